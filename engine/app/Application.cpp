@@ -1,0 +1,210 @@
+#include "engine/app/Application.h"
+
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <regex>
+#include <thread>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Layers.h"
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Scene.h"
+
+namespace engine {
+namespace {
+Application* gApp = nullptr;
+
+void loadProjectSettings(Engine& e) {
+    auto settings = e.resources().load<JsonAsset>("ProjectSettings");
+    if (!settings) return;
+    const auto& j = settings->json;
+    if (j.contains("layers") && j["layers"].is_object()) {
+        for (auto it = j["layers"].begin(); it != j["layers"].end(); ++it) {
+            try {
+                const int index = std::stoi(it.key());
+                if (index >= 0 && index < 32 && it.value().is_string())
+                    layers::define(index, it.value().get<std::string>());
+                else
+                    log::warning(settings->file + ": layer " + it.key() + " is not 0..31");
+            } catch (const std::exception&) {
+                log::warning(settings->file + ": layer key '" + it.key() + "' is not a number");
+            }
+        }
+    }
+}
+}  // namespace
+
+std::filesystem::path defaultDataDir() {
+    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x)
+        return std::filesystem::path(x) / "wingsuit";
+    if (const char* h = std::getenv("HOME"); h && *h)
+        return std::filesystem::path(h) / ".local" / "share" / "wingsuit";
+    return std::filesystem::current_path() / "wingsuit-data";
+}
+
+std::optional<AppOptions> parseCommandLine(int argc, char** argv, std::string& error,
+                                           bool& helpShown) {
+    helpShown = false;
+    AppOptions o;
+    CLI::App cli{"Wingsuit: a wingsuit-flying game"};
+    std::string size, dataDir;
+    std::vector<std::string> shots;
+    cli.add_option("--scene", o.scene, "start in this scene instead of the intro");
+    cli.add_flag("--headless", o.headless, "no window: render offscreen");
+    cli.add_flag("--no-render", o.noRender, "skip rendering entirely");
+    cli.add_option("--size", size, "frame size WxH");
+    cli.add_option("--quality", o.quality, "rendering quality Low|Medium|High")
+        ->check(CLI::IsMember({"Low", "Medium", "High"}));
+    cli.add_option("--fixed-frame", o.fixedFrameMs, "every frame lasts exactly MS ms of game time")
+        ->check(CLI::PositiveNumber);
+    cli.add_option("--frames", o.frames, "quit after N frames")->check(CLI::PositiveNumber);
+    cli.add_option("--seconds", o.seconds, "quit after S seconds of unscaled game time")
+        ->check(CLI::PositiveNumber);
+    cli.add_option("--data-dir", dataDir, "where the settings store lives");
+    cli.add_option("--input-script", o.inputScript, "timed input events to replay")
+        ->check(CLI::ExistingFile);
+    cli.add_flag("--autopilot", o.autopilot, "a built-in pilot flies the aviator");
+    cli.add_option("--screenshot", shots, "T:PATH, save the frame at game time T as PNG");
+    cli.add_option("--report", o.reportPath, "write a JSON summary at exit");
+    cli.add_option("--content", o.contentDir, "content folder (default: the build's)");
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        std::cout << cli.help();
+        helpShown = true;
+        return std::nullopt;
+    } catch (const CLI::ParseError& e) {
+        error = e.what();
+        return std::nullopt;
+    }
+    if (!size.empty()) {
+        static const std::regex re("^([1-9][0-9]{1,4})x([1-9][0-9]{1,4})$");
+        std::smatch m;
+        if (!std::regex_match(size, m, re)) {
+            error = "--size: expected WxH such as 1280x720, got '" + size + "'";
+            return std::nullopt;
+        }
+        o.width = std::stoi(m[1]);
+        o.height = std::stoi(m[2]);
+        o.sizeGiven = true;
+    }
+    for (const std::string& s : shots) {
+        const auto colon = s.find(':');
+        char* end = nullptr;
+        const double t = colon == std::string::npos ? -1 : std::strtod(s.c_str(), &end);
+        if (colon == std::string::npos || end != s.c_str() + colon || t < 0 ||
+            colon + 1 >= s.size()) {
+            error = "--screenshot: expected T:PATH such as 2.5:shot.png, got '" + s + "'";
+            return std::nullopt;
+        }
+        o.screenshots.push_back({t, s.substr(colon + 1)});
+    }
+    o.dataDir = dataDir.empty() ? defaultDataDir() : std::filesystem::path(dataDir);
+    return o;
+}
+
+Application::Application(AppOptions options) : options_(std::move(options)) { gApp = this; }
+
+Application::~Application() {
+    engine_.reset();
+    if (gApp == this) gApp = nullptr;
+}
+
+Application* Application::current() { return gApp; }
+
+int Application::run() {
+    std::error_code ec;
+    std::filesystem::create_directories(options_.dataDir, ec);
+    if (ec) {
+        std::cerr << "wingsuit: cannot create the data folder " << options_.dataDir << ": "
+                  << ec.message() << "\n";
+        return 2;
+    }
+    engine_ = std::make_unique<Engine>(options_.contentDir);
+    Engine& e = *engine_;
+    loadProjectSettings(e);
+    try {
+        for (auto& step : setup_) step(*this);
+    } catch (const std::exception& ex) {
+        std::cerr << "wingsuit: " << ex.what() << "\n";
+        return 2;
+    }
+    const auto& list = e.scenes().sceneList();
+    std::string first = options_.scene.empty() ? (list.empty() ? "" : list.front()) : options_.scene;
+    if (first.empty() || !e.scenes().exists(first)) {
+        std::cerr << "wingsuit: unknown scene '" << first << "' (not in the scene list)\n";
+        for (auto it = shutdown_.rbegin(); it != shutdown_.rend(); ++it) (*it)(*this);
+        return 2;
+    }
+    if (!e.scenes().loadScene(first)) {
+        std::cerr << "wingsuit: the scene '" << first << "' could not be loaded (see above)\n";
+        for (auto it = shutdown_.rbegin(); it != shutdown_.rend(); ++it) (*it)(*this);
+        return 2;
+    }
+
+    using Clock = std::chrono::steady_clock;
+    const std::int64_t fixed =
+        options_.fixedFrameMs > 0 ? static_cast<std::int64_t>(std::llround(options_.fixedFrameMs * 1000))
+                                  : 0;
+    auto last = Clock::now();
+    const bool paced = fixed == 0 && options_.noRender;  // nothing else paces the loop
+    while (!quit_) {
+        const auto frameStart = Clock::now();
+        std::int64_t micros = fixed;
+        if (!fixed) {
+            micros = std::chrono::duration_cast<std::chrono::microseconds>(frameStart - last).count();
+            if (e.time().frameCount() == 0) micros = 16'667;
+        }
+        last = frameStart;
+        e.runFrame(micros);
+        const auto frameEnd = Clock::now();
+        frameMs_.push_back(
+            static_cast<float>(std::chrono::duration<double, std::milli>(frameEnd - frameStart).count()));
+        if (options_.frames > 0 && e.time().frameCount() >= options_.frames) quit_ = true;
+        if (options_.seconds > 0 && e.time().unscaledMicros() >= std::llround(options_.seconds * 1e6))
+            quit_ = true;
+        if (paced && !quit_) std::this_thread::sleep_until(frameStart + std::chrono::microseconds(16'667));
+    }
+    for (auto it = shutdown_.rbegin(); it != shutdown_.rend(); ++it) (*it)(*this);
+    writeReport();
+    return 0;
+}
+
+Application::FrameStats Application::frameStats() const {
+    FrameStats s;
+    if (frameMs_.empty()) return s;
+    std::vector<float> v = frameMs_;
+    std::sort(v.begin(), v.end());
+    s.median = v[v.size() / 2];
+    s.p99 = v[std::min(v.size() - 1, static_cast<std::size_t>(v.size() * 0.99))];
+    s.max = v.back();
+    return s;
+}
+
+void Application::writeReport() {
+    if (options_.reportPath.empty()) return;
+    Engine& e = *engine_;
+    nlohmann::json r;
+    r["scene"] = e.scenes().activeSceneName();
+    r["frames"] = e.time().frameCount();
+    r["gameTime"] = e.time().timeAsDouble();
+    r["unscaledTime"] = e.time().unscaledMicros() * 1e-6;
+    r["physicsSteps"] = e.time().physicsStepCount();
+    const FrameStats fs = frameStats();
+    r["frameMs"] = {{"median", fs.median}, {"p99", fs.p99}, {"max", fs.max}};
+    nlohmann::json loads = nlohmann::json::array();
+    for (const auto& l : e.scenes().loadRecords()) loads.push_back({{"scene", l.scene}, {"ms", l.ms}});
+    r["loads"] = loads;
+    for (auto& fn : report_) fn(r);
+    std::ofstream out(options_.reportPath);
+    out << r.dump(2) << "\n";
+    if (!out) std::cerr << "wingsuit: cannot write the report " << options_.reportPath << "\n";
+}
+
+}  // namespace engine

@@ -1,0 +1,94 @@
+// The wingsuit binary's shell: reads the command line, makes the engine and the platform
+// modules, loads the first scene, runs frames until told to stop and writes the report.
+// game/main.cpp fills in the game's part (types, modules, report sections).
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+class Engine;
+
+struct Screenshot {
+    double time = 0;  // game seconds (unscaled)
+    std::string path;
+};
+
+struct AppOptions {
+    std::string scene;            // empty: the first scene of the list (the intro)
+    bool headless = false;        // no window: offscreen rendering
+    bool noRender = false;        // no rendering at all
+    int width = 1280, height = 720;
+    bool sizeGiven = false;
+    std::string quality;          // "", "Low", "Medium", "High"
+    double fixedFrameMs = 0;      // 0: real time
+    std::int64_t frames = 0;      // 0: no limit
+    double seconds = 0;           // 0: no limit (unscaled game time)
+    std::filesystem::path dataDir;
+    std::string inputScript;
+    bool autopilot = false;
+    std::vector<Screenshot> screenshots;
+    std::string reportPath;
+    std::string contentDir;       // empty: the build's content folder
+};
+
+// Parses the command line. On a bad option returns nullopt and sets `error` to one line.
+std::optional<AppOptions> parseCommandLine(int argc, char** argv, std::string& error,
+                                           bool& helpShown);
+
+// The user's data folder for the game ($XDG_DATA_HOME/wingsuit or ~/.local/share/wingsuit).
+std::filesystem::path defaultDataDir();
+
+class Application {
+public:
+    explicit Application(AppOptions options);
+    ~Application();
+
+    static Application* current();
+
+    const AppOptions& options() const { return options_; }
+    Engine& engine() { return *engine_; }
+
+    // Steps the game adds before the first scene loads (register types, make modules). A step
+    // may fail by throwing std::runtime_error: the message is printed and the run ends.
+    void addSetup(std::function<void(Application&)> step) { setup_.push_back(std::move(step)); }
+    // Runs at exit, before the modules go (after the last frame).
+    void addShutdown(std::function<void(Application&)> step) {
+        shutdown_.push_back(std::move(step));
+    }
+    // Adds keys to the report (called once at exit).
+    void addReportSection(std::function<void(nlohmann::json&)> fn) {
+        report_.push_back(std::move(fn));
+    }
+    // Asks the loop to stop after the current frame.
+    void requestQuit() { quit_ = true; }
+    bool quitRequested() const { return quit_; }
+
+    // Runs the game; returns the process exit status.
+    int run();
+
+    // Frame-time statistics in milliseconds of work per frame.
+    struct FrameStats {
+        double median = 0, p99 = 0, max = 0;
+    };
+    FrameStats frameStats() const;
+
+private:
+    AppOptions options_;
+    std::unique_ptr<Engine> engine_;
+    std::vector<std::function<void(Application&)>> setup_, shutdown_;
+    std::vector<std::function<void(nlohmann::json&)>> report_;
+    std::vector<float> frameMs_;
+    bool quit_ = false;
+
+    void writeReport();
+};
+
+}  // namespace engine

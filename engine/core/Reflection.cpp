@@ -1,0 +1,171 @@
+#include "engine/core/Reflection.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+
+ResourceStore& LoadContext::resources() const { return engine_.resources(); }
+
+std::string LoadContext::where() const {
+    std::string w = source_;
+    if (!currentObject.empty()) w += ": object '" + currentObject + "'";
+    if (!currentComponent.empty()) w += ", component " + currentComponent;
+    return w;
+}
+
+void LoadContext::fail(const std::string& message) const {
+    throw ContentError(where() + ": " + message);
+}
+
+Object* LoadContext::resolveObject(const Json& ref) const {
+    if (ref.is_object() && ref.contains("$copy")) {
+        const auto n = ref["$copy"].get<std::size_t>();
+        if (n >= copySources.size()) return nullptr;
+        Object* original = copySources[n].get();
+        if (auto it = copyMap.find(original); it != copyMap.end()) return it->second;
+        return original;
+    }
+    if (!ref.is_string()) return nullptr;
+    const std::string key = ref.get<std::string>();
+    if (auto it = ids.find(key); it != ids.end()) return it->second;
+    for (Object* o : made)
+        if (o->name() == key) return o;
+    return nullptr;
+}
+
+void LoadContext::runFixups() {
+    // A fixup may add more (nested references); run until none are left.
+    while (!fixups_.empty()) {
+        auto batch = std::move(fixups_);
+        fixups_.clear();
+        for (auto& f : batch) f();
+    }
+}
+
+Json SaveContext::refTo(const Object* o) {
+    if (!o) return nullptr;
+    for (std::size_t i = 0; i < objects.size(); ++i)
+        if (objects[i].get() == o) return Json{{"$copy", i}};
+    objects.emplace_back(const_cast<Object*>(o));
+    return Json{{"$copy", objects.size() - 1}};
+}
+
+const FieldInfo* TypeInfo::findField(const std::string& n) const {
+    for (auto& f : fields)
+        if (f.name == n) return &f;
+    return nullptr;
+}
+
+const MethodInfo* TypeInfo::findMethod(const std::string& n) const {
+    for (auto& m : methods)
+        if (m.name == n) return &m;
+    return nullptr;
+}
+
+TypeRegistry& TypeRegistry::instance() {
+    static TypeRegistry r;
+    return r;
+}
+
+const TypeInfo* TypeRegistry::find(const std::string& name) const {
+    auto it = byName_.find(name);
+    return it == byName_.end() ? nullptr : &it->second;
+}
+
+const TypeInfo* TypeRegistry::find(std::type_index type) const {
+    auto it = byType_.find(type);
+    return it == byType_.end() ? nullptr : it->second;
+}
+
+const TypeInfo* TypeRegistry::typeOf(const Component& c) const {
+    return find(std::type_index(typeid(c)));
+}
+
+bool TypeRegistry::call(Component& c, const std::string& method, const CallArg& arg) const {
+    const TypeInfo* t = typeOf(c);
+    const MethodInfo* m = t ? t->findMethod(method) : nullptr;
+    if (!m) {
+        log::error("Trying to call method " + (t ? t->name : std::string("?")) + "." + method +
+                   " on '" + c.name() + "': no such operation");
+        return false;
+    }
+    m->call(&c, arg);
+    return true;
+}
+
+void registerCoreTypes() {}
+
+// ---- codecs -----------------------------------------------------------------------------
+
+namespace {
+int hexDigit(char ch) {
+    if (ch >= '0' && ch <= '9') return ch - '0';
+    if (ch >= 'a' && ch <= 'f') return ch - 'a' + 10;
+    if (ch >= 'A' && ch <= 'F') return ch - 'A' + 10;
+    return -1;
+}
+}  // namespace
+
+void FieldCodec<Vec4>::read(const Json& j, Vec4& o, LoadContext& c) {
+    if (j.is_string()) {
+        const std::string s = j.get<std::string>();
+        if ((s.size() == 7 || s.size() == 9) && s[0] == '#') {
+            float v[4] = {0, 0, 0, 1};
+            for (std::size_t i = 0; i + 1 < s.size(); i += 2) {
+                const int hi = hexDigit(s[i + 1]), lo = hexDigit(s[i + 2]);
+                if (hi < 0 || lo < 0) c.fail("bad colour '" + s + "'");
+                v[i / 2] = static_cast<float>(hi * 16 + lo) / 255.0f;
+            }
+            o = Vec4(v[0], v[1], v[2], v[3]);
+            return;
+        }
+        c.fail("bad colour '" + s + "'");
+    }
+    if (!j.is_array() || (j.size() != 3 && j.size() != 4)) c.fail("expected a colour, got " + j.dump());
+    for (std::size_t i = 0; i < j.size(); ++i) {
+        if (!j[i].is_number()) c.fail("expected a number in " + j.dump());
+        o[static_cast<int>(i)] = j[i].get<float>();
+    }
+    if (j.size() == 3) o.w = 1.0f;
+}
+
+void FieldCodec<Quat>::read(const Json& j, Quat& o, LoadContext& c) {
+    if (!j.is_array() || (j.size() != 3 && j.size() != 4))
+        c.fail("expected a rotation [x, y, z] or [x, y, z, w], got " + j.dump());
+    for (const Json& v : j)
+        if (!v.is_number()) c.fail("expected a number in " + j.dump());
+    if (j.size() == 3)
+        o = euler(j[0].get<float>(), j[1].get<float>(), j[2].get<float>());
+    else
+        o = glm::normalize(Quat(j[3].get<float>(), j[0].get<float>(), j[1].get<float>(),
+                                j[2].get<float>()));
+}
+
+void FieldCodec<Handle<Object>>::read(const Json& j, Handle<Object>& out, LoadContext& ctx) {
+    if (j.is_null()) {
+        out.reset();
+        return;
+    }
+    const std::string where = ctx.where();
+    ctx.defer([&out, j, &ctx, where] {
+        Object* o = ctx.resolveObject(j);
+        if (!o) throw ContentError(where + ": broken reference " + j.dump());
+        out = o;
+    });
+}
+
+void FieldCodec<Handle<Transform>>::read(const Json& j, Handle<Transform>& out, LoadContext& ctx) {
+    if (j.is_null()) {
+        out.reset();
+        return;
+    }
+    const std::string where = ctx.where();
+    ctx.defer([&out, j, &ctx, where] {
+        Object* o = ctx.resolveObject(j);
+        if (!o) throw ContentError(where + ": broken reference " + j.dump());
+        out = &o->transform();
+    });
+}
+
+}  // namespace engine

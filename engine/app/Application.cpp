@@ -15,6 +15,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Screen.h"
 
 namespace engine {
 namespace {
@@ -127,6 +128,7 @@ int Application::run() {
         return 2;
     }
     engine_ = std::make_unique<Engine>(options_.contentDir);
+    screen::set(options_.width, options_.height);
     Engine& e = *engine_;
     loadProjectSettings(e);
     try {

@@ -10,11 +10,16 @@ void setUp(engine::Application& app) {
     sandbox::registerTypes();
     app.addReportSection([](nlohmann::json& r) {
         if (auto* p = sandbox::SandboxProbe::last) {
-            r["sandbox"] = {{"awakes", p->awakes},         {"starts", p->starts},
-                            {"updates", p->updates},       {"lateUpdates", p->lateUpdates},
-                            {"fixedUpdates", p->fixedUpdates}, {"ticks", p->ticks},
-                            {"framesWaited", p->framesWaited}, {"stepsWaited", p->stepsWaited},
-                            {"endOfFrames", p->endOfFrames}, {"invokes", p->invokes}};
+            r["sandbox"] = {{"awakes", p->awakes},
+                            {"starts", p->starts},
+                            {"updates", p->updates},
+                            {"lateUpdates", p->lateUpdates},
+                            {"fixedUpdates", p->fixedUpdates},
+                            {"ticks", p->ticks},
+                            {"framesWaited", p->framesWaited},
+                            {"stepsWaited", p->stepsWaited},
+                            {"endOfFrames", p->endOfFrames},
+                            {"invokes", p->invokes}};
         }
     });
 }

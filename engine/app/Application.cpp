@@ -110,14 +110,18 @@ std::optional<AppOptions> parseCommandLine(int argc, char** argv, std::string& e
     return o;
 }
 
-Application::Application(AppOptions options) : options_(std::move(options)) { gApp = this; }
+Application::Application(AppOptions options) : options_(std::move(options)) {
+    gApp = this;
+}
 
 Application::~Application() {
     engine_.reset();
     if (gApp == this) gApp = nullptr;
 }
 
-Application* Application::current() { return gApp; }
+Application* Application::current() {
+    return gApp;
+}
 
 int Application::run() {
     std::error_code ec;
@@ -138,7 +142,8 @@ int Application::run() {
         return 2;
     }
     const auto& list = e.scenes().sceneList();
-    std::string first = options_.scene.empty() ? (list.empty() ? "" : list.front()) : options_.scene;
+    std::string first =
+        options_.scene.empty() ? (list.empty() ? "" : list.front()) : options_.scene;
     if (first.empty() || !e.scenes().exists(first)) {
         std::cerr << "wingsuit: unknown scene '" << first << "' (not in the scene list)\n";
         for (auto it = shutdown_.rbegin(); it != shutdown_.rend(); ++it) (*it)(*this);
@@ -152,26 +157,30 @@ int Application::run() {
 
     using Clock = std::chrono::steady_clock;
     const std::int64_t fixed =
-        options_.fixedFrameMs > 0 ? static_cast<std::int64_t>(std::llround(options_.fixedFrameMs * 1000))
-                                  : 0;
+        options_.fixedFrameMs > 0
+            ? static_cast<std::int64_t>(std::llround(options_.fixedFrameMs * 1000))
+            : 0;
     auto last = Clock::now();
     const bool paced = fixed == 0 && options_.noRender;  // nothing else paces the loop
     while (!quit_) {
         const auto frameStart = Clock::now();
         std::int64_t micros = fixed;
         if (!fixed) {
-            micros = std::chrono::duration_cast<std::chrono::microseconds>(frameStart - last).count();
+            micros =
+                std::chrono::duration_cast<std::chrono::microseconds>(frameStart - last).count();
             if (e.time().frameCount() == 0) micros = 16'667;
         }
         last = frameStart;
         e.runFrame(micros);
         const auto frameEnd = Clock::now();
-        frameMs_.push_back(
-            static_cast<float>(std::chrono::duration<double, std::milli>(frameEnd - frameStart).count()));
+        frameMs_.push_back(static_cast<float>(
+            std::chrono::duration<double, std::milli>(frameEnd - frameStart).count()));
         if (options_.frames > 0 && e.time().frameCount() >= options_.frames) quit_ = true;
-        if (options_.seconds > 0 && e.time().unscaledMicros() >= std::llround(options_.seconds * 1e6))
+        if (options_.seconds > 0 &&
+            e.time().unscaledMicros() >= std::llround(options_.seconds * 1e6))
             quit_ = true;
-        if (paced && !quit_) std::this_thread::sleep_until(frameStart + std::chrono::microseconds(16'667));
+        if (paced && !quit_)
+            std::this_thread::sleep_until(frameStart + std::chrono::microseconds(16'667));
     }
     for (auto it = shutdown_.rbegin(); it != shutdown_.rend(); ++it) (*it)(*this);
     writeReport();
@@ -201,7 +210,8 @@ void Application::writeReport() {
     const FrameStats fs = frameStats();
     r["frameMs"] = {{"median", fs.median}, {"p99", fs.p99}, {"max", fs.max}};
     nlohmann::json loads = nlohmann::json::array();
-    for (const auto& l : e.scenes().loadRecords()) loads.push_back({{"scene", l.scene}, {"ms", l.ms}});
+    for (const auto& l : e.scenes().loadRecords())
+        loads.push_back({{"scene", l.scene}, {"ms", l.ms}});
     r["loads"] = loads;
     for (auto& fn : report_) fn(r);
     std::ofstream out(options_.reportPath);

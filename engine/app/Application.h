@@ -22,21 +22,21 @@ struct Screenshot {
 };
 
 struct AppOptions {
-    std::string scene;            // empty: the first scene of the list (the intro)
-    bool headless = false;        // no window: offscreen rendering
-    bool noRender = false;        // no rendering at all
+    std::string scene;      // empty: the first scene of the list (the intro)
+    bool headless = false;  // no window: offscreen rendering
+    bool noRender = false;  // no rendering at all
     int width = 1280, height = 720;
     bool sizeGiven = false;
-    std::string quality;          // "", "Low", "Medium", "High"
-    double fixedFrameMs = 0;      // 0: real time
-    std::int64_t frames = 0;      // 0: no limit
-    double seconds = 0;           // 0: no limit (unscaled game time)
+    std::string quality;      // "", "Low", "Medium", "High"
+    double fixedFrameMs = 0;  // 0: real time
+    std::int64_t frames = 0;  // 0: no limit
+    double seconds = 0;       // 0: no limit (unscaled game time)
     std::filesystem::path dataDir;
     std::string inputScript;
     bool autopilot = false;
     std::vector<Screenshot> screenshots;
     std::string reportPath;
-    std::string contentDir;       // empty: the build's content folder
+    std::string contentDir;  // empty: the build's content folder
 };
 
 // Parses the command line. On a bad option returns nullopt and sets `error` to one line.
@@ -47,7 +47,7 @@ std::optional<AppOptions> parseCommandLine(int argc, char** argv, std::string& e
 std::filesystem::path defaultDataDir();
 
 class Application {
-public:
+  public:
     explicit Application(AppOptions options);
     ~Application();
 
@@ -80,7 +80,7 @@ public:
     };
     FrameStats frameStats() const;
 
-private:
+  private:
     AppOptions options_;
     std::unique_ptr<Engine> engine_;
     std::vector<std::function<void(Application&)>> setup_, shutdown_;

@@ -59,9 +59,8 @@ void Component::stopAllSequences() {
 }
 
 std::size_t Component::runningSequenceCount() const {
-    return static_cast<std::size_t>(std::count_if(sequences_.begin(), sequences_.end(), [](auto& s) {
-        return !s->done && !s->cancelled;
-    }));
+    return static_cast<std::size_t>(std::count_if(
+        sequences_.begin(), sequences_.end(), [](auto& s) { return !s->done && !s->cancelled; }));
 }
 
 void Component::pruneSequences() {

@@ -13,11 +13,11 @@
 
 namespace engine {
 
-class Collider;   // physics module
-struct Collision; // physics module
+class Collider;    // physics module
+struct Collision;  // physics module
 
 class Component {
-public:
+  public:
     Component() = default;
     virtual ~Component();
     Component(const Component&) = delete;
@@ -37,7 +37,9 @@ public:
     bool destroyRequested() const;
 
     template <class T>
-    T* getComponent() const { return object_->getComponent<T>(); }
+    T* getComponent() const {
+        return object_->getComponent<T>();
+    }
 
     // Timed sequences owned by this component.
     SequenceRef startSequence(Sequence sequence);
@@ -52,7 +54,7 @@ public:
     void cancelInvoke(const std::string& method = {});
     bool isInvoking(const std::string& method) const;
 
-protected:
+  protected:
     // Lifecycle steps; see Engine.h "How a frame runs".
     virtual void awake() {}
     virtual void onEnable() {}
@@ -64,19 +66,19 @@ protected:
     virtual void onDisable() {}
     virtual void onDestroy() {}
 
-public:
+  public:
     // Physics notifications, delivered after the physics step; public so the physics module can
     // call them.
     virtual void onTriggerEnter(Collider& /*other*/) {}
     virtual void onCollisionEnter(const Collision& /*collision*/) {}
 
-private:
+  private:
     void pruneSequences();
 
     Object* object_ = nullptr;
     bool enabled_ = true;
-    bool awoken_ = false;      // awake has run
-    bool started_ = false;     // start has run
+    bool awoken_ = false;        // awake has run
+    bool started_ = false;       // start has run
     bool isEnabledNow_ = false;  // onEnable ran and onDisable has not since
     bool destroyRequested_ = false;
     bool startQueued_ = false;

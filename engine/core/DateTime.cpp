@@ -39,7 +39,9 @@ bool readInt(std::string_view s, std::size_t pos, std::size_t len, int& out) {
 
 }  // namespace
 
-void setFixedNow(std::optional<DateTime> fixed) { fixedNow() = fixed; }
+void setFixedNow(std::optional<DateTime> fixed) {
+    fixedNow() = fixed;
+}
 
 DateTime DateTime::now() {
     if (fixedNow()) return *fixedNow();

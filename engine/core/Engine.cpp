@@ -42,10 +42,16 @@ Engine& Engine::current() {
     return *gCurrent;
 }
 
-bool Engine::exists() { return gCurrent != nullptr; }
+bool Engine::exists() {
+    return gCurrent != nullptr;
+}
 
-void Engine::addModule(EngineModule* module) { modules_.push_back(module); }
-void Engine::removeModule(EngineModule* module) { std::erase(modules_, module); }
+void Engine::addModule(EngineModule* module) {
+    modules_.push_back(module);
+}
+void Engine::removeModule(EngineModule* module) {
+    std::erase(modules_, module);
+}
 
 // ---- lifecycle ----------------------------------------------------------------------------
 
@@ -258,7 +264,8 @@ void Engine::removeComponentNow(Component& c) {
     }
     c.stopAllSequences();
     Object& o = *c.object_;
-    std::erase_if(o.components_, [&](const std::unique_ptr<Component>& p) { return p.get() == &c; });
+    std::erase_if(o.components_,
+                  [&](const std::unique_ptr<Component>& p) { return p.get() == &c; });
 }
 
 void Engine::removeNow(Object& root) {
@@ -283,9 +290,8 @@ void Engine::removeNow(Object& root) {
     root.transform_.parent_ = nullptr;
     std::unordered_set<Object*> doomed(tree.begin(), tree.end());
     if (Scene* s = root.scene_)
-        std::erase_if(s->objects_, [&](const std::unique_ptr<Object>& p) {
-            return doomed.count(p.get()) != 0;
-        });
+        std::erase_if(s->objects_,
+                      [&](const std::unique_ptr<Object>& p) { return doomed.count(p.get()) != 0; });
 }
 
 void Engine::keepAcrossLoads(Object* object) {

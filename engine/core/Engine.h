@@ -35,7 +35,7 @@ struct JsonAsset;
 // A facility plugged into the frame (renderer, physics, input, audio, UI). Every hook is
 // optional; modules are called in the order they were added.
 class EngineModule {
-public:
+  public:
     virtual ~EngineModule() = default;
     virtual void beginFrame() {}
     virtual void physicsStep(float /*dt*/) {}
@@ -49,7 +49,7 @@ public:
 };
 
 class Engine {
-public:
+  public:
     // contentDir: the folder that holds scenes and assets (empty: the build's content folder).
     explicit Engine(std::string contentDir = {});
     ~Engine();
@@ -103,7 +103,7 @@ public:
     // The components the engine is calling each frame (for the metrics overlay and tests).
     std::size_t liveComponentCount() const;
 
-private:
+  private:
     friend class Object;
     friend class Component;
     friend class SceneManager;

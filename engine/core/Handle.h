@@ -11,12 +11,14 @@ namespace engine {
 // Shared liveness flag: the owner keeps the only strong reference; handles keep weak ones.
 using LifeToken = std::shared_ptr<const bool>;
 
-inline LifeToken makeLifeToken() { return std::make_shared<const bool>(true); }
+inline LifeToken makeLifeToken() {
+    return std::make_shared<const bool>(true);
+}
 
 // Anything a Handle can point at exposes lifeToken().
 template <class T>
 class Handle {
-public:
+  public:
     Handle() = default;
     Handle(std::nullptr_t) {}
     Handle(T* target) {  // NOLINT: implicit on purpose, like a pointer
@@ -42,7 +44,7 @@ public:
         alive_.reset();
     }
 
-private:
+  private:
     T* ptr_ = nullptr;
     std::weak_ptr<const bool> alive_;
 };

@@ -28,17 +28,29 @@ void write(Level level, std::string_view message) {
     State& s = state();
     if (s.capturing) s.entries.push_back({level, std::string(message)});
     switch (level) {
-        case Level::Info: s.logger->info("{}", message); break;
-        case Level::Warning: s.logger->warn("{}", message); break;
-        case Level::Error: s.logger->error("{}", message); break;
+        case Level::Info:
+            s.logger->info("{}", message);
+            break;
+        case Level::Warning:
+            s.logger->warn("{}", message);
+            break;
+        case Level::Error:
+            s.logger->error("{}", message);
+            break;
     }
 }
 
 }  // namespace
 
-void info(std::string_view message) { write(Level::Info, message); }
-void warning(std::string_view message) { write(Level::Warning, message); }
-void error(std::string_view message) { write(Level::Error, message); }
+void info(std::string_view message) {
+    write(Level::Info, message);
+}
+void warning(std::string_view message) {
+    write(Level::Warning, message);
+}
+void error(std::string_view message) {
+    write(Level::Error, message);
+}
 
 void startCapture() {
     state().capturing = true;
@@ -48,7 +60,9 @@ void stopCapture() {
     state().capturing = false;
     state().entries.clear();
 }
-const std::vector<Entry>& captured() { return state().entries; }
+const std::vector<Entry>& captured() {
+    return state().entries;
+}
 bool wasLogged(std::string_view message) {
     const auto& e = state().entries;
     return std::any_of(e.begin(), e.end(), [&](const Entry& x) { return x.message == message; });

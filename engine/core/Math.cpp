@@ -77,12 +77,17 @@ Quat fromToRotation(const Vec3& from, const Vec3& to) {
     return glm::normalize(Quat(1.0f + d, c.x, c.y, c.z));
 }
 
-float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+float clamp01(float v) {
+    return std::clamp(v, 0.0f, 1.0f);
+}
 
-float lerp(float a, float b, float t) { return a + (b - a) * clamp01(t); }
+float lerp(float a, float b, float t) {
+    return a + (b - a) * clamp01(t);
+}
 
-Vec3 lerp(const Vec3& a, const Vec3& b, float t) { return a + (b - a) * clamp01(t); }
-
+Vec3 lerp(const Vec3& a, const Vec3& b, float t) {
+    return a + (b - a) * clamp01(t);
+}
 
 Quat nlerp(const Quat& a, const Quat& bIn, float t) {
     t = clamp01(t);

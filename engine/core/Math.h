@@ -28,7 +28,9 @@ inline constexpr float kRadToDeg = 57.29577951308232f;
 
 // Rotation from an Euler triple (degrees): z about forward, then x about right, then y about up.
 Quat euler(float x, float y, float z);
-inline Quat euler(const Vec3& e) { return euler(e.x, e.y, e.z); }
+inline Quat euler(const Vec3& e) {
+    return euler(e.x, e.y, e.z);
+}
 // Reads a rotation back as an Euler triple; each component in [0, 360).
 Vec3 toEuler(const Quat& q);
 
@@ -46,7 +48,9 @@ Vec3 lerp(const Vec3& a, const Vec3& b, float t);
 Quat nlerp(const Quat& a, const Quat& b, float t);  // normalised linear, shortest way
 Quat slerp(const Quat& a, const Quat& b, float t);  // spherical, shortest way
 // Unclamped blend, for callers that extrapolate on purpose.
-inline float lerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
+inline float lerpUnclamped(float a, float b, float t) {
+    return a + (b - a) * t;
+}
 
 // Angle in degrees between two rotations (0..180).
 float angleBetween(const Quat& a, const Quat& b);

@@ -48,6 +48,8 @@ Component* Object::attach(std::unique_ptr<Component> c) {
     return raw;
 }
 
-bool Object::isRemoved(const Component& c) { return c.destroyRequested_; }
+bool Object::isRemoved(const Component& c) {
+    return c.destroyRequested_;
+}
 
 }  // namespace engine

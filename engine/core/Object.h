@@ -17,7 +17,7 @@ class Scene;
 class Engine;
 
 class Object {
-public:
+  public:
     Object(Engine& engine, std::string name);
     ~Object();
     Object(const Object&) = delete;
@@ -91,7 +91,7 @@ public:
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
-private:
+  private:
     Component* attach(std::unique_ptr<Component> c);
     static bool isRemoved(const Component& c);
     template <class T>
@@ -115,7 +115,8 @@ private:
     friend class Engine;
     friend class Scene;
     friend class SceneManager;
-    friend class Transform;    friend struct SceneIO;
+    friend class Transform;
+    friend struct SceneIO;
 };
 
 }  // namespace engine

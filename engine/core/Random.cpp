@@ -11,7 +11,9 @@ std::mt19937_64& generator() {
 }
 }  // namespace
 
-void seed(std::uint64_t s) { generator().seed(s); }
+void seed(std::uint64_t s) {
+    generator().seed(s);
+}
 
 float range(float min, float max) {
     if (min > max) std::swap(min, max);
@@ -27,6 +29,8 @@ int range(int min, int max) {
     return d(generator());
 }
 
-float value() { return range(0.0f, 1.0f); }
+float value() {
+    return range(0.0f, 1.0f);
+}
 
 }  // namespace engine::random

@@ -5,7 +5,9 @@
 
 namespace engine {
 
-ResourceStore& LoadContext::resources() const { return engine_.resources(); }
+ResourceStore& LoadContext::resources() const {
+    return engine_.resources();
+}
 
 std::string LoadContext::where() const {
     std::string w = source_;
@@ -122,7 +124,8 @@ void FieldCodec<Vec4>::read(const Json& j, Vec4& o, LoadContext& c) {
         }
         c.fail("bad colour '" + s + "'");
     }
-    if (!j.is_array() || (j.size() != 3 && j.size() != 4)) c.fail("expected a colour, got " + j.dump());
+    if (!j.is_array() || (j.size() != 3 && j.size() != 4))
+        c.fail("expected a colour, got " + j.dump());
     for (std::size_t i = 0; i < j.size(); ++i) {
         if (!j[i].is_number()) c.fail("expected a number in " + j.dump());
         o[static_cast<int>(i)] = j[i].get<float>();
@@ -138,8 +141,8 @@ void FieldCodec<Quat>::read(const Json& j, Quat& o, LoadContext& c) {
     if (j.size() == 3)
         o = euler(j[0].get<float>(), j[1].get<float>(), j[2].get<float>());
     else
-        o = glm::normalize(Quat(j[3].get<float>(), j[0].get<float>(), j[1].get<float>(),
-                                j[2].get<float>()));
+        o = glm::normalize(
+            Quat(j[3].get<float>(), j[0].get<float>(), j[1].get<float>(), j[2].get<float>()));
 }
 
 void FieldCodec<Handle<Object>>::read(const Json& j, Handle<Object>& out, LoadContext& ctx) {

@@ -40,7 +40,7 @@ using CallArg = std::variant<std::monostate, float, int, bool, std::string>;
 // Reading a scene file, a prefab or a copied object: resolves references once every object
 // exists and names the file and object in errors.
 class LoadContext {
-public:
+  public:
     LoadContext(Engine& engine, std::string source) : engine_(engine), source_(std::move(source)) {}
     Engine& engine() const { return engine_; }
     ResourceStore& resources() const;
@@ -53,14 +53,14 @@ public:
     void defer(std::function<void()> fixup) { fixups_.push_back(std::move(fixup)); }
 
     // Filled by the loader.
-    std::map<std::string, Object*> ids;       // "id" -> object made from this document
-    std::vector<Handle<Object>> copySources;  // for copies: original objects by number
-    std::map<const Object*, Object*> copyMap; // original -> its copy
+    std::map<std::string, Object*> ids;        // "id" -> object made from this document
+    std::vector<Handle<Object>> copySources;   // for copies: original objects by number
+    std::map<const Object*, Object*> copyMap;  // original -> its copy
     std::string currentObject, currentComponent;
-    std::vector<Object*> made;                // every object made, in document order
+    std::vector<Object*> made;  // every object made, in document order
     void runFixups();
 
-private:
+  private:
     Engine& engine_;
     std::string source_;
     std::vector<std::function<void()>> fixups_;
@@ -68,7 +68,7 @@ private:
 
 // Writing a live object for copying: references become numbers into `objects`.
 class SaveContext {
-public:
+  public:
     Json refTo(const Object* o);
     std::vector<Handle<Object>> objects;
 };
@@ -124,7 +124,7 @@ struct TypeInfo {
 
 template <class T>
 class TypeBuilder {
-public:
+  public:
     explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
     template <class F>
@@ -141,23 +141,23 @@ public:
         return *this;
     }
     TypeBuilder& method(const std::string& name, void (T::*fn)()) {
-        replace(info_.methods, MethodInfo{name, [fn](void* o, const CallArg&) {
-                                              (static_cast<T*>(o)->*fn)();
-                                          },
-                                          false});
+        replace(info_.methods,
+                MethodInfo{name, [fn](void* o, const CallArg&) { (static_cast<T*>(o)->*fn)(); },
+                           false});
         return *this;
     }
     template <class A>
     TypeBuilder& method(const std::string& name, void (T::*fn)(A)) {
         using V = std::decay_t<A>;
-        replace(info_.methods, MethodInfo{name, [fn](void* o, const CallArg& arg) {
+        replace(info_.methods, MethodInfo{name,
+                                          [fn](void* o, const CallArg& arg) {
                                               (static_cast<T*>(o)->*fn)(argAs<V>(arg));
                                           },
                                           true});
         return *this;
     }
 
-private:
+  private:
     template <class V>
     static V argAs(const CallArg& a) {
         if (auto* p = std::get_if<V>(&a)) return *p;
@@ -181,7 +181,7 @@ private:
 };
 
 class TypeRegistry {
-public:
+  public:
     static TypeRegistry& instance();
 
     template <class T, class Base = void>
@@ -207,7 +207,7 @@ public:
     // Calls a registered operation of `c` by name; false (and an error logged) if it has none.
     bool call(Component& c, const std::string& method, const CallArg& arg = {}) const;
 
-private:
+  private:
     std::map<std::string, TypeInfo> byName_;
     std::map<std::type_index, TypeInfo*> byType_;
 };

@@ -16,7 +16,8 @@ std::optional<std::string> readTextFile(const std::filesystem::path& file) {
     return ss.str();
 }
 
-ResourceStore::ResourceStore(std::filesystem::path contentDir) : contentDir_(std::move(contentDir)) {}
+ResourceStore::ResourceStore(std::filesystem::path contentDir)
+    : contentDir_(std::move(contentDir)) {}
 
 std::optional<std::filesystem::path> ResourceStore::locate(
     const std::string& path, std::initializer_list<const char*> extensions) const {

@@ -22,12 +22,12 @@ namespace engine {
 
 // Bad content: names the file (and the object or key) in its message.
 class ContentError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
 class Asset {
-public:
+  public:
     virtual ~Asset() = default;
     std::string path;  // the resource path it was loaded from ("" for assets made in code)
 };
@@ -40,14 +40,14 @@ struct JsonAsset : Asset {
 };
 
 class ResourceStore {
-public:
+  public:
     explicit ResourceStore(std::filesystem::path contentDir);
 
     const std::filesystem::path& contentDir() const { return contentDir_; }
     // Finds a file for a resource path: "<dir>/<path><ext>" for each extension tried in order;
     // nullopt when none exists. A path that climbs out of content/ ("..") is never found.
-    std::optional<std::filesystem::path> locate(const std::string& path,
-                                                std::initializer_list<const char*> extensions) const;
+    std::optional<std::filesystem::path> locate(
+        const std::string& path, std::initializer_list<const char*> extensions) const;
 
     // Loads (or returns the cached) asset; nullptr when the store has no such resource.
     template <class T>
@@ -66,8 +66,9 @@ public:
     template <class T>
     std::shared_ptr<T> require(const std::string& path) {
         auto a = load<T>(path);
-        if (!a) throw ContentError("missing resource '" + path + "' (looked in " +
-                                   contentDir_.string() + ")");
+        if (!a)
+            throw ContentError("missing resource '" + path + "' (looked in " +
+                               contentDir_.string() + ")");
         return a;
     }
     // Adds an asset made in code under a path, as if it had been loaded.
@@ -80,7 +81,7 @@ public:
     std::size_t releaseUnused();
     std::size_t cachedCount() const { return cache_.size(); }
 
-private:
+  private:
     using Key = std::pair<std::type_index, std::string>;
     std::filesystem::path contentDir_;
     std::map<Key, std::shared_ptr<Asset>> cache_;

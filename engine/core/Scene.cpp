@@ -210,8 +210,9 @@ void SceneManager::advanceAsync() {
         try {
             if (!p.parsed) {
                 auto text = readSceneFile(p.name, p.source);
-                if (!text) throw ContentError(p.source + ": cannot read the scene file of '" +
-                                              p.name + "'");
+                if (!text)
+                    throw ContentError(p.source + ": cannot read the scene file of '" + p.name +
+                                       "'");
                 try {
                     p.doc = Json::parse(*text);
                 } catch (const Json::exception& e) {

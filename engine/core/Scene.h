@@ -17,7 +17,7 @@ namespace engine {
 class Engine;
 
 class Scene {
-public:
+  public:
     Scene(std::string name, int buildIndex) : name_(std::move(name)), buildIndex_(buildIndex) {}
     const std::string& name() const { return name_; }
     int buildIndex() const { return buildIndex_; }  // -1 for scenes not in the list
@@ -26,7 +26,7 @@ public:
     std::vector<Object*> rootObjects() const;
     const std::vector<std::unique_ptr<Object>>& objects() const { return objects_; }
 
-private:
+  private:
     std::string name_;
     int buildIndex_;
     bool loaded_ = false;
@@ -34,14 +34,15 @@ private:
     friend class Engine;
     friend class SceneManager;
     friend class Object;
-    friend class Transform;    friend struct SceneIO;
+    friend class Transform;
+    friend struct SceneIO;
 };
 
 enum class LoadMode { Single, Additive };
 
 // Progress of an asynchronous load or unload, polled by loading pages every frame.
 class AsyncOperation {
-public:
+  public:
     float progress() const { return progress_; }  // 0..1; holds at 0.9 until activation
     bool isDone() const { return done_; }
     bool failed() const { return failed_; }
@@ -50,7 +51,7 @@ public:
     // Called once when the operation completes (successfully or not).
     std::function<void(AsyncOperation&)> completed;
 
-private:
+  private:
     float progress_ = 0;
     bool done_ = false;
     bool failed_ = false;
@@ -64,7 +65,7 @@ struct LoadRecord {
 };
 
 class SceneManager {
-public:
+  public:
     explicit SceneManager(Engine& engine);
     ~SceneManager();
 
@@ -114,7 +115,7 @@ public:
     void moveTree(Object& root, Scene& target);
     void destroyAll();
 
-private:
+  private:
     struct Pending;
     Engine& engine_;
     std::vector<std::string> list_;

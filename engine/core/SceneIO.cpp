@@ -10,9 +10,9 @@
 namespace engine {
 namespace {
 
-const std::set<std::string> kObjectKeys = {"name",     "id",    "layer",      "active",
-                                           "position", "rotation", "scale",   "components",
-                                           "children", "prefab", "$src"};
+const std::set<std::string> kObjectKeys = {"name",     "id",       "layer", "active",
+                                           "position", "rotation", "scale", "components",
+                                           "children", "prefab",   "$src"};
 
 void readTransform(const Json& d, Object& o, LoadContext& ctx) {
     Transform& t = o.transform();
@@ -83,7 +83,8 @@ const Json& SceneIO::objectList(const Json& doc, const std::string& source) {
 
 Object* SceneIO::build(Engine& engine, Scene& scene, const Json& d, Transform* parent,
                        LoadContext& ctx, const std::string& parentPath, bool* holdActive) {
-    if (!d.is_object()) throw ContentError(ctx.source() + ": an object entry must be a JSON object");
+    if (!d.is_object())
+        throw ContentError(ctx.source() + ": an object entry must be a JSON object");
     const std::string savedObject = ctx.currentObject;
     std::string name = d.value("name", std::string());
     Object* o = nullptr;
@@ -199,7 +200,8 @@ Json SceneIO::serialize(const Object& o, SaveContext& ctx) {
         if (c->destroyRequested()) continue;
         const TypeInfo* info = TypeRegistry::instance().typeOf(*c);
         if (!info || !info->make) {
-            log::error("copy of '" + o.name() + "': a component of an unregistered type is left out");
+            log::error("copy of '" + o.name() +
+                       "': a component of an unregistered type is left out");
             continue;
         }
         Json cd;

@@ -13,9 +13,15 @@ void Scheduler::add(detail::SequenceState* root, std::coroutine_handle<> h, deta
                     std::int64_t due, std::function<bool()> until) {
     Wake w{root->weak_from_this(), h, kind, due, std::move(until)};
     switch (kind) {
-        case detail::WakeKind::PhysicsStep: physics_.push_back(std::move(w)); break;
-        case detail::WakeKind::EndOfFrame: endOfFrame_.push_back(std::move(w)); break;
-        default: frame_.push_back(std::move(w)); break;
+        case detail::WakeKind::PhysicsStep:
+            physics_.push_back(std::move(w));
+            break;
+        case detail::WakeKind::EndOfFrame:
+            endOfFrame_.push_back(std::move(w));
+            break;
+        default:
+            frame_.push_back(std::move(w));
+            break;
     }
 }
 
@@ -41,10 +47,17 @@ void Scheduler::resumeList(std::vector<Wake>& list, bool checkCondition) {
         if (checkCondition) {
             bool ready = true;
             switch (w.kind) {
-                case detail::WakeKind::GameTime: ready = scaledNow >= w.due; break;
-                case detail::WakeKind::RealTime: ready = realNow >= w.due; break;
-                case detail::WakeKind::Until: ready = w.until(); break;
-                default: break;
+                case detail::WakeKind::GameTime:
+                    ready = scaledNow >= w.due;
+                    break;
+                case detail::WakeKind::RealTime:
+                    ready = realNow >= w.due;
+                    break;
+                case detail::WakeKind::Until:
+                    ready = w.until();
+                    break;
+                default:
+                    break;
             }
             if (!ready) {
                 keep.push_back(std::move(w));
@@ -62,9 +75,15 @@ void Scheduler::resumeList(std::vector<Wake>& list, bool checkCondition) {
     }
 }
 
-void Scheduler::resumePhysicsStep() { resumeList(physics_, false); }
-void Scheduler::resumeFrame() { resumeList(frame_, true); }
-void Scheduler::resumeEndOfFrame() { resumeList(endOfFrame_, false); }
+void Scheduler::resumePhysicsStep() {
+    resumeList(physics_, false);
+}
+void Scheduler::resumeFrame() {
+    resumeList(frame_, true);
+}
+void Scheduler::resumeEndOfFrame() {
+    resumeList(endOfFrame_, false);
+}
 
 std::size_t Scheduler::waitingCount() const {
     return physics_.size() + frame_.size() + endOfFrame_.size();

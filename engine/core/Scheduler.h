@@ -17,7 +17,7 @@ namespace engine {
 class Engine;
 
 class Scheduler {
-public:
+  public:
     explicit Scheduler(Engine& engine) : engine_(engine) {}
 
     void add(detail::SequenceState* root, std::coroutine_handle<> h, detail::WakeKind kind,
@@ -36,7 +36,7 @@ public:
     static void resume(const std::shared_ptr<detail::SequenceState>& state,
                        std::coroutine_handle<> h);
 
-private:
+  private:
     struct Wake {
         std::weak_ptr<detail::SequenceState> state;
         std::coroutine_handle<> handle;

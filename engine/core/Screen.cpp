@@ -7,15 +7,25 @@ float gDpi = 96.0f;
 bool gSleepAllowed = true;
 }  // namespace
 
-int width() { return gWidth; }
-int height() { return gHeight; }
-float dpi() { return gDpi; }
+int width() {
+    return gWidth;
+}
+int height() {
+    return gHeight;
+}
+float dpi() {
+    return gDpi;
+}
 void set(int w, int h, float d) {
     gWidth = w > 0 ? w : 1;
     gHeight = h > 0 ? h : 1;
     gDpi = d > 0 ? d : 96.0f;
 }
-bool sleepAllowed() { return gSleepAllowed; }
-void setSleepAllowed(bool allowed) { gSleepAllowed = allowed; }
+bool sleepAllowed() {
+    return gSleepAllowed;
+}
+void setSleepAllowed(bool allowed) {
+    gSleepAllowed = allowed;
+}
 
 }  // namespace engine::screen

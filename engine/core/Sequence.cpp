@@ -51,8 +51,12 @@ void scheduleWake(SequenceState* root, std::coroutine_handle<> h, WakeKind kind,
     Engine::current().scheduler().add(root, h, kind, dueMicros, std::move(until));
 }
 
-std::int64_t scaledNowMicros() { return Engine::current().time().scaledMicros(); }
-std::int64_t unscaledNowMicros() { return Engine::current().time().unscaledMicros(); }
+std::int64_t scaledNowMicros() {
+    return Engine::current().time().scaledMicros();
+}
+std::int64_t unscaledNowMicros() {
+    return Engine::current().time().unscaledMicros();
+}
 
 }  // namespace detail
 

@@ -30,7 +30,7 @@ struct SequenceState;
 }
 
 class Sequence {
-public:
+  public:
     struct promise_type {
         std::coroutine_handle<> continuation;  // the sequence awaiting this one, if nested
         detail::SequenceState* root = nullptr;
@@ -42,8 +42,7 @@ public:
         std::suspend_always initial_suspend() noexcept { return {}; }
         struct FinalAwaiter {
             bool await_ready() noexcept { return false; }
-            std::coroutine_handle<> await_suspend(
-                std::coroutine_handle<promise_type> h) noexcept;
+            std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) noexcept;
             void await_resume() noexcept {}
         };
         FinalAwaiter final_suspend() noexcept { return {}; }
@@ -73,7 +72,7 @@ public:
         if (h_ && h_.promise().failure) std::rethrow_exception(h_.promise().failure);
     }
 
-private:
+  private:
     CoHandle h_;
     friend struct detail::SequenceState;
     friend class Component;
@@ -141,12 +140,20 @@ detail::TimedWait waitSeconds(float seconds);
 // The same in unscaled time: goes on while the game is paused.
 detail::TimedWait waitSecondsRealtime(float seconds);
 // Resumes in the per-frame pass of the next frame.
-inline detail::SimpleWait<detail::WakeKind::NextFrame> nextFrame() { return {}; }
+inline detail::SimpleWait<detail::WakeKind::NextFrame> nextFrame() {
+    return {};
+}
 // Resumes right after the next physics step's component work.
-inline detail::SimpleWait<detail::WakeKind::PhysicsStep> nextPhysicsStep() { return {}; }
+inline detail::SimpleWait<detail::WakeKind::PhysicsStep> nextPhysicsStep() {
+    return {};
+}
 // Resumes after the next frame has been rendered.
-inline detail::SimpleWait<detail::WakeKind::EndOfFrame> endOfFrame() { return {}; }
+inline detail::SimpleWait<detail::WakeKind::EndOfFrame> endOfFrame() {
+    return {};
+}
 // Resumes in the first per-frame pass in which `done` returns true (at once if it already does).
-inline detail::UntilWait until(std::function<bool()> done) { return {std::move(done)}; }
+inline detail::UntilWait until(std::function<bool()> done) {
+    return {std::move(done)};
+}
 
 }  // namespace engine

@@ -7,7 +7,7 @@
 namespace engine {
 
 class Time {
-public:
+  public:
     static constexpr std::int64_t kFixedStepMicros = 20'000;  // 0.02 s physics step
     static constexpr std::int64_t kMaxFrameMicros = 333'333;  // longer frames are clamped
     static constexpr int kMaxStepsPerFrame = 16;
@@ -32,13 +32,13 @@ public:
     std::int64_t unscaledMicros() const { return unscaledMicros_; }
     std::int64_t physicsStepCount() const { return physicsSteps_; }
 
-private:
+  private:
     float timeScale_ = 1.0f;
     std::int64_t frameCount_ = 0;
     std::int64_t scaledMicros_ = 0, unscaledMicros_ = 0;
     std::int64_t scaledDeltaMicros_ = 0, unscaledDeltaMicros_ = 0;
-    std::int64_t fixedMicros_ = 0;   // game time of the physics step being run
-    std::int64_t accumulator_ = 0;   // scaled time not yet covered by physics steps
+    std::int64_t fixedMicros_ = 0;  // game time of the physics step being run
+    std::int64_t accumulator_ = 0;  // scaled time not yet covered by physics steps
     std::int64_t physicsSteps_ = 0;
     bool inPhysicsStep_ = false;
     friend class Engine;

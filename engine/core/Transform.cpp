@@ -9,7 +9,9 @@
 
 namespace engine {
 
-const LifeToken& Transform::lifeToken() const { return owner_.lifeToken(); }
+const LifeToken& Transform::lifeToken() const {
+    return owner_.lifeToken();
+}
 
 Mat4 Transform::localMatrix() const {
     Mat4 m = glm::mat4_cast(localRotation_);

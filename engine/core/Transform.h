@@ -13,7 +13,7 @@ namespace engine {
 class Object;
 
 class Transform {
-public:
+  public:
     explicit Transform(Object& owner) : owner_(owner) {}
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
@@ -55,9 +55,7 @@ public:
     Vec3 transformPoint(const Vec3& p) const;
     Vec3 inverseTransformPoint(const Vec3& p) const;
     Vec3 transformDirection(const Vec3& d) const { return rotation() * d; }
-    Vec3 inverseTransformDirection(const Vec3& d) const {
-        return glm::inverse(rotation()) * d;
-    }
+    Vec3 inverseTransformDirection(const Vec3& d) const { return glm::inverse(rotation()) * d; }
 
     // Moves and turns, in world space unless said otherwise.
     void translate(const Vec3& delta) { setPosition(position() + delta); }
@@ -80,7 +78,7 @@ public:
     // Finds a descendant by a name path "A/B/C" relative to this transform (active or not).
     Transform* find(std::string_view path) const;
 
-private:
+  private:
     Object& owner_;
     Vec3 localPosition_{0, 0, 0};
     Quat localRotation_{1, 0, 0, 0};
@@ -89,7 +87,8 @@ private:
     std::vector<Transform*> children_;
 
     friend class Object;
-    friend class Engine;    friend struct SceneIO;
+    friend class Engine;
+    friend struct SceneIO;
 };
 
 }  // namespace engine

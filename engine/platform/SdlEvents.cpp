@@ -28,7 +28,9 @@ bool initSubsystem(std::uint32_t flags) {
     return true;
 }
 
-void quitSubsystem(std::uint32_t flags) { SDL_QuitSubSystem(flags); }
+void quitSubsystem(std::uint32_t flags) {
+    SDL_QuitSubSystem(flags);
+}
 
 int addListener(Listener listener) {
     listeners().push_back({gNextId, std::move(listener)});

@@ -29,7 +29,7 @@ void inject(const SDL_Event& event);
 // An engine module that pumps the queue in beginFrame. Add it first, before the modules that
 // listen.
 class EventPump : public EngineModule {
-public:
+  public:
     void beginFrame() override { pump(); }
 };
 

@@ -10,12 +10,14 @@ namespace sandbox {
 void Spinner::update() {
     ++updates;
     auto& t = transform();
-    t.rotateLocal(engine::angleAxis(degreesPerSecond * engine().time().deltaTime(),
-                                    engine::axis::up));
+    t.rotateLocal(
+        engine::angleAxis(degreesPerSecond * engine().time().deltaTime(), engine::axis::up));
     if (follow) t.lookAt(follow->transform().position());
 }
 
-void Spinner::fixedUpdate() { ++physicsSteps; }
+void Spinner::fixedUpdate() {
+    ++physicsSteps;
+}
 
 SandboxProbe* SandboxProbe::last = nullptr;
 
@@ -31,9 +33,15 @@ void SandboxProbe::start() {
     invoke("onInvoked", 1.0f);
 }
 
-void SandboxProbe::update() { ++updates; }
-void SandboxProbe::lateUpdate() { ++lateUpdates; }
-void SandboxProbe::fixedUpdate() { ++fixedUpdates; }
+void SandboxProbe::update() {
+    ++updates;
+}
+void SandboxProbe::lateUpdate() {
+    ++lateUpdates;
+}
+void SandboxProbe::fixedUpdate() {
+    ++fixedUpdates;
+}
 
 void SandboxProbe::onDestroy() {
     if (last == this) last = nullptr;
@@ -64,7 +72,9 @@ engine::Sequence SandboxProbe::frameLoop() {
 
 void registerTypes() {
     auto& r = engine::TypeRegistry::instance();
-    r.add<Spinner>("Spinner").field("degreesPerSecond", &Spinner::degreesPerSecond).field("follow", &Spinner::follow);
+    r.add<Spinner>("Spinner")
+        .field("degreesPerSecond", &Spinner::degreesPerSecond)
+        .field("follow", &Spinner::follow);
     r.add<SandboxProbe>("SandboxProbe")
         .field("tickSeconds", &SandboxProbe::tickSeconds)
         .method("onInvoked", &SandboxProbe::onInvoked);

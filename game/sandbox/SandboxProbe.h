@@ -11,13 +11,13 @@ namespace sandbox {
 
 // Turns its object about its up axis and bobs it; counts its calls.
 class Spinner : public engine::Component {
-public:
+  public:
     float degreesPerSecond = 90.0f;
     engine::Handle<engine::Object> follow;  // optional: an object to keep looking at
 
     int updates = 0, physicsSteps = 0;
 
-protected:
+  protected:
     void update() override;
     void fixedUpdate() override;
 };
@@ -25,7 +25,7 @@ protected:
 // Waits for game time, frames, physics steps and the end of the frame in a loop, and calls a
 // method of its own by name; the totals go into the run's report.
 class SandboxProbe : public engine::Component {
-public:
+  public:
     float tickSeconds = 0.5f;  // the timed loop's period
 
     int awakes = 0, starts = 0, updates = 0, lateUpdates = 0, fixedUpdates = 0;
@@ -34,7 +34,7 @@ public:
     static SandboxProbe* last;  // the most recent probe made, for the report
     void onInvoked();
 
-protected:
+  protected:
     void awake() override;
     void start() override;
     void update() override;
@@ -42,7 +42,7 @@ protected:
     void fixedUpdate() override;
     void onDestroy() override;
 
-private:
+  private:
     engine::Sequence tickLoop();
     engine::Sequence frameLoop();
 };

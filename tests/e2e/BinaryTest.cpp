@@ -1,0 +1,78 @@
+// Runs the wingsuit binary as a player or a script would and reads its report.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+struct RunResult {
+    int status;
+    std::string output;  // stdout and stderr together
+};
+
+RunResult runWingsuit(const std::string& args) {
+    const std::string cmd = std::string(WINGSUIT_BINARY) + " " + args + " 2>&1";
+    RunResult r{-1, {}};
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    char buf[512];
+    while (fgets(buf, sizeof buf, p)) r.output += buf;
+    const int st = pclose(p);
+    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    return r;
+}
+
+std::filesystem::path scratch(const std::string& name) {
+    auto d = std::filesystem::temp_directory_path() / ("wingsuit-e2e-" + name);
+    std::filesystem::remove_all(d);
+    std::filesystem::create_directories(d);
+    return d;
+}
+
+TEST(Binary, SandboxRunsTenSecondsOfFixedFrames) {
+    const auto dir = scratch("sandbox");
+    const auto report = dir / "r.json";
+    const RunResult r =
+        runWingsuit("--no-render --scene Sandbox --fixed-frame 16.667 --frames 600 --data-dir " +
+                    (dir / "data").string() + " --report " + report.string());
+    ASSERT_EQ(r.status, 0) << r.output;
+    nlohmann::json j = nlohmann::json::parse(std::ifstream(report));
+    EXPECT_EQ(j["scene"], "Sandbox");
+    EXPECT_EQ(j["frames"], 600);
+    EXPECT_NEAR(j["gameTime"].get<double>(), 10.0, 0.001);
+    EXPECT_EQ(j["physicsSteps"], 500);
+    ASSERT_EQ(j["loads"].size(), 1u);
+    EXPECT_EQ(j["loads"][0]["scene"], "Sandbox");
+    for (const char* k : {"median", "p99", "max"}) EXPECT_TRUE(j["frameMs"][k].is_number()) << k;
+    // The probe's work: every kind of call and wait happened.
+    const auto& s = j["sandbox"];
+    EXPECT_EQ(s["awakes"], 1);
+    EXPECT_EQ(s["starts"], 1);
+    EXPECT_EQ(s["updates"], 600);
+    EXPECT_EQ(s["fixedUpdates"], 500);
+    EXPECT_EQ(s["ticks"], 19);  // every 0.5 s from the first frame
+    EXPECT_GT(s["framesWaited"].get<int>(), 0);
+    EXPECT_GT(s["stepsWaited"].get<int>(), 0);
+    EXPECT_GT(s["endOfFrames"].get<int>(), 0);
+    EXPECT_EQ(s["invokes"], 9);
+}
+
+TEST(Binary, BadOptionsEndAtOnceWithOneLine) {
+    const auto dir = scratch("bad");
+    const std::string data = " --data-dir " + (dir / "data").string();
+    for (const std::string args :
+         {"--no-render --scene Nowhere", "--size 12", "--fixed-frame -3", "--screenshot nope",
+          "--frobnicate", "--input-script /no/such/file"}) {
+        const RunResult r = runWingsuit(args + data);
+        EXPECT_NE(r.status, 0) << args;
+        ASSERT_FALSE(r.output.empty()) << args;
+        EXPECT_EQ(r.output.find('\n'), r.output.size() - 1) << args << ": " << r.output;
+    }
+}
+
+}  // namespace

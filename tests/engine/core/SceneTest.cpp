@@ -1,0 +1,230 @@
+// Scene files: loading in place or in addition, asynchronously with progress, objects kept
+// across loads, and clear errors for bad content.
+#include <gtest/gtest.h>
+
+#include "TestComponents.h"
+#include "engine/core/Log.h"
+
+using coretest::calls;
+using coretest::Recorder;
+using coretest::ScratchContent;
+
+namespace {
+
+class Scenes : public ::testing::Test {
+  protected:
+    Scenes() : content("scenes") {
+        coretest::registerTestTypes();
+        calls().clear();
+        content.sceneList({"One", "Two", "Big", "Broken"});
+        content.write("Scenes/One.json", R"({"objects": [
+            {"name": "A", "id": "a", "components": [{"type": "Recorder", "tag": "a", "target": "b"}],
+             "children": [{"name": "Child", "position": [1, 2, 3]}]},
+            {"name": "B", "id": "b", "active": false, "layer": "UI",
+             "components": [{"type": "Recorder", "tag": "b", "value": 4}]}]})");
+        content.write("Scenes/Two.json", R"({"objects": [{"name": "InTwo",
+            "components": [{"type": "Recorder", "tag": "two"}]}]})");
+        std::string big = R"({"objects": [)";
+        for (int i = 0; i < 300; ++i)
+            big += (i ? "," : "") + std::string(R"({"name": "o)") + std::to_string(i) + "\"}";
+        content.write("Scenes/Big.json", big + "]}");
+    }
+    ScratchContent content;
+};
+
+TEST_F(Scenes, LoadSetsFieldsReferencesAndFlags) {
+    engine::Engine e(content.path());
+    ASSERT_TRUE(e.scenes().loadScene("One"));
+    EXPECT_EQ(e.scenes().activeSceneName(), "One");
+    EXPECT_EQ(e.scenes().activeSceneIndex(), 0);
+    engine::Object* a = e.find("A");
+    ASSERT_NE(a, nullptr);
+    auto* ra = a->getComponent<Recorder>();
+    ASSERT_TRUE(ra->target);
+    EXPECT_EQ(ra->target->name(), "B");
+    EXPECT_FALSE(ra->target->activeSelf());
+    EXPECT_EQ(ra->target->layer(), 5);
+    EXPECT_EQ(ra->target->getComponent<Recorder>()->value, 4);
+    EXPECT_EQ(e.find("B"), nullptr) << "finding by name skips inactive objects";
+    EXPECT_EQ(e.find("A/Child")->transform().position(), engine::Vec3(1, 2, 3));
+    // Only the active object's component woke.
+    EXPECT_EQ(calls(), (std::vector<std::string>{"a.awake", "a.enable"}));
+}
+
+TEST_F(Scenes, SingleReplacesAdditiveAdds) {
+    engine::Engine e(content.path());
+    e.scenes().loadScene("One");
+    calls().clear();
+    e.scenes().loadScene("Two", engine::LoadMode::Additive);
+    EXPECT_EQ(e.scenes().sceneCount(), 2u);
+    EXPECT_EQ(e.scenes().activeSceneName(), "One");
+    EXPECT_NE(e.find("A"), nullptr);
+    e.scenes().loadScene(1);  // "Two" by index, in place of both
+    EXPECT_EQ(e.scenes().sceneCount(), 1u);
+    EXPECT_EQ(e.find("A"), nullptr);
+    EXPECT_NE(e.find("InTwo"), nullptr);
+    EXPECT_NE(std::find(calls().begin(), calls().end(), "a.destroy"), calls().end());
+}
+
+TEST_F(Scenes, LoadDuringAFrameHappensAtItsEnd) {
+    engine::Engine e(content.path());
+    e.scenes().loadScene("One");
+    struct Loader : engine::Component {
+        bool sawOldScene = false;
+        void update() override {
+            engine().scenes().loadScene("Two");
+            sawOldScene = engine().find("A") != nullptr;
+        }
+    };
+    e.createObject("loader")->addComponent<Loader>();
+    e.runFrame(20'000);
+    EXPECT_EQ(e.scenes().activeSceneName(), "Two");
+}
+
+TEST_F(Scenes, AsyncLoadReportsProgressThenActivates) {
+    engine::Engine e(content.path());
+    e.scenes().loadScene("One");
+    auto op = e.scenes().loadSceneAsync("Big");
+    op->allowSceneActivation = false;
+    std::vector<float> progress;
+    for (int i = 0; i < 10; ++i) {
+        e.runFrame(16'667);
+        progress.push_back(op->progress());
+    }
+    EXPECT_FALSE(op->isDone());
+    EXPECT_FLOAT_EQ(progress.back(), 0.9f) << "a held load waits at 0.9";
+    EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+    EXPECT_GT(
+        std::count_if(progress.begin(), progress.end(), [](float p) { return p > 0 && p < 0.9f; }),
+        1)
+        << "a large scene is built over several frames";
+    EXPECT_EQ(e.scenes().activeSceneName(), "One");
+    bool completed = false;
+    op->completed = [&](engine::AsyncOperation& o) { completed = o.isDone(); };
+    op->allowSceneActivation = true;
+    e.runFrame(16'667);
+    EXPECT_TRUE(op->isDone());
+    EXPECT_TRUE(completed);
+    EXPECT_FLOAT_EQ(op->progress(), 1.0f);
+    EXPECT_EQ(e.scenes().activeSceneName(), "Big");
+    EXPECT_NE(e.find("o299"), nullptr);
+    ASSERT_FALSE(e.scenes().loadRecords().empty());
+    EXPECT_EQ(e.scenes().loadRecords().back().scene, "Big");
+}
+
+TEST_F(Scenes, UnloadAsyncRemovesAnAdditiveScene) {
+    engine::Engine e(content.path());
+    e.scenes().loadScene("One");
+    e.scenes().loadScene("Two", engine::LoadMode::Additive);
+    auto op = e.scenes().unloadSceneAsync("Two");
+    e.runFrame(16'667);
+    EXPECT_TRUE(op->isDone());
+    EXPECT_EQ(e.find("InTwo"), nullptr);
+    EXPECT_EQ(e.scenes().sceneCount(), 1u);
+}
+
+TEST_F(Scenes, KeptObjectSurvivesALoad) {
+    engine::Engine e(content.path());
+    e.scenes().loadScene("One");
+    engine::Object* a = e.find("A");
+    e.keepAcrossLoads(a);
+    e.scenes().loadScene("Two");
+    EXPECT_EQ(e.find("A"), a);
+    EXPECT_EQ(a->scene(), &e.scenes().persistentScene());
+    EXPECT_NE(e.find("A/Child"), nullptr) << "children are kept with their root";
+    EXPECT_TRUE(a->getComponent<Recorder>()->isActiveAndEnabled());
+}
+
+struct BadCase {
+    const char* what;
+    const char* json;
+    const char* mustMention;
+};
+
+class BadContent : public Scenes, public ::testing::WithParamInterface<BadCase> {};
+
+TEST_P(BadContent, IsAnErrorNamingFileAndObjectAndLoadsNothing) {
+    const BadCase c = GetParam();
+    content.write("Scenes/Broken.json", c.json);
+    engine::Engine e(content.path());
+    e.scenes().loadScene("One");
+    calls().clear();
+    engine::log::startCapture();
+    e.scenes().loadScene("Broken");
+    auto op = e.scenes().loadSceneAsync("Broken");
+    for (int i = 0; i < 3; ++i) e.runFrame(16'667);
+    const auto lines = engine::log::captured();
+    engine::log::stopCapture();
+    ASSERT_GE(lines.size(), 1u) << c.what;
+    for (const auto& l : lines) {
+        EXPECT_EQ(l.level, engine::log::Level::Error);
+        EXPECT_NE(l.message.find("Broken"), std::string::npos) << l.message;
+        EXPECT_NE(l.message.find(c.mustMention), std::string::npos) << l.message;
+    }
+    EXPECT_TRUE(op->isDone() && op->failed());
+    EXPECT_EQ(e.scenes().activeSceneName(), "One") << "the open scene stays";
+    EXPECT_NE(e.find("A"), nullptr);
+    for (const auto& call : calls())
+        EXPECT_EQ(call.rfind("a.", 0), 0u) << "no component of the bad scene may wake: " << call;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadContent,
+    ::testing::Values(
+        BadCase{"unknown type",
+                R"({"objects": [{"name": "Ok", "components": [{"type": "Recorder"}]},
+            {"name": "Cube", "components": [{"type": "NoSuchThing"}]}]})",
+                "object 'Cube'"},
+        BadCase{"unknown field", R"({"objects": [{"name": "Cube",
+            "components": [{"type": "Recorder", "sped": 3}]}]})",
+                "unknown field 'sped'"},
+        BadCase{"wrong value", R"({"objects": [{"name": "Cube",
+            "components": [{"type": "Recorder", "value": "x"}]}]})",
+                "object 'Cube'"},
+        BadCase{"broken reference", R"({"objects": [{"name": "Cube",
+            "components": [{"type": "Recorder", "target": "nobody"}]}]})",
+                "nobody"},
+        BadCase{"missing prefab", R"({"objects": [{"prefab": "Prefabs/None", "name": "P"}]})",
+                "Prefabs/None"},
+        BadCase{"unknown layer", R"({"objects": [{"name": "Cube", "layer": "Nope"}]})", "Nope"},
+        BadCase{"not JSON", R"({"objects": [)", "JSON"},
+        BadCase{"no object list", R"({"things": []})", "objects"}),
+    [](const ::testing::TestParamInfo<BadCase>& i) {
+        std::string n = i.param.what;
+        std::replace(n.begin(), n.end(), ' ', '_');
+        return n;
+    });
+
+TEST_F(Scenes, UnknownSceneIsRefused) {
+    engine::Engine e(content.path());
+    engine::log::startCapture();
+    EXPECT_FALSE(e.scenes().loadScene("Nowhere"));
+    EXPECT_TRUE(e.scenes().loadSceneAsync("Nowhere")->failed());
+    EXPECT_FALSE(e.scenes().loadScene(99));
+    EXPECT_TRUE(engine::log::wasLogged("Scene 'Nowhere' is not in the scene list"));
+    engine::log::stopCapture();
+}
+
+TEST_F(Scenes, PrefabsAndTheResourceStore) {
+    content.write("Prefabs/Rock.json", R"({"object": {"name": "Rock", "scale": [2, 2, 2],
+        "components": [{"type": "Recorder", "tag": "rock", "target": "Rock/Moss"}],
+        "children": [{"name": "Moss"}]}})");
+    engine::Engine e(content.path());
+    e.scenes().loadScene("Two");
+    auto prefab = e.resources().load<engine::JsonAsset>("Prefabs/Rock");
+    ASSERT_TRUE(prefab);
+    EXPECT_EQ(e.resources().load<engine::JsonAsset>("Prefabs/Rock"), prefab) << "cached";
+    EXPECT_EQ(e.resources().load<engine::JsonAsset>("../outside"), nullptr);
+    EXPECT_THROW(e.resources().require<engine::JsonAsset>("Prefabs/None"), engine::ContentError);
+    auto* holder = e.createObject("holder");
+    calls().clear();
+    engine::Object* rock = e.instantiate(*prefab, &holder->transform());
+    ASSERT_NE(rock, nullptr);
+    EXPECT_EQ(calls(), (std::vector<std::string>{"rock.awake", "rock.enable"}));
+    EXPECT_EQ(rock->getComponent<Recorder>()->target->name(), "Moss");
+    EXPECT_EQ(e.resources().releaseUnused(), 0u) << "still held";
+    prefab.reset();
+    EXPECT_EQ(e.resources().releaseUnused(), 1u);
+}
+
+}  // namespace

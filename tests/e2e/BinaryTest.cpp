@@ -1,6 +1,8 @@
 // Runs the wingsuit binary as a player or a script would and reads its report.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -28,7 +30,8 @@ RunResult runWingsuit(const std::string& args) {
 }
 
 std::filesystem::path scratch(const std::string& name) {
-    auto d = std::filesystem::temp_directory_path() / ("wingsuit-e2e-" + name);
+    auto d = std::filesystem::temp_directory_path() /
+             ("wingsuit-e2e-" + name + "-" + std::to_string(::getpid()));
     std::filesystem::remove_all(d);
     std::filesystem::create_directories(d);
     return d;

@@ -69,8 +69,8 @@ TEST_F(Scenes, SingleReplacesAdditiveAdds) {
 TEST_F(Scenes, LoadDuringAFrameHappensAtItsEnd) {
     engine::Engine e(content.path());
     e.scenes().loadScene("One");
+    static bool sawOldScene = false;
     struct Loader : engine::Component {
-        bool sawOldScene = false;
         void update() override {
             engine().scenes().loadScene("Two");
             sawOldScene = engine().find("A") != nullptr;
@@ -78,7 +78,9 @@ TEST_F(Scenes, LoadDuringAFrameHappensAtItsEnd) {
     };
     e.createObject("loader")->addComponent<Loader>();
     e.runFrame(20'000);
+    EXPECT_TRUE(sawOldScene) << "the old scene lasts until the frame ends";
     EXPECT_EQ(e.scenes().activeSceneName(), "Two");
+    EXPECT_EQ(e.find("loader"), nullptr);
 }
 
 TEST_F(Scenes, AsyncLoadReportsProgressThenActivates) {

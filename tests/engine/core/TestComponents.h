@@ -1,6 +1,8 @@
 // Small components and a scratch content folder shared by the engine core tests.
 #pragma once
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -49,7 +51,8 @@ inline void registerTestTypes() {
 class ScratchContent {
   public:
     explicit ScratchContent(const std::string& name)
-        : dir_(std::filesystem::temp_directory_path() / ("wingsuit-core-" + name)) {
+        : dir_(std::filesystem::temp_directory_path() /
+               ("wingsuit-core-" + name + "-" + std::to_string(::getpid()))) {
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_ / "Scenes");
     }

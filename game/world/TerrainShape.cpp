@@ -1,0 +1,157 @@
+#include "game/world/TerrainShape.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <thread>
+
+#include "game/world/Noise.h"
+
+namespace world {
+
+TerrainShape::TerrainShape(int samples, float size, std::vector<float> heights)
+    : samples_(samples), size_(size), heights_(std::move(heights)) {
+    assert(samples_ >= 2 && heights_.size() == static_cast<std::size_t>(samples_) * samples_ &&
+           "TerrainShape: heights must hold samples x samples values");
+    updateRange();
+}
+
+void TerrainShape::updateRange() {
+    const auto [lo, hi] = std::minmax_element(heights_.begin(), heights_.end());
+    minH_ = *lo;
+    maxH_ = *hi;
+}
+
+TerrainShape TerrainShape::generate(const TerrainParams& p) {
+    const int n = std::max(p.samples, 2);
+    std::vector<float> h(static_cast<std::size_t>(n) * n);
+    const Noise2D ridges(p.seed), hills(p.seed * 7919u + 13u), warpX(p.seed * 31u + 5u),
+        warpZ(p.seed * 131u + 17u);
+    const float half = p.size * 0.5f, step = p.size / static_cast<float>(n - 1);
+    const float range = p.maxHeight - p.minHeight;
+    // Rows are independent: generate bands of them on every core (the result does not depend
+    // on how the rows are split).
+    auto rows = [&](int zBegin, int zEnd) {
+        for (int iz = zBegin; iz < zEnd; ++iz) {
+            const float z = -half + iz * step;
+            for (int ix = 0; ix < n; ++ix) {
+                const float x = -half + ix * step;
+                // Bend the ranges.
+                const float wx = x + p.warp * warpX.fbm(x / 7000.0f, z / 7000.0f, 3);
+                const float wz = z + p.warp * warpZ.fbm(x / 7000.0f + 40.0f, z / 7000.0f, 3);
+                const float r = ridges.ridged(wx / p.ridgeScale, wz / p.ridgeScale, p.ridgeOctaves);
+                const float hl =
+                    hills.fbm(wx / p.hillScale, wz / p.hillScale, p.hillOctaves) * 0.5f + 0.5f;
+                float relief = (p.ridgeWeight * r + p.hillWeight * hl) /
+                               std::max(p.ridgeWeight + p.hillWeight, 1e-3f);
+                relief = std::pow(std::clamp(relief, 0.0f, 1.0f), p.sharpness);
+                // Heights rise towards the massif and settle further out.
+                const float d = std::hypot(x - p.peak.x, z - p.peak.y);
+                const float massif =
+                    p.lowland +
+                    (1.0f - p.lowland) * std::exp(-(d * d) / (p.massifRadius * p.massifRadius));
+                float v = relief * massif * 0.8f;
+                // The summit: a rounded cone that the relief roughens.
+                const float summit = p.peakHeight * std::exp(-std::pow(d / p.peakRadius, 1.6f));
+                v = std::max(v, summit * (0.85f + 0.15f * r));
+                if (p.terraces > 0) {
+                    const float t = v / p.terraces;
+                    const float stepLow = std::floor(t);
+                    const float frac = t - stepLow;
+                    // Steep risers, flat treads.
+                    v = (stepLow + std::clamp((frac - 0.8f) * 5.0f, 0.0f, 1.0f)) * p.terraces;
+                }
+                if (v < p.floor) v = p.floor + (v - p.floor) * 0.05f;
+                h[static_cast<std::size_t>(iz) * n + ix] =
+                    p.minHeight + std::clamp(v, 0.0f, 1.0f) * range;
+            }
+        }
+    };
+    const int workers = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 8);
+    std::vector<std::thread> pool;
+    const int band = (n + workers - 1) / workers;
+    for (int w = 1; w < workers; ++w)
+        if (w * band < n) pool.emplace_back(rows, w * band, std::min(n, (w + 1) * band));
+    rows(0, std::min(n, band));
+    for (auto& t : pool) t.join();
+    return TerrainShape(n, p.size, std::move(h));
+}
+
+float TerrainShape::at(int ix, int iz) const {
+    ix = std::clamp(ix, 0, samples_ - 1);
+    iz = std::clamp(iz, 0, samples_ - 1);
+    return heights_[static_cast<std::size_t>(iz) * samples_ + ix];
+}
+
+bool TerrainShape::contains(float x, float z) const {
+    const float half = size_ * 0.5f;
+    return x >= -half && x <= half && z >= -half && z <= half;
+}
+
+float TerrainShape::height(float x, float z) const {
+    const float half = size_ * 0.5f, s = spacing();
+    const float gx = std::clamp((x + half) / s, 0.0f, static_cast<float>(samples_ - 1));
+    const float gz = std::clamp((z + half) / s, 0.0f, static_cast<float>(samples_ - 1));
+    const int ix = std::min(static_cast<int>(gx), samples_ - 2);
+    const int iz = std::min(static_cast<int>(gz), samples_ - 2);
+    const float fx = gx - ix, fz = gz - iz;
+    const float h00 = at(ix, iz), h10 = at(ix + 1, iz), h01 = at(ix, iz + 1),
+                h11 = at(ix + 1, iz + 1);
+    return (h00 * (1 - fx) + h10 * fx) * (1 - fz) + (h01 * (1 - fx) + h11 * fx) * fz;
+}
+
+engine::Vec3 TerrainShape::normal(float x, float z) const {
+    const float e = spacing();
+    const float dx = height(x + e, z) - height(x - e, z);
+    const float dz = height(x, z + e) - height(x, z - e);
+    return glm::normalize(engine::Vec3(-dx, 2 * e, -dz));
+}
+
+void TerrainShape::flatten(float x, float z, float radius, float blend, float h) {
+    const float half = size_ * 0.5f, s = spacing();
+    const float reach = radius + blend;
+    const int x0 = std::max(0, static_cast<int>((x - reach + half) / s));
+    const int x1 = std::min(samples_ - 1, static_cast<int>((x + reach + half) / s) + 1);
+    const int z0 = std::max(0, static_cast<int>((z - reach + half) / s));
+    const int z1 = std::min(samples_ - 1, static_cast<int>((z + reach + half) / s) + 1);
+    for (int iz = z0; iz <= z1; ++iz)
+        for (int ix = x0; ix <= x1; ++ix) {
+            const float d = std::hypot(-half + ix * s - x, -half + iz * s - z);
+            if (d > reach) continue;
+            const float t = d <= radius ? 1.0f : 1.0f - (d - radius) / std::max(blend, 1e-3f);
+            const float w = t * t * (3 - 2 * t);
+            float& v = heights_[static_cast<std::size_t>(iz) * samples_ + ix];
+            // Inside the disc the ground is set; around it, only cut down, never filled up, so a
+            // ledge keeps the drop in front of it.
+            if (d <= radius || v > h) v = v + (h - v) * w;
+        }
+    updateRange();
+}
+
+engine::Color SurfaceColors::at(float height01, const engine::Vec3& n, float variation) const {
+    engine::Color c = bands.empty() ? engine::Color(0.35f, 0.5f, 0.25f, 1) : bands.back().color;
+    for (std::size_t i = 0; i < bands.size(); ++i) {
+        if (height01 <= bands[i].height01) {
+            if (i == 0) {
+                c = bands[0].color;
+            } else {
+                // Blend softly across the top tenth of the band below.
+                const float lo = bands[i - 1].height01, hi = bands[i].height01;
+                const float t =
+                    std::clamp((height01 - lo) / std::max(hi - lo, 1e-4f) * 4.0f, 0.0f, 1.0f);
+                c = glm::mix(bands[i - 1].color, bands[i].color, t);
+            }
+            break;
+        }
+    }
+    const float up = n.y;
+    const float rockT = std::clamp((rockSlope - up) * 8.0f, 0.0f, 1.0f);
+    c = glm::mix(c, rock, rockT);
+    const float snowT = std::clamp((height01 - snowLine) * 12.0f, 0.0f, 1.0f) *
+                        std::clamp((up - snowMaxSlope) * 10.0f, 0.0f, 1.0f);
+    c = glm::mix(c, snow, snowT);
+    const float v = 1.0f + (variation - 0.5f) * 0.16f;
+    return engine::Color(glm::clamp(engine::Vec3(c) * v, engine::Vec3(0), engine::Vec3(1)), 1.0f);
+}
+
+}  // namespace world

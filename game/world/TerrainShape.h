@@ -1,0 +1,90 @@
+// The shape of a world's landscape: generated heights on a square grid, from a handful of
+// parameters (size, height range, ridges, hills, the peak the aviator jumps from). Both the
+// terrain's meshes and its heightfield collider are made from one TerrainShape.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace world {
+
+struct TerrainParams {
+    float size = 24000.0f;  // side of the square in units, centred on the origin (x and z)
+    int samples = 1025;     // heights per side (2^n + 1)
+    float minHeight = 0.0f, maxHeight = 3000.0f;
+    std::uint32_t seed = 1;
+
+    // Broad relief: ridged ranges and rolling hills, warped so ranges bend like real ones.
+    float ridgeScale = 5000.0f;  // wavelength of the ranges, units
+    float ridgeWeight = 0.6f;
+    int ridgeOctaves = 6;
+    float hillScale = 9000.0f;
+    float hillWeight = 0.3f;
+    int hillOctaves = 5;
+    float warp = 1200.0f;    // how far the domain warp bends the ranges, units
+    float sharpness = 1.3f;  // >1 deepens valleys and sharpens crests
+    float terraces = 0.0f;   // >0 steps the heights into mesas (fraction of range per step)
+    float floor = 0.0f;      // heights below this fraction of the range are flattened (lakes, sand)
+
+    // The massif the flight starts on: heights rise towards it.
+    engine::Vec2 peak{0.0f, 0.0f};  // x, z
+    float peakHeight = 1.0f;        // fraction of the range at the summit
+    float peakRadius = 2200.0f;
+    float massifRadius = 9000.0f;  // beyond this the land settles to low ground
+    float lowland = 0.25f;         // relief kept far from the massif (fraction)
+};
+
+class TerrainShape {
+  public:
+    // Generates the heights (about a second for 2049 x 2049 on one core).
+    static TerrainShape generate(const TerrainParams& params);
+    // A flat or hand-fed shape, for tests and tools.
+    TerrainShape(int samples, float size, std::vector<float> heights);
+
+    int samples() const { return samples_; }
+    float size() const { return size_; }
+    float spacing() const { return size_ / static_cast<float>(samples_ - 1); }
+    float minHeight() const { return minH_; }
+    float maxHeight() const { return maxH_; }
+    const std::vector<float>& heights() const { return heights_; }
+    // Row-major, z rows of x samples; (0, 0) is the corner at (-size/2, -size/2).
+    float at(int ix, int iz) const;
+    // World x, z → height by bilinear interpolation (clamped at the edges).
+    float height(float x, float z) const;
+    // Upward surface normal at x, z.
+    engine::Vec3 normal(float x, float z) const;
+    // Whether x, z lies on the grid.
+    bool contains(float x, float z) const;
+    // Sets a disc to height `h` and cuts higher ground around it down towards `h` (blended out
+    // to `radius + blend`); lower ground around it is left alone.
+    void flatten(float x, float z, float radius, float blend, float h);
+
+  private:
+    int samples_;
+    float size_;
+    std::vector<float> heights_;
+    float minH_ = 0, maxH_ = 0;
+    void updateRange();
+};
+
+// Colours of the ground by height and slope (snow on high gentle slopes, rock on steep ones,
+// the bands below).
+struct SurfaceColors {
+    struct Band {
+        float height01;  // upper end of the band, fraction of the height range
+        engine::Color color;
+    };
+    std::vector<Band> bands;  // ascending
+    engine::Color rock{0.42f, 0.40f, 0.38f, 1.0f};
+    float rockSlope = 0.72f;  // normal.y below this is rock
+    engine::Color snow{0.95f, 0.96f, 1.0f, 1.0f};
+    float snowLine = 0.7f;       // fraction of the range
+    float snowMaxSlope = 0.55f;  // snow holds where normal.y is above this
+
+    engine::Color at(float height01, const engine::Vec3& normal, float variation) const;
+};
+
+}  // namespace world

@@ -1,0 +1,117 @@
+#include "game/world/WorldPlan.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace world {
+
+float headingOf(engine::Vec2 d) {
+    return engine::wrapDegrees(std::atan2(d.x, d.y) * engine::kRadToDeg);
+}
+
+engine::Vec2 directionOf(float h) {
+    const float r = h * engine::kDegToRad;
+    return {std::sin(r), std::cos(r)};
+}
+
+namespace {
+
+constexpr float kStep = 20.0f;  // marching step along a glide, units
+
+// How far a straight glide from `start` along `heading` goes before the ground rises above it.
+float glideLength(const TerrainShape& s, engine::Vec3 start, float heading, float ratio,
+                  float from) {
+    const engine::Vec2 dir = directionOf(heading);
+    for (float d = from;; d += kStep) {
+        const float x = start.x + dir.x * d, z = start.z + dir.y * d;
+        if (!s.contains(x, z)) return d;
+        if (s.height(x, z) > start.y - d / ratio) return d;
+    }
+}
+
+}  // namespace
+
+WorldPlan planWorld(TerrainShape& s, engine::Vec2 hint, float searchRadius, const PlanParams& p) {
+    WorldPlan plan;
+    // The summit: the highest sample near the hint.
+    const float step = s.spacing();
+    float best = -1e30f;
+    for (float z = hint.y - searchRadius; z <= hint.y + searchRadius; z += step)
+        for (float x = hint.x - searchRadius; x <= hint.x + searchRadius; x += step)
+            if (s.contains(x, z) && s.height(x, z) > best) {
+                best = s.height(x, z);
+                plan.summit = {x, best, z};
+            }
+
+    // The heading whose glide from a ledge just below the summit goes furthest.
+    float bestLen = -1;
+    for (int i = 0; i < p.headings; ++i) {
+        const float h = 360.0f * i / p.headings;
+        const engine::Vec2 dir = directionOf(h);
+        const float lx = plan.summit.x + dir.x * p.ledgeDistance,
+                    lz = plan.summit.z + dir.y * p.ledgeDistance;
+        const engine::Vec3 ledge{lx, s.height(lx, lz) + 2.0f, lz};
+        const float len = glideLength(s, ledge, h, p.glideRatio, 2 * s.spacing());
+        if (len > bestLen) {
+            bestLen = len;
+            plan.heading = h;
+        }
+    }
+    const engine::Vec2 dir = directionOf(plan.heading);
+    const float lx = plan.summit.x + dir.x * p.ledgeDistance,
+                lz = plan.summit.z + dir.y * p.ledgeDistance;
+    const float ledgeH = s.height(lx, lz);
+    // At least a couple of grid cells, or the flat top falls between samples.
+    const float radius = std::max(p.ledgeRadius, 1.5f * s.spacing());
+    s.flatten(lx, lz, radius, radius * 2.5f, ledgeH);
+    plan.jumpOff = {lx, ledgeH, lz};
+    const engine::Vec3 launch = plan.jumpOff + engine::Vec3(0, 2, 0);
+    plan.longestGlide = glideLength(s, launch, plan.heading, p.glideRatio, 2 * radius);
+
+    // Zones and coins along a fan of glides around the descent.
+    const int rays = 9;
+    for (int r = 0; r < rays; ++r) {
+        const float h = plan.heading - p.spread + 2.0f * p.spread * r / (rays - 1);
+        const engine::Vec2 d = directionOf(h);
+        float lastZone = -1e9f, lastLine = -1e9f;
+        for (float dist = 200.0f;; dist += kStep) {
+            const float x = launch.x + d.x * dist, z = launch.z + d.y * dist;
+            if (!s.contains(x, z)) break;
+            const float ground = s.height(x, z);
+            const float glide = launch.y - dist / p.glideRatio;
+            const float clearance = glide - ground;
+            if (clearance < 0) break;  // the glide meets the ground here
+            if (clearance > p.zoneReach) continue;
+            // Close to the ground: a crest across the path or a gully along it is worth a zone.
+            const engine::Vec2 side{d.y, -d.x};
+            const float across = (s.height(x + side.x * 60, z + side.y * 60) +
+                                  s.height(x - side.x * 60, z - side.y * 60)) *
+                                 0.5f;
+            const bool crest = ground > across + 4.0f;
+            const bool gully = ground < across - 6.0f;
+            if ((crest || gully) && dist - lastZone > p.zoneSpacing &&
+                static_cast<int>(plan.zones.size()) < p.maxZones) {
+                plan.zones.push_back({{x, ground + p.zoneClearance, z}, h, p.zoneSize});
+                lastZone = dist;
+            }
+            if (r % 2 == 0 && dist - lastLine > p.coinLineSpacing &&
+                static_cast<int>(plan.coinLines.size()) < p.maxCoinLines) {
+                std::vector<engine::Vec3> line;
+                for (int c = 0; c < p.coinsPerLine; ++c) {
+                    const float cd = dist + c * p.coinSpacing;
+                    const float cx = launch.x + d.x * cd, cz = launch.z + d.y * cd;
+                    if (!s.contains(cx, cz)) break;
+                    const float cg = s.height(cx, cz);
+                    const float alt =
+                        std::max(cg + p.coinClearance, launch.y - cd / p.glideRatio - 5.0f);
+                    line.push_back({cx, alt, cz});
+                }
+                if (!line.empty()) plan.coinLines.push_back(std::move(line));
+                lastLine = dist;
+            }
+        }
+    }
+    return plan;
+}
+
+}  // namespace world

@@ -1,0 +1,56 @@
+// Where a world's flight begins and what it offers along the way: the jump-off ledge below the
+// summit, facing the longest descent; extreme-bonus zones where a glide from the ledge skims
+// ridges and gullies; lines of coins along the best proximity lines. Worked out from the
+// generated terrain, so every world gets them without hand placing.
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "game/world/TerrainShape.h"
+
+namespace world {
+
+struct PlanParams {
+    float ledgeDistance = 120.0f;  // from the summit down the chosen heading, units
+    float ledgeRadius = 14.0f;     // flat top of the ledge
+    float glideRatio = 3.2f;       // units forward per unit of height lost in a glide
+    int headings = 24;             // directions tried for the descent
+    float spread = 60.0f;          // degrees either side of the descent for zones and coins
+    float zoneClearance = 22.0f;   // zone centre above the ground
+    engine::Vec3 zoneSize{90.0f, 50.0f, 160.0f};
+    float zoneSpacing = 450.0f;  // at least this far apart
+    float zoneReach = 140.0f;    // a glide passing within this height of the ground counts
+    int maxZones = 30;
+    float coinClearance = 10.0f;
+    float coinSpacing = 35.0f;
+    int coinsPerLine = 7;
+    float coinLineSpacing = 700.0f;
+    int maxCoinLines = 12;
+};
+
+struct BonusZone {
+    engine::Vec3 center;
+    float heading;  // degrees about up, 0 = +z
+    engine::Vec3 size;
+};
+
+struct WorldPlan {
+    engine::Vec3 summit;
+    engine::Vec3 jumpOff;    // standing point on the ledge
+    float heading = 0;       // degrees about up: the direction of the jump
+    float longestGlide = 0;  // units a straight glide from the ledge goes before meeting ground
+    std::vector<BonusZone> zones;
+    std::vector<std::vector<engine::Vec3>> coinLines;
+};
+
+// Finds the summit near the shape's peak, cuts the ledge into the terrain (so `shape` changes),
+// and places zones and coins.
+WorldPlan planWorld(TerrainShape& shape, engine::Vec2 peakHint, float peakSearchRadius,
+                    const PlanParams& params);
+
+// Heading in degrees about up for a horizontal direction (0 = +z, 90 = +x).
+float headingOf(engine::Vec2 dir);
+engine::Vec2 directionOf(float headingDegrees);
+
+}  // namespace world

@@ -4,6 +4,7 @@
 
 #include <chrono>
 
+#include "game/world/TerrainChunks.h"
 #include "game/world/TerrainShape.h"
 #include "game/world/WorldPlan.h"
 
@@ -74,6 +75,42 @@ TEST(WorldPlan, ZonesHugTheGroundAndCoinsFlyAboveIt) {
     for (const auto& line : plan.coinLines)
         for (const auto& c : line)
             EXPECT_GE(c.y, shape.height(c.x, c.z) + pp.coinClearance - 0.01f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TerrainChunks, CoarserLevelsFarAwayAndFewerTriangles) {
+    auto p = smallWorld();
+    const auto shape = world::TerrainShape::generate(p);
+    world::SurfaceColors colors;
+    const world::TerrainChunks chunks(shape, colors, 32);
+    ASSERT_EQ(chunks.chunksPerSide(), 8);
+    const engine::Vec3 eye{chunks.chunkCenter(0, 0).x, chunks.chunkMaxHeight(0, 0) + 20,
+                           chunks.chunkCenter(0, 0).y};
+    EXPECT_EQ(chunks.levelFor(0, 0, eye, 500), 0);
+    EXPECT_GT(chunks.levelFor(7, 7, eye, 500), chunks.levelFor(1, 1, eye, 500));
+    const auto fine = chunks.build(3, 3, 0), coarse = chunks.build(3, 3, 2);
+    EXPECT_EQ(fine.positions.size(), fine.normals.size());
+    EXPECT_EQ(fine.positions.size(), fine.colors.size());
+    EXPECT_EQ(fine.indices.size() % 3, 0u);
+    EXPECT_GT(fine.indices.size(), 10 * coarse.indices.size());
+    // The surface vertices lie on the shape.
+    for (std::size_t i = 0; i < 33 * 33; i += 37) {
+        const auto& v = fine.positions[i];
+        EXPECT_NEAR(v.y, shape.height(v.x, v.z), 0.01f);
+    }
+    for (auto i : fine.indices) ASSERT_LT(i, fine.positions.size());
+}
+
+TEST(SurfaceColors, SnowHighAndGentleRockSteepBandsBelow) {
+    world::SurfaceColors c;
+    c.bands = {{0.3f, {0.2f, 0.5f, 0.2f, 1}}, {1.0f, {0.5f, 0.45f, 0.3f, 1}}};
+    const engine::Vec3 flat{0, 1, 0}, steep = glm::normalize(engine::Vec3(1, 0.4f, 0));
+    EXPECT_GT(c.at(0.95f, flat, 0.5f).z, 0.9f) << "snow";
+    EXPECT_NEAR(c.at(0.95f, steep, 0.5f).x, c.rock.x, 0.02f) << "snow does not hold on cliffs";
+    EXPECT_NEAR(c.at(0.1f, flat, 0.5f).y, 0.5f, 0.02f) << "grass low down";
 }
 
 }  // namespace

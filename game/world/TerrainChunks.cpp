@@ -1,0 +1,123 @@
+#include "game/world/TerrainChunks.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+
+namespace world {
+
+TerrainChunks::TerrainChunks(const TerrainShape& shape, const SurfaceColors& colors, int quads)
+    : shape_(shape), colors_(colors), quads_(quads), perSide_((shape.samples() - 1) / quads) {
+    assert((shape.samples() - 1) % quads == 0 &&
+           "TerrainChunks: quadsPerChunk must divide the terrain's samples - 1");
+    minH_.resize(static_cast<std::size_t>(perSide_) * perSide_);
+    maxH_.resize(minH_.size());
+    for (int cz = 0; cz < perSide_; ++cz)
+        for (int cx = 0; cx < perSide_; ++cx) {
+            float lo = 1e30f, hi = -1e30f;
+            for (int z = cz * quads_; z <= (cz + 1) * quads_; ++z)
+                for (int x = cx * quads_; x <= (cx + 1) * quads_; ++x) {
+                    lo = std::min(lo, shape_.at(x, z));
+                    hi = std::max(hi, shape_.at(x, z));
+                }
+            minH_[static_cast<std::size_t>(cz) * perSide_ + cx] = lo;
+            maxH_[static_cast<std::size_t>(cz) * perSide_ + cx] = hi;
+        }
+}
+
+int TerrainChunks::maxLevel() const {
+    int level = 0;
+    while ((quads_ >> (level + 1)) >= 2 && level < 5) ++level;
+    return level;
+}
+
+engine::Vec2 TerrainChunks::chunkCenter(int cx, int cz) const {
+    const float half = shape_.size() * 0.5f, side = quads_ * shape_.spacing();
+    return {-half + (cx + 0.5f) * side, -half + (cz + 0.5f) * side};
+}
+
+float TerrainChunks::chunkHalfSize() const {
+    return quads_ * shape_.spacing() * 0.5f;
+}
+
+float TerrainChunks::chunkMinHeight(int cx, int cz) const {
+    return minH_[static_cast<std::size_t>(cz) * perSide_ + cx];
+}
+float TerrainChunks::chunkMaxHeight(int cx, int cz) const {
+    return maxH_[static_cast<std::size_t>(cz) * perSide_ + cx];
+}
+
+int TerrainChunks::levelFor(int cx, int cz, engine::Vec3 eye, float fine) const {
+    const engine::Vec2 c = chunkCenter(cx, cz);
+    const float h = chunkHalfSize();
+    // Distance from the eye to the chunk's box (0 inside it).
+    const float dx = std::max(std::abs(eye.x - c.x) - h, 0.0f);
+    const float dz = std::max(std::abs(eye.z - c.y) - h, 0.0f);
+    const float dy =
+        std::max({chunkMinHeight(cx, cz) - eye.y, eye.y - chunkMaxHeight(cx, cz), 0.0f});
+    const float d = std::sqrt(dx * dx + dy * dy + dz * dz);
+    int level = 0;
+    for (float reach = fine; d > reach && level < maxLevel(); reach *= 2) ++level;
+    return level;
+}
+
+ChunkGeometry TerrainChunks::build(int cx, int cz, int level) const {
+    ChunkGeometry g;
+    const int stride = 1 << level;
+    const int n = quads_ / stride + 1;  // vertices per side
+    const float half = shape_.size() * 0.5f, s = shape_.spacing();
+    const float range = std::max(shape_.maxHeight() - shape_.minHeight(), 1e-3f);
+    const int x0 = cx * quads_, z0 = cz * quads_;
+    g.positions.reserve(static_cast<std::size_t>(n) * n + 4 * n);
+    auto vertexAt = [&](int gx, int gz, float drop) {
+        const float x = -half + gx * s, z = -half + gz * s;
+        const float h = shape_.at(gx, gz);
+        const engine::Vec3 nrm = shape_.normal(x, z);
+        // A little per-sample variation keeps large slopes from looking flat.
+        const float variation =
+            0.5f + 0.5f * std::sin(gx * 12.9898f + gz * 78.233f) * std::cos(gx * 3.1f - gz * 1.7f);
+        g.positions.push_back({x, h - drop, z});
+        g.normals.push_back(nrm);
+        g.colors.push_back(colors_.at((h - shape_.minHeight()) / range, nrm, variation));
+        return static_cast<std::uint32_t>(g.positions.size() - 1);
+    };
+    for (int j = 0; j < n; ++j)
+        for (int i = 0; i < n; ++i) vertexAt(x0 + i * stride, z0 + j * stride, 0);
+    auto idx = [n](int i, int j) { return static_cast<std::uint32_t>(j * n + i); };
+    for (int j = 0; j + 1 < n; ++j)
+        for (int i = 0; i + 1 < n; ++i) {
+            const auto a = idx(i, j), b = idx(i + 1, j), c = idx(i, j + 1), d = idx(i + 1, j + 1);
+            // Seen from above (y up, z forward, x right) these turn clockwise.
+            g.indices.insert(g.indices.end(), {a, c, b, b, c, d});
+        }
+    // Skirts: a strip hanging below each edge hides the gaps to coarser neighbours.
+    const float drop = stride * s * 0.75f + 2.0f;
+    auto skirt = [&](auto edgeVertex, bool flip) {
+        std::uint32_t prevTop = 0, prevBottom = 0;
+        for (int k = 0; k < n; ++k) {
+            const std::uint32_t top = edgeVertex(k);
+            const engine::Vec3 p = g.positions[top];
+            g.positions.push_back({p.x, p.y - drop, p.z});
+            g.normals.push_back(g.normals[top]);
+            g.colors.push_back(g.colors[top]);
+            const auto bottom = static_cast<std::uint32_t>(g.positions.size() - 1);
+            if (k > 0) {
+                if (flip)
+                    g.indices.insert(g.indices.end(),
+                                     {prevTop, top, prevBottom, top, bottom, prevBottom});
+                else
+                    g.indices.insert(g.indices.end(),
+                                     {prevTop, prevBottom, top, top, prevBottom, bottom});
+            }
+            prevTop = top;
+            prevBottom = bottom;
+        }
+    };
+    skirt([&](int k) { return idx(k, 0); }, false);
+    skirt([&](int k) { return idx(k, n - 1); }, true);
+    skirt([&](int k) { return idx(0, k); }, true);
+    skirt([&](int k) { return idx(n - 1, k); }, false);
+    return g;
+}
+
+}  // namespace world

@@ -1,0 +1,49 @@
+// Cuts a TerrainShape into square chunks and builds each chunk's triangles at a chosen level of
+// detail (every sample, every 2nd, 4th, ...), with skirts along the edges so neighbouring
+// chunks at different levels never show a crack. The terrain component picks a level per chunk
+// from its distance to the camera, so far terrain costs little.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "game/world/TerrainShape.h"
+
+namespace world {
+
+struct ChunkGeometry {
+    std::vector<engine::Vec3> positions;
+    std::vector<engine::Vec3> normals;
+    std::vector<engine::Color> colors;
+    std::vector<std::uint32_t> indices;  // triangles, clockwise seen from above
+};
+
+class TerrainChunks {
+  public:
+    // quadsPerChunk: samples per chunk side minus one (a power of two dividing samples - 1).
+    TerrainChunks(const TerrainShape& shape, const SurfaceColors& colors, int quadsPerChunk);
+
+    int chunksPerSide() const { return perSide_; }
+    int quadsPerChunk() const { return quads_; }
+    int maxLevel() const;  // the coarsest level: one quad per chunk side... at most 5
+    // Centre of chunk (cx, cz) in world x, z, and its half side in units.
+    engine::Vec2 chunkCenter(int cx, int cz) const;
+    float chunkHalfSize() const;
+    // Lowest and highest ground in a chunk (for culling).
+    float chunkMinHeight(int cx, int cz) const;
+    float chunkMaxHeight(int cx, int cz) const;
+    // Level of detail for a chunk seen from `eye`: 0 within `fineDistance`, one level coarser
+    // each time the distance doubles.
+    int levelFor(int cx, int cz, engine::Vec3 eye, float fineDistance) const;
+    // Triangles of a chunk at a level (stride 2^level samples).
+    ChunkGeometry build(int cx, int cz, int level) const;
+
+  private:
+    const TerrainShape& shape_;
+    const SurfaceColors& colors_;
+    int quads_, perSide_;
+    std::vector<float> minH_, maxH_;
+};
+
+}  // namespace world

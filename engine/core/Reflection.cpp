@@ -109,28 +109,32 @@ int hexDigit(char ch) {
 }
 }  // namespace
 
-void FieldCodec<Vec4>::read(const Json& j, Vec4& o, LoadContext& c) {
+bool parseColor(const Json& j, Vec4& o) {
     if (j.is_string()) {
         const std::string s = j.get<std::string>();
-        if ((s.size() == 7 || s.size() == 9) && s[0] == '#') {
-            float v[4] = {0, 0, 0, 1};
-            for (std::size_t i = 0; i + 1 < s.size(); i += 2) {
-                const int hi = hexDigit(s[i + 1]), lo = hexDigit(s[i + 2]);
-                if (hi < 0 || lo < 0) c.fail("bad colour '" + s + "'");
-                v[i / 2] = static_cast<float>(hi * 16 + lo) / 255.0f;
-            }
-            o = Vec4(v[0], v[1], v[2], v[3]);
-            return;
+        if ((s.size() != 7 && s.size() != 9) || s[0] != '#') return false;
+        float v[4] = {0, 0, 0, 1};
+        for (std::size_t i = 1; i + 1 < s.size(); i += 2) {
+            const int hi = hexDigit(s[i]), lo = hexDigit(s[i + 1]);
+            if (hi < 0 || lo < 0) return false;
+            v[i / 2] = static_cast<float>(hi * 16 + lo) / 255.0f;
         }
-        c.fail("bad colour '" + s + "'");
+        o = Vec4(v[0], v[1], v[2], v[3]);
+        return true;
     }
-    if (!j.is_array() || (j.size() != 3 && j.size() != 4))
-        c.fail("expected a colour, got " + j.dump());
+    if (!j.is_array() || (j.size() != 3 && j.size() != 4)) return false;
+    Vec4 c(0, 0, 0, 1);
     for (std::size_t i = 0; i < j.size(); ++i) {
-        if (!j[i].is_number()) c.fail("expected a number in " + j.dump());
-        o[static_cast<int>(i)] = j[i].get<float>();
+        if (!j[i].is_number()) return false;
+        c[static_cast<int>(i)] = j[i].get<float>();
     }
-    if (j.size() == 3) o.w = 1.0f;
+    o = c;
+    return true;
+}
+
+void FieldCodec<Vec4>::read(const Json& j, Vec4& o, LoadContext& c) {
+    if (!parseColor(j, o))
+        c.fail("expected a colour [r, g, b(, a)] or \"#rrggbb\", got " + j.dump());
 }
 
 void FieldCodec<Quat>::read(const Json& j, Quat& o, LoadContext& c) {

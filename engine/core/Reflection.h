@@ -286,7 +286,9 @@ struct FieldCodec<Vec3> {
     static void read(const Json& j, Vec3& o, LoadContext& c) { VecCodec<3>::read(j, o, c); }
     static Json write(const Vec3& v, SaveContext&) { return VecCodec<3>::write(v); }
 };
-// Colours: [r, g, b] or [r, g, b, a] (0..1), or "#rrggbb" / "#rrggbbaa".
+// Colours: [r, g, b] or [r, g, b, a] (0..1), or "#rrggbb" / "#rrggbbaa". parseColor is the
+// same rule for readers outside a scene file; false when the value is no colour.
+bool parseColor(const Json& j, Vec4& out);
 template <>
 struct FieldCodec<Vec4> {
     static void read(const Json& j, Vec4& o, LoadContext& c);

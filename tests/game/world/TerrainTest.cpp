@@ -114,3 +114,46 @@ TEST(SurfaceColors, SnowHighAndGentleRockSteepBandsBelow) {
 }
 
 }  // namespace
+
+#include "game/world/WorldDefinition.h"
+
+#include <fstream>
+
+namespace {
+
+TEST(WorldDefinition, MountainsParsesAndSizesForALongFlight) {
+    std::ifstream f(std::string(WINGSUIT_CONTENT_DIR) + "/Worlds/Mountains.json");
+    ASSERT_TRUE(f.good());
+    const auto w = world::WorldDefinition::fromJson(nlohmann::json::parse(f), "Mountains.json");
+    EXPECT_EQ(w.name, "Mountains");
+    EXPECT_EQ(w.terrain.samples, 2049);
+    // Two minutes at a glide of about 100 units a second, from the middle in any direction.
+    EXPECT_GE(w.terrain.size / 2, 120 * 100.0f);
+    EXPECT_FALSE(w.parts.empty());
+}
+
+TEST(WorldDefinition, BadValuesNameTheFileAndKey) {
+    const struct {
+        const char* json;
+        const char* mention;
+    } cases[] = {
+        {R"({"terrain": {"samples": 1000}})", "samples"},
+        {R"({"terrain": {"maxHeight": -5}})", "maxHeight"},
+        {R"({"terrain": {"size": "big"}})", "size"},
+        {R"({"surface": {"rock": "purple"}})", "rock"},
+        {R"({"parts": [{"count": 3}]})", "prefab"},
+        {R"({"quadsPerChunk": 60})", "quadsPerChunk"},
+    };
+    for (const auto& c : cases) {
+        try {
+            world::WorldDefinition::fromJson(nlohmann::json::parse(c.json), "Worlds/Bad.json");
+            ADD_FAILURE() << c.json << " was accepted";
+        } catch (const engine::ContentError& e) {
+            const std::string m = e.what();
+            EXPECT_NE(m.find("Worlds/Bad.json"), std::string::npos) << m;
+            EXPECT_NE(m.find(c.mention), std::string::npos) << m;
+        }
+    }
+}
+
+}  // namespace

@@ -3,11 +3,13 @@
 #include "engine/app/Application.h"
 #include "engine/core/Engine.h"
 #include "game/sandbox/SandboxProbe.h"
+#include "game/scenes/WorldManagerScript.h"
 
 namespace game {
 
 void setUp(engine::Application& app) {
     sandbox::registerTypes();
+    registerStreamingTypes();
     app.addReportSection([](nlohmann::json& r) {
         if (auto* p = sandbox::SandboxProbe::last) {
             r["sandbox"] = {{"awakes", p->awakes},

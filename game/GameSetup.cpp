@@ -2,6 +2,7 @@
 
 #include "engine/app/Application.h"
 #include "engine/core/Engine.h"
+#include "game/flight/FlightTypes.h"
 #include "game/sandbox/SandboxProbe.h"
 #include "game/scenes/WorldManagerScript.h"
 
@@ -10,6 +11,7 @@ namespace game {
 void setUp(engine::Application& app) {
     sandbox::registerTypes();
     registerStreamingTypes();
+    registerFlightTypes();
     app.addReportSection([](nlohmann::json& r) {
         if (auto* p = sandbox::SandboxProbe::last) {
             r["sandbox"] = {{"awakes", p->awakes},

@@ -1,0 +1,230 @@
+#include "game/flight/AviatorController.h"
+
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
+#include "game/state/GameManager.h"
+
+namespace {
+constexpr float kJumpSeconds = 1.25f;
+constexpr float kJumpPitch = 50.0f;  // degrees nose down over the jump
+constexpr float kClockWrap = 100000.0f;
+constexpr float kQuarterTurn = 1.5707964f;
+}  // namespace
+
+float AviatorController::dt() const {
+    return engine().time().fixedDeltaTime();
+}
+
+void AviatorController::moveBodyTo(const engine::Vec3& position) {
+    transform().setPosition(position);
+}
+
+void AviatorController::turnBodyTo(const engine::Quat& rotation) {
+    transform().setRotation(rotation);
+}
+
+void AviatorController::setCanopyVisible(bool visible) {
+    if (!parachute || parachute->childCount() == 0) return;
+    parachute->child(0)->object().setActive(visible);
+}
+
+bool AviatorController::canopyVisible() const {
+    if (!parachute || parachute->childCount() == 0) return false;
+    return parachute->child(0)->object().activeSelf();
+}
+
+void AviatorController::awake() {
+    setCanopyVisible(false);
+    thisJointsPoseController = getComponent<JointsPoseController>();
+    if (!posController) posController = thisJointsPoseController;
+    if (!root) root = &transform();
+}
+
+void AviatorController::start() {
+    startSequence(standJumpSequence());
+    startSequence(speedSampler());
+    GameManager::instance().refreshUIController();
+}
+
+void AviatorController::StandJump() {
+    startSequence(standJumpSequence());
+}
+
+engine::Sequence AviatorController::standJumpSequence() {
+    float elapsed = 0;
+    const engine::Quat initial = transform().rotation();
+    const engine::Quat target = initial * engine::angleAxis(kJumpPitch, engine::axis::right);
+    while (elapsed < kJumpSeconds) {
+        const float step = dt();
+        turnBodyTo(engine::slerp(initial, target, elapsed / kJumpSeconds));
+        const engine::Vec3 drift = root->up() * -1.3f - root->forward() * 0.1f;
+        moveBodyTo(transform().position() + drift * step);
+        elapsed += step;
+        co_await engine::nextPhysicsStep();
+    }
+    turnBodyTo(target);
+    initialize();
+    nextVelocityY = -5;
+    nextVelocityZ = 5;
+    co_await engine::waitSeconds(3.0f);
+    // From here on the body can touch the terrain and the trigger zones.
+}
+
+void AviatorController::initialize() {
+    engine::log::info("aviator initialize");
+    state = HeroState::Fly;
+    if (thisJointsPoseController) thisJointsPoseController->startFlying();
+
+    if (parachute) {
+        parachuteStrSqale = parachute->localScale();
+        parachute->setLocalScale(engine::Vec3(0.01f));
+    }
+
+    hipSuitPoints.clear();
+    hipSuitRotations.clear();
+    if (hipSuit) {
+        for (engine::Transform* p : hipSuit->children()) {
+            hipSuitPoints.emplace_back(p);
+            hipSuitRotations.push_back(p->localEulerAngles());
+        }
+    }
+    armSuitRotations.clear();
+    for (const auto& a : armSuits)
+        armSuitRotations.push_back(a ? a->localEulerAngles() : engine::Vec3(0));
+
+    for (auto& j : joints) j.OnStart();
+
+    if (posController) {
+        posController->OnStartAnimation.subscribe(
+            [this](JointsPoseController& c) { onPoseStart(c); }, lifeToken());
+        posController->OnAnimationComplete.subscribe(
+            [this](JointsPoseController& c) { onPoseComplete(c); }, lifeToken());
+    }
+}
+
+void AviatorController::onPoseStart(JointsPoseController&) {
+    if (posController && posController->NewPoseName == HandleOnAnimation::OpenParachute)
+        setCanopyVisible(true);
+}
+
+void AviatorController::onPoseComplete(JointsPoseController&) {
+    if (posController && posController->NewPoseName == HandleOnAnimation::OpenParachute)
+        setCanopyVisible(true);
+    SetCurrentState();
+}
+
+void AviatorController::SetCurrentState() {
+    for (auto& j : joints) j.SetCurrentValue();
+}
+
+void AviatorController::SetDefaultRotations() {
+    for (auto& j : joints) {
+        const engine::Vec3 e = j.joint ? j.joint->localEulerAngles() : engine::Vec3(0);
+        j.minValue = e;
+        j.maxValue = e;
+    }
+}
+
+void AviatorController::fixedUpdate() {
+    if (state == HeroState::Fly) flyingUpdate();
+}
+
+void AviatorController::flyingUpdate() {
+    const float step = dt();
+    if (parachuteIsOpened) growParachute();
+
+    const float next = time + step;
+    time = next > kClockWrap ? 0.0f : next;
+
+    // The suit ripples all the time, also while a pose blends.
+    for (std::size_t i = 0; i < hipSuitPoints.size() && i < hipSuitRotations.size(); ++i) {
+        engine::Transform* p = hipSuitPoints[i].get();
+        if (!p) continue;
+        const engine::Vec3& r = hipSuitRotations[i];
+        const float a =
+            suitMagnitude * std::sin(suitFrequency * time + static_cast<float>(i)) * kQuarterTurn;
+        p->setLocalRotation(engine::euler(r.x + a, r.y, r.z));
+    }
+    for (std::size_t i = 0; i < armSuits.size() && i < armSuitRotations.size(); ++i) {
+        engine::Transform* p = armSuits[i].get();
+        if (!p) continue;
+        const engine::Vec3& r = armSuitRotations[i];
+        const float a = suitMagnitude * 0.75f *
+                        std::sin(suitFrequency * time + static_cast<float>(i)) * kQuarterTurn;
+        p->setLocalRotation(engine::euler(r.x + a, r.y, r.z));
+    }
+
+    // The limbs only flutter between blends; a blend owns the joints while it runs.
+    if (posController && !posController->inAnimate)
+        for (auto& j : joints) j.AnimateJoint(step);
+
+    PoseControl();
+    RotationControl();
+    SpeedControl();
+
+    const engine::Vec3 up = engine::axis::up;
+    if (posController && posController->NewPoseName == HandleOnAnimation::OpenParachute)
+        velocity_ = 3.0f * (up * velocityY - root->up() * velocityZ);
+    else
+        velocity_ = 3.0f * (up * velocityY + root->forward() * velocityZ);
+
+    moveBodyTo(transform().position() + velocity_ * step);
+}
+
+void AviatorController::growParachute() {
+    if (!parachute) return;
+    const engine::Vec3 s = parachute->localScale();
+    if (glm::length(s) < glm::length(parachuteStrSqale))
+        parachute->setLocalScale(s * (1.0f + 2.5f * dt()));
+    else
+        parachute->setLocalScale(parachuteStrSqale);
+}
+
+engine::Sequence AviatorController::speedSampler() {
+    for (;;) {
+        co_await engine::waitSeconds(0.3f);
+        sampleSpeed();
+    }
+}
+
+void AviatorController::sampleSpeed() {
+    const engine::Vec3 p = transform().position();
+    const float d = glm::length(p - previusPosition);
+    previusPosition = p;
+    GameManager::currentSpeed = d * 4.0f;
+    GameManager::currentHeight = (p.y + 3500.0f) * 2.0f;
+    if (GameManager::currentSpeed < 300.0f) {
+        if (GameManager::currentSpeed > GameManager::bestSpeed)
+            GameManager::bestSpeed = GameManager::currentSpeed;
+        if (GameManager::currentSpeed > 50.0f)
+            GameManager::averageSpeed =
+                (GameManager::currentSpeed + GameManager::averageSpeed) * 0.5f;
+    }
+}
+
+void AviatorController::registerType() {
+    engine::TypeRegistry::instance()
+        .add<AviatorController>("AviatorController")
+        .field("posController", &AviatorController::posController)
+        .field("root", &AviatorController::root)
+        .field("joints", &AviatorController::joints)
+        .field("hipSuit", &AviatorController::hipSuit)
+        .field("armSuits", &AviatorController::armSuits)
+        .field("suitFrequency", &AviatorController::suitFrequency)
+        .field("suitMagnitude", &AviatorController::suitMagnitude)
+        .field("parachute", &AviatorController::parachute)
+        .field("state", &AviatorController::state)
+        .method("StandJump", &AviatorController::StandJump)
+        .method("initialize", &AviatorController::initialize)
+        .method("SetCurrentState", &AviatorController::SetCurrentState)
+        .method("SetDefaultRotations", &AviatorController::SetDefaultRotations)
+        .method("goStraight", &AviatorController::goStraight)
+        .method("turnUp", &AviatorController::turnUp)
+        .method("turnDown", &AviatorController::turnDown)
+        .method("turnLeft", &AviatorController::turnLeft)
+        .method("turnRight", &AviatorController::turnRight)
+        .method("setBoostVelocity", &AviatorController::setBoostVelocity);
+}

@@ -1,0 +1,11 @@
+#include "game/flight/FlightTypes.h"
+
+#include "game/common/GameTypes.h"
+#include "game/flight/AviatorController.h"
+#include "game/flight/JointsPoseController.h"
+
+void registerFlightTypes() {
+    registerGameTypes();
+    JointsPoseController::registerType();
+    AviatorController::registerType();
+}

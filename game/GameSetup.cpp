@@ -2,6 +2,9 @@
 
 #include "engine/app/Application.h"
 #include "engine/core/Engine.h"
+#include "engine/input/InputModule.h"
+#include "engine/store/SettingsStore.h"
+#include "engine/store/StoreLifecycle.h"
 #include "game/flight/FlightTypes.h"
 #include "game/sandbox/SandboxProbe.h"
 #include "game/scenes/WorldManagerScript.h"
@@ -12,6 +15,17 @@ void setUp(engine::Application& app) {
     sandbox::registerTypes();
     registerStreamingTypes();
     registerFlightTypes();
+    // Platform services: input (with the --input-script replay), the settings store in the
+    // data folder, flushed on quit and when the app goes to the background.
+    app.addSetup([](engine::Application& a) {
+        engine::installInput(a.engine(), a.options().inputScript);
+        engine::SettingsStore::instance().open(a.options().dataDir);
+        engine::flushWhenBackgrounded(engine::SettingsStore::instance());
+    });
+    app.addShutdown([](engine::Application& a) {
+        engine::SettingsStore::instance().flush();
+        engine::uninstallInput(a.engine());
+    });
     app.addReportSection([](nlohmann::json& r) {
         if (auto* p = sandbox::SandboxProbe::last) {
             r["sandbox"] = {{"awakes", p->awakes},

@@ -1,0 +1,345 @@
+#include "engine/input/Input.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/core/Screen.h"
+#include "engine/input/InputState.h"
+
+namespace engine {
+namespace detail {
+
+namespace {
+constexpr float kKeySensitivity = 3.0f;  // units per second toward a pressed direction
+constexpr float kKeyGravity = 3.0f;      // units per second back to 0
+constexpr float kGravityFilterSeconds = 0.1f;
+
+int keyIndex(Key k) {
+    return static_cast<int>(k);
+}
+
+// Moves a smoothed key axis toward target (-1, 0 or 1) over dt seconds.
+float smooth(float value, float target, float dt) {
+    if (target != 0) {
+        if (value * target < 0) value = 0;  // snap through zero on a reversal
+        value += target * kKeySensitivity * dt;
+        return std::clamp(value, -1.0f, 1.0f);
+    }
+    const float step = kKeyGravity * dt;
+    if (std::abs(value) <= step) return 0;
+    return value - std::copysign(step, value);
+}
+}  // namespace
+
+std::optional<AxisId> axisFromName(std::string_view name) {
+    if (name == "Vertical") return AxisId::Vertical;
+    if (name == "Horizontal") return AxisId::Horizontal;
+    if (name == "Mouse X") return AxisId::MouseX;
+    if (name == "Mouse Y") return AxisId::MouseY;
+    if (name == "Mouse ScrollWheel") return AxisId::ScrollWheel;
+    return std::nullopt;
+}
+
+InputState& inputState() {
+    static InputState s;
+    return s;
+}
+
+void InputState::key(Key k, bool down) {
+    const int i = keyIndex(k);
+    if (i <= 0 || i >= kKeys) return;
+    if (down) {
+        if (held[i]) return;  // key repeat
+        held[i] = true;
+        downSince[i] = true;
+    } else {
+        if (!held[i]) return;
+        held[i] = false;
+        upSince[i] = true;
+    }
+}
+
+void InputState::mouseButton(int button, bool down) {
+    if (button < 0 || button >= kButtons) return;
+    const auto b = static_cast<std::size_t>(button);
+    if (down == buttonHeld[b]) return;
+    buttonHeld[b] = down;
+    (down ? buttonDownSince : buttonUpSince)[b] = true;
+}
+
+void InputState::releaseAll() {
+    for (int i = 1; i < kKeys; ++i)
+        if (held[i]) key(static_cast<Key>(i), false);
+    for (int b = 0; b < kButtons; ++b) mouseButton(b, false);
+    for (auto& t : touches)
+        if (!t.endPending) t.canceledPending = true;
+}
+
+void InputState::commitFrame(float dt) {
+    downFrame = downSince;
+    upFrame = upSince;
+    downSince.reset();
+    upSince.reset();
+    buttonDownFrame = buttonDownSince;
+    buttonUpFrame = buttonUpSince;
+    buttonDownSince = {};
+    buttonUpSince = {};
+    mouseDeltaFrame = mouseDeltaSince;
+    mouseDeltaSince = {0, 0};
+    wheelFrame = wheelSince;
+    wheelSince = {0, 0};
+
+    // Touches: drop those reported ended last frame, then give the rest this frame's phase.
+    std::erase_if(touches, [](const TouchRecord& t) {
+        return t.touch.phase == TouchPhase::Ended || t.touch.phase == TouchPhase::Canceled;
+    });
+    frameTouches.clear();
+    for (auto& t : touches) {
+        if (t.begunPending) {
+            t.touch.phase = TouchPhase::Began;
+            t.touch.deltaPosition = {0, 0};
+            t.begunPending = false;
+        } else if (t.canceledPending) {
+            t.touch.phase = TouchPhase::Canceled;
+            t.touch.deltaPosition = t.touch.position - t.lastFramePosition;
+        } else if (t.endPending) {
+            t.touch.phase = TouchPhase::Ended;
+            t.touch.deltaPosition = t.touch.position - t.lastFramePosition;
+        } else {
+            t.touch.deltaPosition = t.touch.position - t.lastFramePosition;
+            t.touch.phase = t.movedPending ? TouchPhase::Moved : TouchPhase::Stationary;
+        }
+        t.movedPending = false;
+        t.lastFramePosition = t.touch.position;
+        frameTouches.push_back(t.touch);
+    }
+
+    auto keyAxis = [&](Key plus1, Key plus2, Key minus1, Key minus2) {
+        float v = 0;
+        if (held[keyIndex(plus1)] || held[keyIndex(plus2)]) v += 1;
+        if (held[keyIndex(minus1)] || held[keyIndex(minus2)]) v -= 1;
+        return v;
+    };
+    smoothVertical =
+        smooth(smoothVertical, keyAxis(Key::W, Key::UpArrow, Key::S, Key::DownArrow), dt);
+    smoothHorizontal =
+        smooth(smoothHorizontal, keyAxis(Key::D, Key::RightArrow, Key::A, Key::LeftArrow), dt);
+}
+
+void InputState::sensorSample(Vec3 accelerationG, float dt) {
+    acceleration = accelerationG;
+    if (!gravityValid) {
+        gravity = accelerationG;
+        gravityValid = true;
+        return;
+    }
+    const float k = std::clamp(dt / kGravityFilterSeconds, 0.0f, 1.0f);
+    gravity += (accelerationG - gravity) * k;
+}
+
+}  // namespace detail
+
+using detail::AxisId;
+using detail::inputState;
+
+namespace {
+
+bool keyInRange(Key k) {
+    const int i = static_cast<int>(k);
+    return i > 0 && i < detail::InputState::kKeys;
+}
+
+float stickValue(float v) {
+    constexpr float kDead = 0.19f;
+    if (std::abs(v) < kDead) return 0;
+    // Rescale so the stick still reaches 1 at its end.
+    return std::copysign((std::abs(v) - kDead) / (1 - kDead), v);
+}
+
+float bigger(float a, float b) {
+    return std::abs(a) >= std::abs(b) ? a : b;
+}
+
+std::optional<AxisId> lookUp(std::string_view name) {
+    auto id = detail::axisFromName(name);
+    if (!id) {
+        auto& s = inputState();
+        if (s.unknownAxesLogged.insert(std::string(name)).second)
+            log::error("Input axis " + std::string(name) + " is not set up");
+    }
+    return id;
+}
+
+float axisValue(std::string_view name, bool raw) {
+    const auto id = lookUp(name);
+    if (!id) return 0;
+    const auto& s = inputState();
+    if (const auto& o = s.axisOverride[static_cast<std::size_t>(*id)]) return *o;
+    auto rawKeys = [&](Key p1, Key p2, Key m1, Key m2) {
+        float v = 0;
+        if (s.held[static_cast<std::size_t>(p1)] || s.held[static_cast<std::size_t>(p2)]) v += 1;
+        if (s.held[static_cast<std::size_t>(m1)] || s.held[static_cast<std::size_t>(m2)]) v -= 1;
+        return v;
+    };
+    switch (*id) {
+        case AxisId::Vertical:
+            return bigger(
+                raw ? rawKeys(Key::W, Key::UpArrow, Key::S, Key::DownArrow) : s.smoothVertical,
+                stickValue(s.stick.y));
+        case AxisId::Horizontal:
+            return bigger(
+                raw ? rawKeys(Key::D, Key::RightArrow, Key::A, Key::LeftArrow) : s.smoothHorizontal,
+                stickValue(s.stick.x));
+        case AxisId::MouseX:
+            return s.mouseDeltaFrame.x * 0.1f;
+        case AxisId::MouseY:
+            return s.mouseDeltaFrame.y * 0.1f;
+        case AxisId::ScrollWheel:
+            return s.wheelFrame.y * 0.1f;
+        case AxisId::Count:
+            break;
+    }
+    return 0;
+}
+
+}  // namespace
+
+bool Input::getKey(Key key) {
+    return keyInRange(key) && inputState().held[static_cast<std::size_t>(key)];
+}
+bool Input::getKeyDown(Key key) {
+    return keyInRange(key) && inputState().downFrame[static_cast<std::size_t>(key)];
+}
+bool Input::getKeyUp(Key key) {
+    return keyInRange(key) && inputState().upFrame[static_cast<std::size_t>(key)];
+}
+bool Input::anyKey() {
+    const auto& s = inputState();
+    return s.held.any() || s.buttonHeld[0] || s.buttonHeld[1] || s.buttonHeld[2];
+}
+bool Input::backPressed() {
+    return getKeyDown(Key::Escape);
+}
+
+float Input::getAxis(std::string_view name) {
+    return axisValue(name, false);
+}
+float Input::getAxisRaw(std::string_view name) {
+    return axisValue(name, true);
+}
+bool Input::isKnownAxis(std::string_view name) {
+    return detail::axisFromName(name).has_value();
+}
+
+Vec2 Input::mousePosition() {
+    return inputState().mouse;
+}
+bool Input::getMouseButton(int button) {
+    return button >= 0 && button < 3 && inputState().buttonHeld[static_cast<std::size_t>(button)];
+}
+bool Input::getMouseButtonDown(int button) {
+    return button >= 0 && button < 3 &&
+           inputState().buttonDownFrame[static_cast<std::size_t>(button)];
+}
+bool Input::getMouseButtonUp(int button) {
+    return button >= 0 && button < 3 &&
+           inputState().buttonUpFrame[static_cast<std::size_t>(button)];
+}
+Vec2 Input::mouseScrollDelta() {
+    return inputState().wheelFrame;
+}
+
+int Input::touchCount() {
+    return static_cast<int>(inputState().frameTouches.size());
+}
+Touch Input::getTouch(int index) {
+    const auto& t = inputState().frameTouches;
+    assert(index >= 0 && index < static_cast<int>(t.size()) &&
+           "Input::getTouch: index out of range (check touchCount() first)");
+    if (index < 0 || index >= static_cast<int>(t.size())) return {};
+    return t[static_cast<std::size_t>(index)];
+}
+bool Input::touchSupported() {
+    return true;  // SDL delivers touch screens; a desktop simply never reports one
+}
+
+bool Input::accelerometerSupported() {
+    return inputState().hasAccelerometer;
+}
+Vec3 Input::acceleration() {
+    const auto& s = inputState();
+    if (s.tiltOverride) return *s.tiltOverride + s.userAccelerationOverride.value_or(Vec3{0, 0, 0});
+    return s.hasAccelerometer ? s.acceleration : Vec3{0, 0, 0};
+}
+bool Input::gyroSupported() {
+    return inputState().hasGyro;
+}
+bool Input::gyroEnabled() {
+    return inputState().gyroEnabled;
+}
+void Input::setGyroEnabled(bool enabled) {
+    inputState().gyroEnabled = enabled && inputState().hasGyro;
+}
+float Input::gyroUpdateInterval() {
+    return inputState().gyroInterval;
+}
+void Input::setGyroUpdateInterval(float seconds) {
+    if (seconds > 0) inputState().gyroInterval = seconds;
+}
+Vec3 Input::gyroGravity() {
+    const auto& s = inputState();
+    if (s.tiltOverride) return *s.tiltOverride;
+    if (!s.gyroEnabled || !s.gravityValid) return {0, 0, 0};
+    return s.gravity;
+}
+Vec3 Input::gyroUserAcceleration() {
+    const auto& s = inputState();
+    if (s.userAccelerationOverride) return *s.userAccelerationOverride;
+    if (!s.gyroEnabled || !s.gravityValid) return {0, 0, 0};
+    return s.acceleration - s.gravity;
+}
+
+void Input::setOverrideAxis(std::string_view name, float value) {
+    if (auto id = lookUp(name)) inputState().axisOverride[static_cast<std::size_t>(*id)] = value;
+}
+void Input::clearOverrideAxis(std::string_view name) {
+    if (auto id = lookUp(name)) inputState().axisOverride[static_cast<std::size_t>(*id)].reset();
+}
+void Input::setOverrideTilt(Vec3 gravity) {
+    inputState().tiltOverride = gravity;
+}
+void Input::clearOverrideTilt() {
+    inputState().tiltOverride.reset();
+}
+void Input::setOverrideUserAcceleration(Vec3 value) {
+    inputState().userAccelerationOverride = value;
+}
+void Input::clearOverrideUserAcceleration() {
+    inputState().userAccelerationOverride.reset();
+}
+void Input::clearOverrides() {
+    auto& s = inputState();
+    for (auto& o : s.axisOverride) o.reset();
+    s.tiltOverride.reset();
+    s.userAccelerationOverride.reset();
+}
+
+void Input::reset() {
+    auto& s = inputState();
+    const bool acc = s.hasAccelerometer, gyro = s.hasGyro;
+    s = detail::InputState{};
+    // The devices are still there.
+    s.hasAccelerometer = acc;
+    s.hasGyro = gyro;
+}
+
+Vec2 Input::fromWindow(float x, float y) {
+    return {x, static_cast<float>(screen::height()) - y};
+}
+Vec2 Input::toWindow(Vec2 p) {
+    return {p.x, static_cast<float>(screen::height()) - p.y};
+}
+
+}  // namespace engine

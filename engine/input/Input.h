@@ -1,0 +1,103 @@
+// Device input as the game reads it: keys held and pressed this frame, the named axes, mouse,
+// touches, tilt sensors and the back key. A static facade over the input module, which gathers
+// SDL's events at the start of every frame (engine/input/InputModule.h); without the module
+// everything reads as released, centred and absent. Main thread only.
+//
+// Frames: a key or button pressed during the events gathered for frame N reads as "down" for
+// all of frame N (its physics steps, updates and late updates) and as held until released.
+// Screen points are pixels with the origin at the bottom-left corner, x right, y up.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/core/Math.h"
+#include "engine/input/Key.h"
+
+namespace engine {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+    int fingerId = 0;          // 0, 1, ...: the lowest number free when the finger went down
+    Vec2 position{0, 0};       // pixels, bottom-left origin
+    Vec2 deltaPosition{0, 0};  // movement since the last frame, pixels
+    TouchPhase phase = TouchPhase::Began;
+};
+
+class Input {
+  public:
+    // Keys.
+    static bool getKey(Key key);      // held now
+    static bool getKeyDown(Key key);  // went down this frame
+    static bool getKeyUp(Key key);    // went up this frame
+    static bool anyKey();
+    // The back key (Escape; Android's back button) went down this frame.
+    static bool backPressed();
+
+    // Named axes:
+    //   "Vertical"   W / UpArrow +1, S / DownArrow -1; the left stick of a game controller
+    //   "Horizontal" D / RightArrow +1, A / LeftArrow -1; the left stick
+    //   "Mouse X", "Mouse Y"  mouse movement this frame in pixels x 0.1 (Y positive up)
+    //   "Mouse ScrollWheel"   wheel notches this frame x 0.1 (positive away from the player)
+    // getAxis smooths the keys: the value moves toward the pressed direction at 3 units per
+    // second of unscaled time and back to 0 at 3 per second, jumping to 0 first when the
+    // opposite direction is pressed. A stick reads as it stands (dead zone 0.19); of keys and
+    // stick the larger magnitude wins. getAxisRaw gives -1, 0 or 1 for keys, no smoothing.
+    // An axis set by the input script (setOverrideAxis) reads exactly that value in both.
+    // An unknown name logs an error once and reads 0.
+    static float getAxis(std::string_view name);
+    static float getAxisRaw(std::string_view name);
+
+    // Mouse. Buttons: 0 left, 1 right, 2 middle.
+    static Vec2 mousePosition();
+    static bool getMouseButton(int button);
+    static bool getMouseButtonDown(int button);
+    static bool getMouseButtonUp(int button);
+    static Vec2 mouseScrollDelta();  // notches this frame (y positive away from the player)
+
+    // Touches of this frame, in the order the fingers went down. A touch reads Ended (or
+    // Canceled) for the one frame after it lifted, then leaves the list.
+    static int touchCount();
+    static Touch getTouch(int index);  // asserts on a bad index
+    static bool touchSupported();
+
+    // Tilt sensors, in g along the device's axes (x right, y up along the screen, z out of the
+    // screen toward the player; a phone held upright reads gravity (0, -1, 0)). On a machine
+    // without sensors the *Supported() calls say false and the readings are zero, unless the
+    // input script sets a tilt (setOverrideTilt), which both readings then report.
+    static bool accelerometerSupported();
+    static Vec3 acceleration();  // gravity plus the device's own acceleration
+    static bool gyroSupported();
+    static bool gyroEnabled();
+    static void setGyroEnabled(bool enabled);
+    static float gyroUpdateInterval();  // seconds; kept for the game, the readings are per frame
+    static void setGyroUpdateInterval(float seconds);
+    // Gravity alone (the accelerometer filtered over ~0.1 s) and the rest of the acceleration;
+    // zero while the gyroscope is disabled or absent.
+    static Vec3 gyroGravity();
+    static Vec3 gyroUserAcceleration();
+
+    // Hooks for the input script and tests: a value that wins over the devices until cleared.
+    static void setOverrideAxis(std::string_view name, float value);
+    static void clearOverrideAxis(std::string_view name);
+    static void setOverrideTilt(Vec3 gravity);  // acceleration() and gyroGravity() read this
+    static void clearOverrideTilt();
+    static void setOverrideUserAcceleration(Vec3 value);
+    static void clearOverrideUserAcceleration();
+    static void clearOverrides();
+
+    // Tests: forgets every key, button, touch, axis, sensor and override.
+    static void reset();
+
+    // SDL window coordinates (origin top-left, y down) to screen points and back, for modules
+    // that read SDL's pointer events themselves (the UI toolkit).
+    static Vec2 fromWindow(float x, float y);
+    static Vec2 toWindow(Vec2 screenPoint);
+
+    static bool isKnownAxis(std::string_view name);
+};
+
+}  // namespace engine

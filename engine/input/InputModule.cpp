@@ -1,0 +1,257 @@
+#include "engine/input/InputModule.h"
+
+#include <algorithm>
+#include <map>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/core/Screen.h"
+#include "engine/input/InputState.h"
+#include "engine/input/SdlKeys.h"
+#include "engine/platform/SdlEvents.h"
+
+namespace engine {
+
+using detail::inputState;
+using detail::InputState;
+
+struct InputModule::Devices {
+    SDL_Sensor* accelerometer = nullptr;
+    SDL_Sensor* gyro = nullptr;
+    std::map<SDL_JoystickID, SDL_GameController*> controllers;
+
+    ~Devices() {
+        for (auto& [id, c] : controllers) SDL_GameControllerClose(c);
+        if (accelerometer) SDL_SensorClose(accelerometer);
+        if (gyro) SDL_SensorClose(gyro);
+    }
+
+    void openSensors() {
+        if (SDL_WasInit(SDL_INIT_SENSOR) == 0) return;
+        for (int i = 0; i < SDL_NumSensors(); ++i) {
+            const SDL_SensorType type = SDL_SensorGetDeviceType(i);
+            if (type == SDL_SENSOR_ACCEL && !accelerometer) accelerometer = SDL_SensorOpen(i);
+            if (type == SDL_SENSOR_GYRO && !gyro) gyro = SDL_SensorOpen(i);
+        }
+        auto& s = inputState();
+        s.hasAccelerometer = accelerometer != nullptr;
+        s.hasGyro = gyro != nullptr;
+    }
+
+    void openController(int deviceIndex) {
+        if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) == 0 || !SDL_IsGameController(deviceIndex)) return;
+        SDL_GameController* c = SDL_GameControllerOpen(deviceIndex);
+        if (!c) return;
+        const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c));
+        if (controllers.count(id)) {
+            SDL_GameControllerClose(c);
+            return;
+        }
+        controllers[id] = c;
+        log::info(std::string("game controller connected: ") + SDL_GameControllerName(c));
+    }
+
+    void closeController(SDL_JoystickID id) {
+        auto it = controllers.find(id);
+        if (it == controllers.end()) return;
+        SDL_GameControllerClose(it->second);
+        controllers.erase(it);
+        inputState().stick = {0, 0};
+    }
+};
+
+namespace {
+
+Vec2 fingerPoint(float nx, float ny) {
+    return {nx * static_cast<float>(screen::width()),
+            (1.0f - ny) * static_cast<float>(screen::height())};
+}
+
+int mouseButtonIndex(std::uint8_t sdlButton) {
+    switch (sdlButton) {
+        case SDL_BUTTON_LEFT:
+            return 0;
+        case SDL_BUTTON_RIGHT:
+            return 1;
+        case SDL_BUTTON_MIDDLE:
+            return 2;
+        default:
+            return -1;
+    }
+}
+
+void onFinger(const SDL_TouchFingerEvent& f, Uint32 type) {
+    auto& s = inputState();
+    auto it = std::find_if(s.touches.begin(), s.touches.end(), [&](const detail::TouchRecord& t) {
+        return t.device == f.touchId && t.finger == f.fingerId && !t.endPending &&
+               !t.canceledPending;
+    });
+    const Vec2 p = fingerPoint(f.x, f.y);
+    if (type == SDL_FINGERDOWN) {
+        if (it != s.touches.end()) return;
+        int id = 0;
+        while (std::any_of(s.touches.begin(), s.touches.end(),
+                           [&](const detail::TouchRecord& t) { return t.touch.fingerId == id; }))
+            ++id;
+        detail::TouchRecord r;
+        r.device = f.touchId;
+        r.finger = f.fingerId;
+        r.touch.fingerId = id;
+        r.touch.position = p;
+        r.lastFramePosition = p;
+        s.touches.push_back(r);
+        return;
+    }
+    if (it == s.touches.end()) return;
+    if (it->touch.position != p) it->movedPending = true;
+    it->touch.position = p;
+    if (type == SDL_FINGERUP) it->endPending = true;
+}
+
+void onEvent(InputModule::Devices*, const SDL_Event& ev);
+
+}  // namespace
+
+InputModule::InputModule(bool startSdl) : devices_(std::make_unique<Devices>()) {
+    if (startSdl) {
+        for (std::uint32_t flag :
+             {std::uint32_t(SDL_INIT_EVENTS), std::uint32_t(SDL_INIT_GAMECONTROLLER),
+              std::uint32_t(SDL_INIT_SENSOR)}) {
+            if (sdl::initSubsystem(flag)) startedSubsystems_ |= flag;
+        }
+    }
+    devices_->openSensors();
+    if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) != 0)
+        for (int i = 0; i < SDL_NumJoysticks(); ++i) devices_->openController(i);
+    Devices* d = devices_.get();
+    listener_ = sdl::addListener([d](const SDL_Event& ev) { onEvent(d, ev); });
+}
+
+InputModule::~InputModule() {
+    sdl::removeListener(listener_);
+    devices_.reset();
+    for (std::uint32_t flag :
+         {std::uint32_t(SDL_INIT_SENSOR), std::uint32_t(SDL_INIT_GAMECONTROLLER),
+          std::uint32_t(SDL_INIT_EVENTS)})
+        if (startedSubsystems_ & flag) sdl::quitSubsystem(flag);
+}
+
+void InputModule::setScript(std::unique_ptr<InputScript> script) {
+    script_ = std::move(script);
+}
+
+void InputModule::beginFrame() {
+    const Time& t = Engine::current().time();
+    if (script_) script_->playUntil(t.unscaledMicros());
+    auto& s = inputState();
+    const float dt = t.unscaledDeltaTime();
+    if (devices_->accelerometer) {
+        float v[3] = {0, 0, 0};
+        if (SDL_SensorGetData(devices_->accelerometer, v, 3) == 0) {
+            // SDL: m/s^2, +y away from the ground for an upright phone. The game's convention:
+            // g, gravity pointing down along the device (upright phone reads y = -1).
+            const float g = SDL_STANDARD_GRAVITY;
+            s.sensorSample(Vec3{-v[0] / g, -v[1] / g, -v[2] / g}, dt);
+        }
+    }
+    s.commitFrame(dt);
+}
+
+namespace {
+
+void onEvent(InputModule::Devices* d, const SDL_Event& ev) {
+    auto& s = inputState();
+    switch (ev.type) {
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            if (ev.key.repeat) return;
+            s.key(detail::keyFromSdl(ev.key.keysym.sym), ev.type == SDL_KEYDOWN);
+            return;
+        case SDL_MOUSEMOTION:
+            s.mouse =
+                Input::fromWindow(static_cast<float>(ev.motion.x), static_cast<float>(ev.motion.y));
+            s.mouseDeltaSince +=
+                Vec2{static_cast<float>(ev.motion.xrel), -static_cast<float>(ev.motion.yrel)};
+            return;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            s.mouse =
+                Input::fromWindow(static_cast<float>(ev.button.x), static_cast<float>(ev.button.y));
+            s.mouseButton(mouseButtonIndex(ev.button.button), ev.type == SDL_MOUSEBUTTONDOWN);
+            return;
+        case SDL_MOUSEWHEEL: {
+            const float flip = ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+            s.wheelSince += Vec2{ev.wheel.preciseX, ev.wheel.preciseY} * flip;
+            return;
+        }
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP:
+            onFinger(ev.tfinger, ev.type);
+            return;
+        case SDL_CONTROLLERDEVICEADDED:
+            d->openController(ev.cdevice.which);
+            return;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            d->closeController(ev.cdevice.which);
+            return;
+        case SDL_CONTROLLERAXISMOTION: {
+            const float v = std::clamp(static_cast<float>(ev.caxis.value) / 32767.0f, -1.0f, 1.0f);
+            if (ev.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) s.stick.x = v;
+            if (ev.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) s.stick.y = -v;  // SDL: down is +
+            return;
+        }
+        case SDL_WINDOWEVENT:
+            // Keys released while another window had the focus never reach us.
+            if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) s.releaseAll();
+            return;
+        default:
+            return;
+    }
+}
+
+}  // namespace
+
+}  // namespace engine
+
+namespace engine {
+namespace {
+struct Installed {
+    std::unique_ptr<sdl::EventPump> pump;  // only when no one else had added one
+    std::unique_ptr<InputModule> input;
+};
+Installed& installed() {
+    static Installed i;
+    return i;
+}
+}  // namespace
+
+InputModule& installInput(Engine& engine, const std::string& scriptFile) {
+    std::unique_ptr<InputScript> script;
+    if (!scriptFile.empty()) script = std::make_unique<InputScript>(InputScript::load(scriptFile));
+    Installed& in = installed();
+    if (!in.input) {
+        if (!engine.findModule<sdl::EventPump>()) {
+            in.pump = std::make_unique<sdl::EventPump>();
+            engine.addModule(in.pump.get());
+        }
+        in.input = std::make_unique<InputModule>(true);
+        engine.addModule(in.input.get());
+    }
+    if (script) {
+        log::info("input script " + scriptFile + ": " + std::to_string(script->events().size()) +
+                  " events");
+        in.input->setScript(std::move(script));
+    }
+    return *in.input;
+}
+
+void uninstallInput(Engine& engine) {
+    Installed& in = installed();
+    if (in.input) engine.removeModule(in.input.get());
+    if (in.pump) engine.removeModule(in.pump.get());
+    in.input.reset();
+    in.pump.reset();
+}
+
+}  // namespace engine

@@ -48,8 +48,4 @@ Component* Object::attach(std::unique_ptr<Component> c) {
     return raw;
 }
 
-bool Object::isRemoved(const Component& c) {
-    return c.destroyRequested_;
-}
-
 }  // namespace engine

@@ -55,17 +55,18 @@ class Object {
     // Adds a component made elsewhere (the scene loader's factory).
     Component* addComponent(std::unique_ptr<Component> c) { return attach(std::move(c)); }
 
+    // Components whose removal was asked for this frame are still found until the frame ends.
     template <class T>
     T* getComponent() const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !isRemoved(*c)) return t;
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> getComponents() const {
         std::vector<T*> out;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !isRemoved(*c)) out.push_back(t);
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
         return out;
     }
     // Depth-first from this object; inactive objects are skipped unless includeInactive.
@@ -93,7 +94,6 @@ class Object {
 
   private:
     Component* attach(std::unique_ptr<Component> c);
-    static bool isRemoved(const Component& c);
     template <class T>
     void collectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy()) return;

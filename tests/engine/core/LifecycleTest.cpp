@@ -200,3 +200,19 @@ TEST(Transforms, CopyUnderAParentRemapsInnerReferences) {
     EXPECT_EQ(cr->target->getComponent<Recorder>()->target.get(), outside)
         << "a reference outside the copy keeps its target";
 }
+
+TEST_F(Lifecycle, ComponentAskedToGoIsStillFoundUntilTheFrameEnds) {
+    auto* o = e.createObject("X");
+    o->addComponent<Recorder>();
+    struct Remover : engine::Component {
+        bool foundAfterRequest = false;
+        void update() override {
+            engine().destroy(object().getComponent<Recorder>());
+            foundAfterRequest = object().getComponent<Recorder>() != nullptr;
+        }
+    };
+    auto* remover = o->addComponent<Remover>();
+    e.runFrame(coretest::kStep);
+    EXPECT_TRUE(remover->foundAfterRequest);
+    EXPECT_EQ(o->getComponent<Recorder>(), nullptr);
+}

@@ -1,6 +1,7 @@
 #include "game/GameSetup.h"
 
 #include "engine/app/Application.h"
+#include "engine/audio/AudioModule.h"
 #include "engine/core/Engine.h"
 #include "engine/input/InputModule.h"
 #include "engine/store/SettingsStore.h"
@@ -15,15 +16,18 @@ void setUp(engine::Application& app) {
     sandbox::registerTypes();
     registerStreamingTypes();
     registerFlightTypes();
-    // Platform services: input (with the --input-script replay), the settings store in the
-    // data folder, flushed on quit and when the app goes to the background.
+    // Platform services: input (with the --input-script replay), audio (silent without a
+    // sound device), the settings store in the data folder, flushed on quit and when the app
+    // goes to the background.
     app.addSetup([](engine::Application& a) {
         engine::installInput(a.engine(), a.options().inputScript);
+        engine::installAudio(a.engine());
         engine::SettingsStore::instance().open(a.options().dataDir);
         engine::flushWhenBackgrounded(engine::SettingsStore::instance());
     });
     app.addShutdown([](engine::Application& a) {
         engine::SettingsStore::instance().flush();
+        engine::uninstallAudio(a.engine());
         engine::uninstallInput(a.engine());
     });
     app.addReportSection([](nlohmann::json& r) {

@@ -220,9 +220,10 @@ struct Installed {
     std::unique_ptr<sdl::EventPump> pump;  // only when no one else had added one
     std::unique_ptr<InputModule> input;
 };
+// Never destroyed at exit: uninstallInput ends it while the engine and the pump still exist.
 Installed& installed() {
-    static Installed i;
-    return i;
+    static auto* i = new Installed;
+    return *i;
 }
 }  // namespace
 

@@ -1,0 +1,80 @@
+#include "engine/audio/AudioClip.h"
+
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+AudioClip::~AudioClip() {
+    for (auto& [p, c] : pitched_) Mix_FreeChunk(c.chunk);
+    if (chunk_) Mix_FreeChunk(chunk_);
+}
+
+std::shared_ptr<AudioClip> AudioClip::load(ResourceStore& store, const std::string& path) {
+    auto file = store.locate(path, {".ogg", ".wav"});
+    if (!file) return nullptr;
+    auto clip = std::make_shared<AudioClip>();
+    clip->file_ = file->string();
+    int freq = 0, channels = 0;
+    Uint16 format = 0;
+    if (Mix_QuerySpec(&freq, &format, &channels) == 0) return clip;  // no device: silent
+    SDL_RWops* rw = SDL_RWFromFile(clip->file_.c_str(), "rb");
+    Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+    if (!chunk) {
+        log::error("audio clip " + clip->file_ + " cannot be decoded (" + Mix_GetError() + ")");
+        return nullptr;
+    }
+    clip->chunk_ = chunk;
+    const int frameBytes = (SDL_AUDIO_BITSIZE(format) / 8) * channels;
+    if (frameBytes > 0 && freq > 0)
+        clip->length_ = static_cast<float>(chunk->alen / static_cast<Uint32>(frameBytes)) /
+                        static_cast<float>(freq);
+    return clip;
+}
+
+Mix_Chunk* AudioClip::chunk(float pitch) {
+    if (!chunk_) return nullptr;
+    const int key = static_cast<int>(std::lround(std::clamp(pitch, 0.1f, 4.0f) * 100));
+    if (key == 100) return chunk_;
+    if (auto it = pitched_.find(key); it != pitched_.end()) return it->second.chunk;
+    int freq = 0, channels = 0;
+    Uint16 format = 0;
+    Mix_QuerySpec(&freq, &format, &channels);
+    if (format != AUDIO_S16SYS || channels <= 0) {
+        static bool warned = false;
+        if (!warned) log::warning("audio: pitch changes need 16-bit output; playing as recorded");
+        warned = true;
+        return chunk_;
+    }
+    // Linear resampling: a pitch of 2 plays twice as fast and an octave up.
+    const float step = static_cast<float>(key) / 100.0f;
+    const auto* in = reinterpret_cast<const Sint16*>(chunk_->abuf);
+    const std::size_t ch = static_cast<std::size_t>(channels);
+    const std::size_t inFrames = chunk_->alen / (2 * ch);
+    const std::size_t outFrames =
+        std::max<std::size_t>(1, static_cast<std::size_t>(static_cast<float>(inFrames) / step));
+    Pitched p;
+    p.samples.resize(outFrames * ch * 2);
+    auto* out = reinterpret_cast<Sint16*>(p.samples.data());
+    for (std::size_t f = 0; f < outFrames; ++f) {
+        const float pos = static_cast<float>(f) * step;
+        const std::size_t i0 = std::min(inFrames - 1, static_cast<std::size_t>(pos));
+        const std::size_t i1 = std::min(inFrames - 1, i0 + 1);
+        const float t = pos - static_cast<float>(i0);
+        for (std::size_t c = 0; c < ch; ++c)
+            out[f * ch + c] =
+                static_cast<Sint16>(std::lround(in[i0 * ch + c] * (1 - t) + in[i1 * ch + c] * t));
+    }
+    p.chunk = Mix_QuickLoad_RAW(p.samples.data(), static_cast<Uint32>(p.samples.size()));
+    if (!p.chunk) return chunk_;
+    Mix_Chunk* result = p.chunk;
+    pitched_.emplace(key, std::move(p));
+    return result;
+}
+
+}  // namespace engine

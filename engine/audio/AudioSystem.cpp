@@ -358,7 +358,6 @@ AudioModule& installAudio(Engine& engine) {
     if (!m) {
         m = std::make_unique<AudioModule>();
         engine.addModule(m.get());
-        if (m->deviceOpen()) log::info("audio: playing through " + m->driverName());
     }
     return *m;
 }

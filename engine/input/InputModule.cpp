@@ -239,11 +239,7 @@ InputModule& installInput(Engine& engine, const std::string& scriptFile) {
         in.input = std::make_unique<InputModule>(true);
         engine.addModule(in.input.get());
     }
-    if (script) {
-        log::info("input script " + scriptFile + ": " + std::to_string(script->events().size()) +
-                  " events");
-        in.input->setScript(std::move(script));
-    }
+    if (script) in.input->setScript(std::move(script));
     return *in.input;
 }
 

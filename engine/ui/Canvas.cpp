@@ -1,0 +1,86 @@
+#include "engine/ui/Canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Screen.h"
+#include "engine/ui/Graphic.h"
+
+namespace engine::ui {
+namespace {
+
+void collect(const Object& o, std::vector<Graphic*>& out) {
+    if (!o.activeInHierarchy()) return;
+    for (const auto& c : o.components())
+        if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->isActiveAndEnabled())
+            out.push_back(g);
+    for (Transform* ch : o.transform().children()) collect(ch->object(), out);
+}
+
+}  // namespace
+
+float Canvas::scaleFactor() const {
+    const float sw = static_cast<float>(screen::width());
+    const float sh = static_cast<float>(screen::height());
+    const float rw = referenceResolution.x > 0 ? referenceResolution.x : sw;
+    const float rh = referenceResolution.y > 0 ? referenceResolution.y : sh;
+    const float m = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
+    // Blending the logarithms keeps the scale fair between a wide and a tall screen.
+    const float logScale = std::log2(sw / rw) * (1 - m) + std::log2(sh / rh) * m;
+    return std::exp2(logScale);
+}
+
+Vec2 Canvas::size() const {
+    const float s = scaleFactor();
+    return {static_cast<float>(screen::width()) / s, static_cast<float>(screen::height()) / s};
+}
+
+std::vector<Graphic*> Canvas::graphics() const {
+    std::vector<Graphic*> out;
+    collect(object(), out);
+    return out;
+}
+
+void Canvas::paint(Painter& painter) const {
+    const float s = scaleFactor();
+    const auto list = graphics();
+    for (Graphic* g : list) {
+        const Rect r = g->screenRect();
+        if (r.w <= 0 && r.h <= 0 && !g->rectTransform()) continue;
+        g->paint(painter, r, s);
+    }
+    for (Graphic* g : list)
+        if (g->hasOverlay()) g->paintOverlay(painter, s);
+}
+
+Graphic* Canvas::raycast(Vec2 p) const {
+    const auto list = graphics();
+    for (auto it = list.rbegin(); it != list.rend(); ++it)
+        if ((*it)->hasOverlay() && (*it)->overlayContains(p)) return *it;
+    for (auto it = list.rbegin(); it != list.rend(); ++it) {
+        Graphic* g = *it;
+        if (g->raycastTarget && g->rectTransform() && g->hitTest(p)) return g;
+    }
+    return nullptr;
+}
+
+std::vector<Canvas*> Canvas::roots() {
+    std::vector<Canvas*> out;
+    if (!Engine::exists()) return out;
+    for (Canvas* c : Engine::current().findAll<Canvas>()) {
+        if (!c->isActiveAndEnabled()) continue;
+        const Transform* parent = c->transform().parent();
+        if (parent && parent->object().getComponentInParent<Canvas>()) continue;  // nested
+        out.push_back(c);
+    }
+    std::stable_sort(out.begin(), out.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+    return out;
+}
+
+void Canvas::paintAll(Painter& painter) {
+    for (Canvas* c : roots()) c->paint(painter);
+}
+
+}  // namespace engine::ui

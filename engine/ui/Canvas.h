@@ -1,0 +1,40 @@
+// The root of a user-interface tree. It maps its reference resolution onto the screen: the
+// scale blends between matching the width and matching the height (logarithmically, so a phone
+// in landscape and a desktop window both see the authored layout), and draws its controls in
+// hierarchy order (parents under their children, siblings in order) every rendered frame.
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/ui/Painter.h"
+
+namespace engine::ui {
+
+class Graphic;
+
+class Canvas : public Component {
+  public:
+    Vec2 referenceResolution{1920, 1080};
+    float matchWidthOrHeight = 0.5f;  // 0: match the width, 1: match the height
+    int sortOrder = 0;                // canvases with a higher order draw on top
+
+    // Screen pixels per canvas unit.
+    float scaleFactor() const;
+    // The canvas's size in canvas units (the screen divided by the scale).
+    Vec2 size() const;
+    Rect rect() const { return {0, 0, size().x, size().y}; }
+
+    // Every visible graphic of this canvas, in drawing order (back to front).
+    std::vector<Graphic*> graphics() const;
+    void paint(Painter& painter) const;
+    // The topmost graphic that takes pointer events at `screenPoint`, or nullptr.
+    Graphic* raycast(Vec2 screenPoint) const;
+
+    // The root canvases of the open scenes, bottom first (by sortOrder, then hierarchy).
+    static std::vector<Canvas*> roots();
+    // Draws every root canvas.
+    static void paintAll(Painter& painter);
+};
+
+}  // namespace engine::ui

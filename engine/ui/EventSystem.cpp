@@ -1,0 +1,317 @@
+#include "engine/ui/EventSystem.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cassert>
+
+#include "engine/core/Screen.h"
+#include "engine/platform/SdlEvents.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Dropdown.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/ScreenPoints.h"
+#include "engine/ui/Selectable.h"
+
+namespace engine::ui {
+namespace {
+
+EventSystem* gCurrent = nullptr;
+
+}  // namespace
+
+Vec2 windowToScreen(std::uint32_t windowId, float x, float y) {
+    float sx = 1, sy = 1;
+    if (SDL_Window* w = windowId ? SDL_GetWindowFromID(windowId) : nullptr) {
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(w, &ww, &wh);
+        if (ww > 0 && wh > 0) {
+            sx = static_cast<float>(screen::width()) / static_cast<float>(ww);
+            sy = static_cast<float>(screen::height()) / static_cast<float>(wh);
+        }
+    }
+    return {(x + 0.5f) * sx, static_cast<float>(screen::height()) - (y + 0.5f) * sy};
+}
+
+namespace {
+
+int mousePointer(std::uint8_t button) {
+    switch (button) {
+        case SDL_BUTTON_LEFT:
+            return kMouseLeft;
+        case SDL_BUTTON_RIGHT:
+            return kMouseRight;
+        case SDL_BUTTON_MIDDLE:
+            return kMouseMiddle;
+        default:
+            return 0;  // other buttons are not pointers
+    }
+}
+
+// Fingers keep the pointer id they got when they went down: the lowest one free.
+struct FingerSlots {
+    std::map<SDL_FingerID, int> ids;
+    int take(SDL_FingerID f) {
+        if (auto it = ids.find(f); it != ids.end()) return it->second;
+        int id = 0;
+        while (
+            std::any_of(ids.begin(), ids.end(), [id](const auto& kv) { return kv.second == id; }))
+            ++id;
+        ids[f] = id;
+        return id;
+    }
+    int find(SDL_FingerID f) const {
+        auto it = ids.find(f);
+        return it == ids.end() ? -100 : it->second;
+    }
+    void release(SDL_FingerID f) { ids.erase(f); }
+};
+
+template <class I>
+bool hasHandler(const Object& o) {
+    for (const auto& c : o.components())
+        if (dynamic_cast<I*>(c.get()) && c->isActiveAndEnabled()) return true;
+    return false;
+}
+
+// The object at or above `o` that handles I.
+template <class I>
+Object* handlerObject(Object* o) {
+    for (Object* cur = o; cur;
+         cur = cur->transform().parent() ? &cur->transform().parent()->object() : nullptr)
+        if (hasHandler<I>(*cur)) return cur;
+    return nullptr;
+}
+
+// Calls every component of `o` that implements I.
+template <class I, class F>
+void execute(Object* o, F&& call) {
+    if (!o || !o->activeInHierarchy()) return;
+    std::vector<Handle<Component>> targets;
+    for (const auto& c : o->components())
+        if (dynamic_cast<I*>(c.get())) targets.emplace_back(c.get());
+    for (auto& h : targets)
+        if (h && h->isActiveAndEnabled()) call(*dynamic_cast<I*>(h.get()));
+}
+
+Object* selectableAt(Object* o) {
+    for (Object* cur = o; cur;
+         cur = cur->transform().parent() ? &cur->transform().parent()->object() : nullptr)
+        if (auto* s = cur->getComponent<Selectable>(); s && s->isActiveAndEnabled())
+            return s->interactable ? cur : nullptr;
+    return nullptr;
+}
+
+std::vector<Handle<Object>> chainOf(Object* o) {
+    std::vector<Handle<Object>> out;
+    for (Object* cur = o; cur;
+         cur = cur->transform().parent() ? &cur->transform().parent()->object() : nullptr)
+        out.emplace_back(cur);
+    return out;
+}
+
+}  // namespace
+
+EventSystem::EventSystem(bool listenToSdl) {
+    assert(!gCurrent && "EventSystem: only one may exist at a time (remove the old one first)");
+    gCurrent = this;
+    if (!listenToSdl) return;
+    auto fingers = std::make_shared<FingerSlots>();
+    sdlListener_ = sdl::addListener([this, fingers](const SDL_Event& ev) {
+        switch (ev.type) {
+            case SDL_MOUSEMOTION:
+                if (ev.motion.which == SDL_TOUCH_MOUSEID) return;  // already seen as a finger
+                queue({RawKind::Move, kMouseLeft,
+                       windowToScreen(ev.motion.windowID, static_cast<float>(ev.motion.x),
+                                      static_cast<float>(ev.motion.y))});
+                return;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP: {
+                if (ev.button.which == SDL_TOUCH_MOUSEID) return;
+                const int id = mousePointer(ev.button.button);
+                if (id == 0) return;
+                queue({ev.type == SDL_MOUSEBUTTONDOWN ? RawKind::Down : RawKind::Up, id,
+                       windowToScreen(ev.button.windowID, static_cast<float>(ev.button.x),
+                                      static_cast<float>(ev.button.y))});
+                return;
+            }
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                if (ev.tfinger.touchId == SDL_MOUSE_TOUCHID) return;  // the mouse, seen as touch
+                const Vec2 p{ev.tfinger.x * static_cast<float>(screen::width()),
+                             (1.0f - ev.tfinger.y) * static_cast<float>(screen::height())};
+                if (ev.type == SDL_FINGERDOWN) {
+                    queue({RawKind::Down, fingers->take(ev.tfinger.fingerId), p});
+                } else {
+                    const int id = fingers->find(ev.tfinger.fingerId);
+                    if (id < 0) return;  // a finger that went down before we listened
+                    queue({ev.type == SDL_FINGERUP ? RawKind::Up : RawKind::Move, id, p});
+                    if (ev.type == SDL_FINGERUP) fingers->release(ev.tfinger.fingerId);
+                }
+                return;
+            }
+            case SDL_WINDOWEVENT:
+                if (ev.window.event == SDL_WINDOWEVENT_LEAVE)
+                    queue({RawKind::Leave, kMouseLeft, Vec2(-1)});
+                return;
+            default:
+                return;
+        }
+    });
+}
+
+EventSystem::~EventSystem() {
+    if (sdlListener_) sdl::removeListener(sdlListener_);
+    if (gCurrent == this) gCurrent = nullptr;
+}
+
+EventSystem* EventSystem::current() {
+    return gCurrent;
+}
+
+Object* EventSystem::raycast(Vec2 p) {
+    auto roots = Canvas::roots();
+    for (auto it = roots.rbegin(); it != roots.rend(); ++it)
+        if (Graphic* g = (*it)->raycast(p)) return &g->object();
+    return nullptr;
+}
+
+bool EventSystem::isPointerOverGameObject(int pointerId) const {
+    auto it = pointers_.find(pointerId);
+    if (it == pointers_.end()) return false;
+    return raycast(it->second.position) != nullptr;
+}
+
+const PointerEventData* EventSystem::pointer(int pointerId) const {
+    auto it = pointers_.find(pointerId);
+    return it == pointers_.end() ? nullptr : &it->second;
+}
+
+PointerEventData& EventSystem::data(int pointerId) {
+    auto& d = pointers_[pointerId];
+    d.pointerId = pointerId;
+    return d;
+}
+
+void EventSystem::beginFrame() {
+    // Handlers may feed more input (a test, a script): take the queue first.
+    auto pending = std::move(queue_);
+    queue_.clear();
+    for (const Raw& r : pending) handle(r);
+}
+
+void EventSystem::render() {
+    if (painter_) Canvas::paintAll(*painter_);
+}
+
+void EventSystem::handle(const Raw& r) {
+    switch (r.kind) {
+        case RawKind::Down:
+            pointerDown(r.pointerId, r.position);
+            break;
+        case RawKind::Move:
+            // The mouse moves all its buttons' pointers at once.
+            if (r.pointerId == kMouseLeft) {
+                for (int id : {kMouseRight, kMouseMiddle})
+                    if (auto it = pointers_.find(id); it != pointers_.end() && it->second.pressed)
+                        pointerMove(id, r.position);
+            }
+            pointerMove(r.pointerId, r.position);
+            break;
+        case RawKind::Up:
+            pointerUp(r.pointerId, r.position);
+            break;
+        case RawKind::Leave:
+            if (auto it = pointers_.find(r.pointerId); it != pointers_.end())
+                updateHover(it->second, nullptr);
+            break;
+    }
+}
+
+void EventSystem::updateHover(PointerEventData& d, Object* hit) {
+    auto& old = hovered_[d.pointerId];
+    const auto now = chainOf(hit);
+    auto contains = [](const std::vector<Handle<Object>>& list, const Handle<Object>& h) {
+        return std::find(list.begin(), list.end(), h) != list.end();
+    };
+    d.selectedObject = selected_;
+    const auto before = old;
+    old = now;
+    d.pointerEnter = hit;
+    for (const auto& h : before)
+        if (h && !contains(now, h))
+            execute<IPointerExitHandler>(h.get(),
+                                         [&](IPointerExitHandler& x) { x.onPointerExit(d); });
+    for (auto it = now.rbegin(); it != now.rend(); ++it)
+        if (*it && !contains(before, *it))
+            execute<IPointerEnterHandler>(it->get(),
+                                          [&](IPointerEnterHandler& x) { x.onPointerEnter(d); });
+}
+
+void EventSystem::pointerDown(int id, Vec2 p) {
+    PointerEventData& d = data(id);
+    d.delta = d.pressed ? p - d.position : Vec2(0);
+    d.position = p;
+    d.pressPosition = p;
+    d.pressed = true;
+    Object* hit = raycast(p);
+    if (id == kMouseLeft || id >= 0) updateHover(d, hit);
+
+    // A press outside an open drop-down list closes it and goes no further.
+    if (Dropdown::closeAllExcept(hit ? hit->getComponent<Dropdown>() : nullptr)) {
+        d.pointerPress.reset();
+        d.pointerDrag.reset();
+        d.rawPress.reset();
+        return;
+    }
+
+    selected_ = selectableAt(hit);
+    d.selectedObject = selected_;
+    Object* press = handlerObject<IPointerDownHandler>(hit);
+    if (!press) press = handlerObject<IPointerClickHandler>(hit);
+    d.pointerPress = press;
+    d.rawPress = hit;
+    d.pointerDrag = handlerObject<IDragHandler>(hit);
+    execute<IPointerDownHandler>(press, [&](IPointerDownHandler& x) { x.onPointerDown(d); });
+}
+
+void EventSystem::pointerMove(int id, Vec2 p) {
+    PointerEventData& d = data(id);
+    d.delta = p - d.position;
+    d.position = p;
+    if (id >= 0 && !d.pressed) return;  // a finger that is not down is not there
+    Object* hit = raycast(p);
+    if (id == kMouseLeft || id >= 0) updateHover(d, hit);
+    d.selectedObject = selected_;
+    if (d.pressed && d.pointerDrag && d.delta != Vec2(0))
+        execute<IDragHandler>(d.pointerDrag.get(), [&](IDragHandler& x) { x.onDrag(d); });
+}
+
+void EventSystem::pointerUp(int id, Vec2 p) {
+    PointerEventData& d = data(id);
+    if (!d.pressed) return;
+    d.delta = p - d.position;
+    d.position = p;
+    Object* hit = raycast(p);
+    d.selectedObject = selected_;
+    Object* press = d.pointerPress.get();
+    execute<IPointerUpHandler>(press, [&](IPointerUpHandler& x) { x.onPointerUp(d); });
+    Object* clickHandler = handlerObject<IPointerClickHandler>(hit);
+    if (press && clickHandler == press)
+        execute<IPointerClickHandler>(press, [&](IPointerClickHandler& x) { x.onPointerClick(d); });
+    d.pressed = false;
+    d.pointerPress.reset();
+    d.pointerDrag.reset();
+    d.rawPress.reset();
+    if (id >= 0) {
+        // A lifted finger leaves whatever it was over.
+        updateHover(d, nullptr);
+        pointers_.erase(id);
+        hovered_.erase(id);
+    } else if (id == kMouseLeft) {
+        updateHover(d, hit);
+    }
+}
+
+}  // namespace engine::ui

@@ -1,0 +1,78 @@
+// Turns mouse and touch input into pointer events on the user-interface controls: down, up,
+// click, enter, leave and drag, delivered to the topmost control under the pointer (see
+// PointerEvents.h), and keeps "the selected object": the nearest Selectable at or above the
+// control a pointer last went down on (none when it went down elsewhere).
+//
+// Input arrives as SDL mouse and finger events through the engine's event pump (a script or a
+// test injects them there); they are queued and handled at the start of the frame, before the
+// components' per-frame work. A touch reports leaving its control when the finger is lifted; the
+// mouse only when it moves off. The same module draws every canvas in the render hook through
+// the painter it is given. One EventSystem exists at a time (current()).
+#pragma once
+
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/ui/Painter.h"
+#include "engine/ui/PointerEvents.h"
+
+namespace engine::ui {
+
+class EventSystem : public EngineModule {
+  public:
+    // listenToSdl: take input from the SDL event pump (false: only the calls below feed it).
+    explicit EventSystem(bool listenToSdl = true);
+    ~EventSystem() override;
+    EventSystem(const EventSystem&) = delete;
+    EventSystem& operator=(const EventSystem&) = delete;
+
+    // The live event system, or nullptr.
+    static EventSystem* current();
+
+    Object* currentSelectedGameObject() const { return selected_.get(); }
+    void setSelectedGameObject(Object* o) { selected_ = o; }
+
+    // Feeding pointers directly (screen pixels, origin bottom-left); handled at once.
+    void pointerDown(int pointerId, Vec2 position);
+    void pointerMove(int pointerId, Vec2 position);
+    void pointerUp(int pointerId, Vec2 position);
+
+    // The object of the topmost control that takes pointer events at `p`, or nullptr.
+    static Object* raycast(Vec2 p);
+    // Whether pointer `pointerId` is over a control (the mouse: -1).
+    bool isPointerOverGameObject(int pointerId = kMouseLeft) const;
+    // The state of a pointer that is known (down, or the mouse once it moved), or nullptr.
+    const PointerEventData* pointer(int pointerId) const;
+
+    // The painter the canvases draw with (not owned; nullptr: no drawing).
+    void setPainter(Painter* painter) { painter_ = painter; }
+    Painter* painter() const { return painter_; }
+
+    void beginFrame() override;
+    void render() override;
+
+    // Internal: input as it arrives from the SDL listener.
+    enum class RawKind { Down, Move, Up, Leave };
+    struct Raw {
+        RawKind kind;
+        int pointerId;
+        Vec2 position;
+    };
+    void queue(const Raw& raw) { queue_.push_back(raw); }
+
+  private:
+    PointerEventData& data(int pointerId);
+    void updateHover(PointerEventData& d, Object* hit);
+    void handle(const Raw& raw);
+
+    int sdlListener_ = 0;
+    std::vector<Raw> queue_;
+    std::map<int, PointerEventData> pointers_;
+    std::map<int, std::vector<Handle<Object>>> hovered_;  // pointer -> objects it is over
+    Handle<Object> selected_;
+    Painter* painter_ = nullptr;
+};
+
+}  // namespace engine::ui

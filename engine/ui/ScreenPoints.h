@@ -1,0 +1,15 @@
+// Internal: SDL reports pointers in window coordinates from the top-left; the game's screen
+// points start at the bottom-left and may differ from window points on a high-density display.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/core/Math.h"
+
+namespace engine::ui {
+
+// The centre of window pixel (x, y) of window `windowId` (0: no window, sizes taken as equal)
+// in screen pixels.
+Vec2 windowToScreen(std::uint32_t windowId, float x, float y);
+
+}  // namespace engine::ui

@@ -6,6 +6,7 @@
 #include "engine/input/InputModule.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/store/StoreLifecycle.h"
+#include "engine/ui/Install.h"
 #include "game/flight/FlightTypes.h"
 #include "game/sandbox/SandboxProbe.h"
 #include "game/scenes/WorldManagerScript.h"
@@ -25,6 +26,9 @@ void setUp(engine::Application& app) {
         engine::SettingsStore::instance().open(a.options().dataDir);
         engine::flushWhenBackgrounded(engine::SettingsStore::instance());
     });
+    // The user interface: pointer events on the pages' controls, the developer panel.
+    app.addSetup([](engine::Application& a) { engine::ui::install(a.engine()); });
+    app.addShutdown([](engine::Application& a) { engine::ui::uninstall(a.engine()); });
     app.addShutdown([](engine::Application& a) {
         engine::SettingsStore::instance().flush();
         engine::uninstallAudio(a.engine());

@@ -101,7 +101,7 @@ void Dropdown::paint(Painter& painter, const Rect& r, float scale) {
     if (caption) painter.text(*caption, textRect, fontSize * scale, tc, TextAlign::MiddleLeft);
     // The chevron: a small accent block on the right with an arrow glyph.
     const Rect arrow{r.x + r.w - r.h * 0.9f, r.y, r.h * 0.6f, r.h};
-    painter.text(expanded_ ? "\xE2\x96\xB2" : "\xE2\x96\xBC", arrow, fontSize * 0.6f * scale,
+    painter.text(expanded_ ? "\xE2\x96\xB2" : "\xE2\x96\xBC", arrow, fontSize * 0.75f * scale,
                  interactable ? theme::kAccent : tc, TextAlign::MiddleCenter);
 }
 

@@ -30,7 +30,7 @@ Vec2 windowToScreen(std::uint32_t windowId, float x, float y) {
             sy = static_cast<float>(screen::height()) / static_cast<float>(wh);
         }
     }
-    return {(x + 0.5f) * sx, static_cast<float>(screen::height()) - (y + 0.5f) * sy};
+    return {x * sx, static_cast<float>(screen::height()) - y * sy};
 }
 
 namespace {

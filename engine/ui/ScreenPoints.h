@@ -8,8 +8,8 @@
 
 namespace engine::ui {
 
-// The centre of window pixel (x, y) of window `windowId` (0: no window, sizes taken as equal)
-// in screen pixels.
+// Window point (x, y) of window `windowId` (0: no window, sizes taken as equal) in screen
+// pixels; the same conversion as engine::Input's mouse position.
 Vec2 windowToScreen(std::uint32_t windowId, float x, float y);
 
 }  // namespace engine::ui

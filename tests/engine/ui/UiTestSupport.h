@@ -101,7 +101,7 @@ class ScratchContent {
 inline void mouse(Uint32 type, engine::Vec2 p, Uint8 button = SDL_BUTTON_LEFT) {
     SDL_Event e{};
     const int x = static_cast<int>(p.x);
-    const int y = engine::screen::height() - 1 - static_cast<int>(p.y);
+    const int y = engine::screen::height() - static_cast<int>(p.y);
     if (type == SDL_MOUSEMOTION) {
         e.motion.type = type;
         e.motion.x = x;

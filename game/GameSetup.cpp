@@ -7,6 +7,7 @@
 #include "engine/store/SettingsStore.h"
 #include "engine/store/StoreLifecycle.h"
 #include "engine/ui/Install.h"
+#include "game/flight/FlightRecorder.h"
 #include "game/flight/FlightTypes.h"
 #include "game/sandbox/SandboxProbe.h"
 #include "game/scenes/WorldManagerScript.h"
@@ -33,6 +34,9 @@ void setUp(engine::Application& app) {
         engine::SettingsStore::instance().flush();
         engine::uninstallAudio(a.engine());
         engine::uninstallInput(a.engine());
+    });
+    app.addReportSection([](nlohmann::json& r) {
+        if (auto* f = FlightRecorder::last) r["flight"] = f->report();
     });
     app.addReportSection([](nlohmann::json& r) {
         if (auto* p = sandbox::SandboxProbe::last) {

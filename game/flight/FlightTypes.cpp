@@ -2,10 +2,14 @@
 
 #include "game/common/GameTypes.h"
 #include "game/flight/AviatorController.h"
+#include "game/flight/FlightRangePilot.h"
+#include "game/flight/FlightRecorder.h"
 #include "game/flight/JointsPoseController.h"
 
 void registerFlightTypes() {
     registerGameTypes();
     JointsPoseController::registerType();
     AviatorController::registerType();
+    FlightRecorder::registerType();
+    FlightRangePilot::registerType();
 }

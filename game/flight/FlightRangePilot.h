@@ -1,0 +1,32 @@
+// A simple pilot for the flight test range: answers the opening TPose with the gliding pose,
+// holds a chosen glide slope with the same pose requests and turns a player's steering makes
+// (pull up with OpenUp and turnUp, push down with Squeeze and turnDown, goStraight once back
+// on the slope) and can open the parachute at a set time. Flight tests fly it; the game's
+// own steering goes through the aviator manager instead.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "game/flight/AviatorController.h"
+
+class FlightRangePilot : public engine::Component {
+  public:
+    float glideSlope = -0.25f;     // the nose's vertical component to hold (negative: descending)
+    float tolerance = 0.04f;       // how far from the slope before it steers
+    float openParachuteAfter = 0;  // game seconds after the first frame; 0: never
+
+    static void registerType();
+
+  protected:
+    void awake() override;
+    void start() override;
+    void fixedUpdate() override;
+
+  private:
+    void onPoseComplete(JointsPoseController& c);
+    engine::Sequence parachuteTimer();
+
+    engine::Handle<AviatorController> controller_;
+    engine::Handle<JointsPoseController> poses_;
+    bool inJump_ = false;  // a pitch input is held and owes a goStraight
+};

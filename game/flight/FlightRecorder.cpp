@@ -1,0 +1,77 @@
+#include "game/flight/FlightRecorder.h"
+
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Reflection.h"
+#include "game/state/GameManager.h"
+
+FlightRecorder* FlightRecorder::last = nullptr;
+
+void FlightRecorder::awake() {
+    last = this;
+    controller_ = getComponent<AviatorController>();
+    hadController_ = static_cast<bool>(controller_);
+    previous_ = transform().position();
+}
+
+void FlightRecorder::start() {
+    startTime_ = engine().time().time();
+    startSequence(sampler());
+}
+
+void FlightRecorder::onDestroy() {
+    if (last == this) last = nullptr;
+}
+
+void FlightRecorder::fixedUpdate() {
+    const engine::Vec3 p = transform().position();
+    distance_ += glm::length(p - previous_);
+    previous_ = p;
+    if (AviatorController* c = controller_.get()) {
+        lastState_ = c->state;
+        parachute_ = c->parachuteIsOpened;
+    } else if (hadController_ && endTime_ < 0) {
+        endTime_ = engine().time().time();
+    }
+}
+
+engine::Sequence FlightRecorder::sampler() {
+    for (;;) {
+        addRow();
+        co_await engine::waitSeconds(trackInterval);
+    }
+}
+
+void FlightRecorder::addRow() {
+    std::string pose;
+    if (AviatorController* c = controller_.get())
+        if (c->posController) pose = nameOf(c->posController->NewPoseName);
+    track_.push_back(Row{engine().time().time() - startTime_, transform().position(),
+                         GameManager::currentSpeed, GameManager::currentHeight, pose});
+}
+
+nlohmann::json FlightRecorder::report() const {
+    const bool crashed = hadController_ && !controller_;
+    nlohmann::json rows = nlohmann::json::array();
+    for (const Row& r : track_)
+        rows.push_back({r.t, r.position.x, r.position.y, r.position.z, r.speed, r.height, r.pose});
+    const float end = endTime_ >= 0 ? endTime_ : engine().time().time();
+    return {{"state", crashed ? std::string("Crashed") : nameOf(lastState_)},
+            {"time", end - startTime_},
+            {"distance", distance_},
+            {"score", static_cast<int>(distance_ / 100.0f * 19.0f)},
+            {"bonus", 0},
+            {"bestSpeed", GameManager::bestSpeed},
+            {"averageSpeed", GameManager::averageSpeed},
+            {"coins", 0},
+            {"crashed", crashed},
+            {"parachute", parachute_},
+            {"track", rows}};
+}
+
+void FlightRecorder::registerType() {
+    engine::TypeRegistry::instance()
+        .add<FlightRecorder>("FlightRecorder")
+        .field("trackInterval", &FlightRecorder::trackInterval);
+}

@@ -1,0 +1,55 @@
+// Records a flight for the run report: the distance flown (every physics step's displacement,
+// as the aviator manager counts it), the flight's state and a track row every 0.5 s of game
+// time. Sits on the aviator in test scenes; the binary's report writes its `flight` object.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "game/flight/AviatorController.h"
+
+class FlightRecorder : public engine::Component {
+  public:
+    // The recorder of the latest flight (nullptr before any): the report reads it at exit.
+    static FlightRecorder* last;
+
+    float trackInterval = 0.5f;  // seconds of game time between track rows
+
+    struct Row {
+        float t;  // game seconds since the flight began
+        engine::Vec3 position;
+        float speed, height;  // as the display shows them (km/h, m)
+        std::string pose;     // target pose
+    };
+    const std::vector<Row>& track() const { return track_; }
+    float distance() const { return distance_; }
+    // The report's flight object: state, time, distance, score, bonus, bestSpeed,
+    // averageSpeed, coins, crashed, parachute, track.
+    nlohmann::json report() const;
+
+    static void registerType();
+
+  protected:
+    void awake() override;
+    void start() override;
+    void fixedUpdate() override;
+    void onDestroy() override;
+
+  private:
+    engine::Sequence sampler();
+    void addRow();
+
+    engine::Handle<AviatorController> controller_;
+    bool hadController_ = false;
+    bool parachute_ = false;
+    HeroState lastState_ = HeroState::Stand;
+    engine::Vec3 previous_{0};
+    float distance_ = 0;
+    float startTime_ = 0;
+    float endTime_ = -1;  // game time of the crash, once the controller is gone
+    std::vector<Row> track_;
+};

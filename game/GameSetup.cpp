@@ -4,6 +4,8 @@
 #include "engine/audio/AudioModule.h"
 #include "engine/core/Engine.h"
 #include "engine/input/InputModule.h"
+#include "engine/services/AdService.h"
+#include "engine/services/Analytics.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/store/StoreLifecycle.h"
 #include "engine/ui/Install.h"
@@ -19,19 +21,22 @@ void setUp(engine::Application& app) {
     registerStreamingTypes();
     registerFlightTypes();
     // Platform services: input (with the --input-script replay), audio (silent without a
-    // sound device), the settings store in the data folder, flushed on quit and when the app
-    // goes to the background.
+    // sound device), the settings store in the data folder (flushed on quit and when the app
+    // goes to the background), analytics and the interstitial-ad service.
     app.addSetup([](engine::Application& a) {
         engine::installInput(a.engine(), a.options().inputScript);
         engine::installAudio(a.engine());
         engine::SettingsStore::instance().open(a.options().dataDir);
         engine::flushWhenBackgrounded(engine::SettingsStore::instance());
+        engine::Analytics::open(a.options().dataDir);
+        engine::installAdService(a.engine());
     });
     // The user interface: pointer events on the pages' controls, the developer panel.
     app.addSetup([](engine::Application& a) { engine::ui::install(a.engine()); });
     app.addShutdown([](engine::Application& a) { engine::ui::uninstall(a.engine()); });
     app.addShutdown([](engine::Application& a) {
         engine::SettingsStore::instance().flush();
+        engine::uninstallAdService(a.engine());
         engine::uninstallAudio(a.engine());
         engine::uninstallInput(a.engine());
     });

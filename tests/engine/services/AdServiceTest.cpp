@@ -1,0 +1,165 @@
+// The ad service: application keys, loading on the main loop's clock, the page and its close
+// button, and the game going on behind it.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include "engine/core/Component.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Screen.h"
+#include "engine/platform/SdlEvents.h"
+#include "engine/services/AdService.h"
+
+using engine::AdService;
+
+namespace {
+
+TEST(AdKey, IsNineLowercaseHexDigits) {
+    struct Case {
+        const char* key;
+        bool valid;
+    };
+    for (Case c : {Case{"0a1b2c3d4", true}, Case{"fffffffff", true}, Case{"012345678", true},
+                   Case{"0A1B2C3D4", false}, Case{"12345678", false}, Case{"1234567890", false},
+                   Case{"12345678g", false}, Case{"", false}, Case{"0a1b2c3d ", false}})
+        EXPECT_EQ(AdService::isValidAppKey(c.key), c.valid) << "'" << c.key << "'";
+    EXPECT_TRUE(AdService::isValidAppKey(AdService::buildAppKey()))
+        << "the build's key (WINGSUIT_AD_APP_KEY) must be valid";
+}
+
+struct Counter : engine::Component {
+    int updates = 0;
+    void update() override { ++updates; }
+};
+
+class Ads : public ::testing::Test {
+  protected:
+    engine::Engine engine;
+    AdService& ads = AdService::instance();
+    void SetUp() override {
+        engine::screen::set(1280, 720, 96);
+        ads.reset();
+        engine::installAdService(engine);
+        ads.setLoadSeconds(1.0f);
+    }
+    void TearDown() override {
+        engine::uninstallAdService(engine);
+        ads.reset();
+    }
+    void frames(int n, std::int64_t micros = 100'000) {
+        for (int i = 0; i < n; ++i) engine.runFrame(micros);
+    }
+};
+
+TEST_F(Ads, AnInterstitialIsReadyAfterTheLoadDelay) {
+    ads.init(AdService::buildAppKey());
+    EXPECT_TRUE(ads.validateIntegration());
+    frames(3);
+    ads.loadInterstitial();
+    EXPECT_TRUE(ads.isLoading());
+    EXPECT_FALSE(ads.isInterstitialReady());
+    frames(9);  // 0.9 s
+    EXPECT_FALSE(ads.isInterstitialReady());
+    frames(1);  // 1.0 s after the request
+    EXPECT_TRUE(ads.isInterstitialReady());
+    ads.loadInterstitial();  // one at a time
+    EXPECT_FALSE(ads.isLoading());
+    // The delay runs while the game is paused: it is unscaled time.
+    ads.showInterstitial();
+    ads.closeInterstitial();
+    engine.time().setTimeScale(0);
+    ads.loadInterstitial();
+    frames(10);
+    EXPECT_TRUE(ads.isInterstitialReady());
+}
+
+TEST_F(Ads, ABadKeyFailsValidationAndNothingLoads) {
+    engine::log::startCapture();
+    ads.init("0A1B2C3D");
+    ads.init(AdService::buildAppKey());  // initialised once only
+    EXPECT_FALSE(ads.validateIntegration());
+    bool warned = false;
+    for (const auto& e : engine::log::captured())
+        warned |= e.level == engine::log::Level::Warning &&
+                  e.message.find("not 9 lowercase hexadecimal digits") != std::string::npos &&
+                  e.message.find("0A1B2C3D") == std::string::npos;
+    engine::log::stopCapture();
+    EXPECT_TRUE(warned) << "warned, without printing the key";
+    ads.loadInterstitial();
+    frames(20);
+    EXPECT_FALSE(ads.isInterstitialReady());
+    ads.showInterstitial();
+    EXPECT_FALSE(ads.isShowing());
+}
+
+TEST_F(Ads, ShowingWithoutAReadyInterstitialDoesNothing) {
+    ads.init(AdService::buildAppKey());
+    ads.showInterstitial();
+    EXPECT_FALSE(ads.isShowing());
+    EXPECT_EQ(ads.shownCount(), 0);
+}
+
+SDL_Event click(float x, float yBottomLeft) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = static_cast<int>(x);
+    e.button.y = static_cast<int>(720 - yBottomLeft);
+    return e;
+}
+
+TEST_F(Ads, ThePageCoversTheScreenAndClosesWithItsButtonOrTheBackKey) {
+    ads.init(AdService::buildAppKey());
+    auto* counter = engine.createObject("game")->addComponent<Counter>();
+    int drawn = 0;
+    AdService::Page lastPage;
+    AdService::setPageDrawer([&](const AdService::Page& p) {
+        ++drawn;
+        lastPage = p;
+    });
+    for (int round = 0; round < 3; ++round) {
+        ads.loadInterstitial();
+        frames(10);
+        ASSERT_TRUE(ads.isInterstitialReady());
+        ads.showInterstitial();
+        EXPECT_TRUE(ads.isShowing());
+        EXPECT_FALSE(ads.isInterstitialReady());
+        const int before = counter->updates;
+        frames(5);
+        EXPECT_EQ(counter->updates, before + 5) << "the game goes on behind the page";
+        EXPECT_EQ(lastPage.area.width, 1280);
+        EXPECT_EQ(lastPage.area.height, 720);
+        EXPECT_EQ(lastPage.number, round + 1);
+        const auto& b = lastPage.closeButton;
+        EXPECT_GT(b.x, 1280 / 2.0f);
+        EXPECT_GT(b.y, 720 / 2.0f);
+        EXPECT_LE(b.x + b.width, 1280.0f);
+        EXPECT_LE(b.y + b.height, 720.0f);
+        // A click beside the button leaves it up.
+        engine::sdl::inject(click(640, 360));
+        EXPECT_TRUE(ads.isShowing());
+        if (round == 0) {
+            engine::sdl::inject(click(b.x + b.width / 2, b.y + b.height / 2));
+        } else if (round == 1) {
+            SDL_Event f{};
+            f.type = SDL_FINGERDOWN;
+            f.tfinger.x = (b.x + b.width / 2) / 1280.0f;
+            f.tfinger.y = 1.0f - (b.y + b.height / 2) / 720.0f;
+            engine::sdl::inject(f);
+        } else {
+            SDL_Event k{};
+            k.type = SDL_KEYDOWN;
+            k.key.keysym.sym = SDLK_ESCAPE;
+            engine::sdl::inject(k);
+        }
+        EXPECT_FALSE(ads.isShowing()) << "round " << round;
+    }
+    const int drawnWhileShown = drawn;
+    frames(3);
+    EXPECT_EQ(drawn, drawnWhileShown) << "nothing drawn once closed";
+    EXPECT_EQ(ads.shownCount(), 3);
+    AdService::setPageDrawer({});
+}
+
+}  // namespace

@@ -3,7 +3,9 @@
 #include "engine/app/Application.h"
 #include "engine/audio/AudioModule.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Resources.h"
 #include "engine/input/InputModule.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/services/AdService.h"
 #include "engine/services/Analytics.h"
 #include "engine/store/SettingsStore.h"
@@ -16,7 +18,19 @@
 
 namespace game {
 
+namespace {
+std::unique_ptr<engine::PhysicsWorld> gPhysics;
+}
+
 void setUp(engine::Application& app) {
+    // The physics world runs in every mode (also --no-render); its layer pairs come from the
+    // project settings ("physics").
+    app.addSetup([](engine::Application& a) {
+        gPhysics = std::make_unique<engine::PhysicsWorld>(a.engine());
+        if (auto settings = a.engine().resources().load<engine::JsonAsset>("ProjectSettings"))
+            if (settings->json.contains("physics")) gPhysics->configure(settings->json["physics"]);
+    });
+    app.addShutdown([](engine::Application&) { gPhysics.reset(); });
     sandbox::registerTypes();
     registerStreamingTypes();
     registerFlightTypes();

@@ -1,0 +1,165 @@
+// Collision shapes on scene objects: boxes, spheres and capsules for bodies and zones, triangle
+// meshes for rocks and ruins, heightfields for terrains. A collider on an object with a
+// Rigidbody (or below one with no body of its own in between) moves with that body; a collider
+// with no body is static. Switch one on and off with setEnabled; a trigger collider only
+// reports entries (onTriggerEnter) and never pushes. Shapes follow the object's scale as it
+// was when the collider was (re)built; field changes are picked up at the next physics step.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+class btCollisionShape;
+class btCollisionObject;
+
+namespace engine {
+
+class Rigidbody;
+class PhysicsWorld;
+struct PhysicsAccess;
+
+class Collider : public Component {
+public:
+    ~Collider() override;
+
+    // A trigger reports colliders entering it and lets them pass.
+    bool isTrigger = false;
+    void setIsTrigger(bool trigger) { isTrigger = trigger; }
+
+    // The body this collider moves with (own object first, then the parents); nullptr when it
+    // is static. Bodies that are switched off do not count.
+    Rigidbody* attachedRigidbody() const;
+    // The object layer used for filtering (the object's layer).
+    int layer() const { return object().layer(); }
+
+    // World-space box around the collider as last placed in the physics world (empty box at
+    // the object's position when it is off).
+    void bounds(Vec3& min, Vec3& max) const;
+    // Rebuilds the shape at the next step even when no field changed (after editing a mesh or
+    // heights in place, or changing the object's scale).
+    void refresh() { forceRebuild_ = true; }
+
+protected:
+    void onEnable() override;
+    void onDisable() override;
+
+    // Makes the Bullet shape in the object's local axes with `scale` applied, and says where its
+    // centre sits relative to the object's origin (scaled). nullptr: nothing to collide with
+    // (the reason is logged).
+    virtual btCollisionShape* buildShape(const Vec3& scale, Vec3& offset) = 0;
+    // The fields that decide the shape, flattened; a change rebuilds it.
+    virtual void shapeKey(std::vector<double>& out) const = 0;
+    // Concave shapes (triangle meshes, heightfields) cannot move with a dynamic body.
+    virtual bool isConcave() const { return false; }
+
+private:
+    friend class PhysicsWorld;
+    friend struct PhysicsAccess;
+    PhysicsWorld* world_ = nullptr;
+    btCollisionShape* shape_ = nullptr;        // owned
+    btCollisionObject* standalone_ = nullptr;  // owned; set when not part of a body's compound
+    Rigidbody* part_ = nullptr;                // body whose compound holds shape_
+    Rigidbody* attached_ = nullptr;            // attachment as built
+    std::vector<double> builtKey_;
+    Vec3 builtScale_{1};
+    bool builtTrigger_ = false;
+    bool forceRebuild_ = false;
+    bool failed_ = false;        // the fields make no shape; retried when they change
+    int builtLayer_ = 0;
+    Vec3 offset_{0};             // shape centre relative to the object origin (scaled, local axes)
+    Vec3 lastPos_{0};            // placement of the standalone object as last synced
+    Quat lastRot_{1, 0, 0, 0};
+};
+
+// A box: `center` in the object's local space, `size` its full extents (local units).
+class BoxCollider : public Collider {
+public:
+    Vec3 center{0};
+    Vec3 size{1};
+
+protected:
+    btCollisionShape* buildShape(const Vec3& scale, Vec3& offset) override;
+    void shapeKey(std::vector<double>& out) const override;
+};
+
+class SphereCollider : public Collider {
+public:
+    Vec3 center{0};
+    float radius = 0.5f;
+
+protected:
+    btCollisionShape* buildShape(const Vec3& scale, Vec3& offset) override;
+    void shapeKey(std::vector<double>& out) const override;
+};
+
+// A capsule along a local axis: direction 0 = x, 1 = y, 2 = z. `height` is the full length
+// including both caps (at least 2 × radius).
+class CapsuleCollider : public Collider {
+public:
+    Vec3 center{0};
+    float radius = 0.5f;
+    float height = 2.0f;
+    int direction = 1;
+
+protected:
+    btCollisionShape* buildShape(const Vec3& scale, Vec3& offset) override;
+    void shapeKey(std::vector<double>& out) const override;
+};
+
+// A triangle mesh in the object's local space: `positions` and three `indices` per triangle.
+// Static meshes collide as the triangles; on a dynamic body the mesh collides as its convex
+// hull (set `convex` to ask for the hull on a static object too).
+class MeshCollider : public Collider {
+public:
+    MeshCollider();
+    ~MeshCollider() override;
+    std::vector<Vec3> positions;
+    std::vector<std::uint32_t> indices;
+    bool convex = false;
+
+    void setMesh(std::vector<Vec3> meshPositions, std::vector<std::uint32_t> meshIndices) {
+        positions = std::move(meshPositions);
+        indices = std::move(meshIndices);
+        refresh();
+    }
+
+protected:
+    btCollisionShape* buildShape(const Vec3& scale, Vec3& offset) override;
+    void shapeKey(std::vector<double>& out) const override;
+    bool isConcave() const override { return !convex && !attachedRigidbody(); }
+
+private:
+    struct MeshData;
+    std::unique_ptr<MeshData> data_;
+};
+
+// A terrain: a grid of `columns` × `rows` height samples, `heights[row * columns + column]`,
+// sample (0, 0) at the object's origin, columns along +x and rows along +z, `spacing` units
+// apart. Heights are in local units above the object's origin; minHeight/maxHeight bound them
+// (widened to the data when they do not). Sized for terrains up to 2049 × 2049 samples. The
+// physics engine reads `heights` in place: after editing values call refresh().
+class HeightfieldCollider : public Collider {
+public:
+    int columns = 0;
+    int rows = 0;
+    float spacing = 1.0f;
+    float minHeight = 0.0f;
+    float maxHeight = 0.0f;
+    std::vector<float> heights;
+
+    void setHeights(int gridColumns, int gridRows, std::vector<float> values, float sampleSpacing);
+    // The terrain height (local units) at local (x, z), bilinear between samples, clamped to
+    // the grid; 0 when the grid is empty.
+    float heightAt(float x, float z) const;
+
+protected:
+    btCollisionShape* buildShape(const Vec3& scale, Vec3& offset) override;
+    void shapeKey(std::vector<double>& out) const override;
+    bool isConcave() const override { return true; }
+};
+
+}  // namespace engine

@@ -1,0 +1,112 @@
+// Ray and sphere casts: closest hit, layer masks, triggers skipped unless asked for.
+#include "PhysicsFixture.h"
+
+#include "engine/core/Layers.h"
+
+namespace physics_test {
+namespace {
+
+using engine::Vec3;
+namespace ph = engine::physics;
+
+class Casts : public PhysicsTest {
+protected:
+    void SetUp() override {
+        engine::layers::define(8, "Terrain");
+        engine::layers::define(11, "Trigger");
+        engine::layers::define(12, "WorldPart");
+        ground = terrain(33, 2.0f, {-32, 0, -32}, [](float, float) { return 0.0f; });
+        rock = box("Rock", {0, 5, 0}, {2, 1, 2}, 12);            // top at 5.5
+        zone = box("Zone", {0, 8, 0}, {4, 1, 4}, 11, true);      // bottom at 7.5
+    }
+    void TearDown() override { engine::layers::reset(); }
+
+    engine::HeightfieldCollider* ground = nullptr;
+    engine::Object* rock = nullptr;
+    engine::Object* zone = nullptr;
+};
+
+struct MaskCase {
+    const char* name;
+    std::uint32_t mask;
+    ph::Triggers triggers;
+    const char* expect;  // object name, or nullptr for no hit
+    float distance;
+};
+
+TEST_F(Casts, DownwardRayHonoursLayerMasks) {
+    const auto terrainMask = engine::layers::getMask({"Terrain"});
+    const MaskCase cases[] = {
+        {"everything", engine::layers::kAll, ph::Triggers::Ignore, "Rock", 14.5f},
+        {"terrain only", terrainMask, ph::Triggers::Ignore, "Terrain", 20.0f},
+        {"terrain and world parts", engine::layers::getMask({"Terrain", "WorldPart"}),
+         ph::Triggers::Ignore, "Rock", 14.5f},
+        {"triggers asked for", engine::layers::kAll, ph::Triggers::Collide, "Zone", 11.5f},
+        {"trigger layer, triggers skipped", engine::layers::getMask({"Trigger"}),
+         ph::Triggers::Ignore, nullptr, 0},
+        {"no layers", 0u, ph::Triggers::Collide, nullptr, 0},
+        {"unnamed layer", engine::layers::getMask({"NoSuchLayer"}), ph::Triggers::Ignore, nullptr, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::RaycastHit hit;
+        const bool got = ph::raycast({0, 20, 0}, {0, -1, 0}, 100.0f, c.mask, hit, c.triggers);
+        ASSERT_EQ(got, c.expect != nullptr);
+        if (!got) continue;
+        EXPECT_EQ(hit.object()->name(), c.expect);
+        EXPECT_NEAR(hit.distance, c.distance, 0.01f);
+        EXPECT_NEAR(hit.point.y, 20.0f - c.distance, 0.01f);
+        EXPECT_NEAR(hit.normal.y, 1.0f, 1e-3f);
+    }
+    // Beside the rock the ray reaches the terrain; too short a ray reaches nothing.
+    engine::RaycastHit hit;
+    ASSERT_TRUE(ph::raycast({10, 20, 3}, {0, -2, 0}, 100.0f, engine::layers::kAll, hit));
+    EXPECT_EQ(hit.collider, ground);
+    EXPECT_NEAR(hit.distance, 20.0f, 0.01f);
+    EXPECT_FALSE(ph::raycast({10, 20, 3}, {0, -1, 0}, 19.0f, engine::layers::kAll, hit));
+    EXPECT_FALSE(ph::raycast({10, 20, 3}, {0, 0, 0}, 100.0f, engine::layers::kAll, hit));
+}
+
+TEST_F(Casts, RaycastAllAndSphereCast) {
+    auto hits = ph::raycastAll({0, 20, 0}, {0, -1, 0}, 100.0f, engine::layers::kAll,
+                               ph::Triggers::Collide);
+    ASSERT_EQ(hits.size(), 3u);
+    EXPECT_EQ(hits[0].object(), zone);
+    EXPECT_EQ(hits[1].object(), rock);
+    EXPECT_EQ(hits[2].collider, ground);
+    EXPECT_NEAR(hits[1].distance, 14.5f, 0.01f);
+
+    engine::RaycastHit hit;
+    ASSERT_TRUE(ph::sphereCast({0, 20, 0}, 0.5f, {0, -1, 0}, 100.0f, engine::layers::kAll, hit));
+    EXPECT_EQ(hit.object(), rock);
+    EXPECT_NEAR(hit.distance, 14.0f, 0.05f);  // the centre stops one radius above the top
+    EXPECT_NEAR(hit.point.y, 5.5f, 0.05f);
+    EXPECT_GT(hit.normal.y, 0.99f);
+    EXPECT_FALSE(ph::sphereCast({0, 20, 0}, 0.5f, {0, 1, 0}, 100.0f, engine::layers::kAll, hit));
+
+    auto near = ph::overlapSphere({0, 5.8f, 0}, 0.5f, engine::layers::kAll);
+    ASSERT_EQ(near.size(), 1u);
+    EXPECT_EQ(&near[0]->object(), rock);
+}
+
+// A body's colliders are hit where the body is, and a switched-off collider is not hit.
+TEST_F(Casts, BodiesAndSwitchedOffColliders) {
+    auto* ball = engine.createObject("Ball");
+    ball->setLayer(12);
+    ball->transform().setPosition({10, 10, 10});
+    auto* body = ball->addComponent<engine::Rigidbody>();
+    body->isKinematic = true;
+    auto* sphere = ball->addComponent<engine::SphereCollider>();
+    engine::RaycastHit hit;
+    ASSERT_TRUE(ph::raycast({10, 20, 10}, {0, -1, 0}, 100.0f, engine::layers::kAll, hit));
+    EXPECT_EQ(hit.collider, sphere);
+    EXPECT_EQ(hit.rigidbody(), body);
+    EXPECT_NEAR(hit.distance, 9.5f, 0.01f);
+
+    sphere->setEnabled(false);
+    ASSERT_TRUE(ph::raycast({10, 20, 10}, {0, -1, 0}, 100.0f, engine::layers::kAll, hit));
+    EXPECT_EQ(hit.collider, ground);
+}
+
+}  // namespace
+}  // namespace physics_test

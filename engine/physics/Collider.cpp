@@ -14,8 +14,12 @@ namespace engine {
 
 namespace {
 
-Vec3 absScale(const Vec3& s) { return glm::abs(s); }
-float maxOf(float a, float b) { return a > b ? a : b; }
+Vec3 absScale(const Vec3& s) {
+    return glm::abs(s);
+}
+float maxOf(float a, float b) {
+    return a > b ? a : b;
+}
 
 void badShape(const Collider& c, const char* type, const std::string& why) {
     log::error(std::string("physics: ") + type + " on '" + c.object().name() + "': " + why +
@@ -110,14 +114,15 @@ btCollisionShape* MeshCollider::buildShape(const Vec3& scale, Vec3& offset) {
         return hull;
     }
     if (indices.empty() || indices.size() % 3 != 0) {
-        badShape(*this, "MeshCollider", "indices must come in threes (got " +
-                                            std::to_string(indices.size()) + ")");
+        badShape(*this, "MeshCollider",
+                 "indices must come in threes (got " + std::to_string(indices.size()) + ")");
         return nullptr;
     }
     for (std::uint32_t i : indices)
         if (i >= positions.size()) {
-            badShape(*this, "MeshCollider", "index " + std::to_string(i) + " is past the " +
-                                                std::to_string(positions.size()) + " positions");
+            badShape(*this, "MeshCollider",
+                     "index " + std::to_string(i) + " is past the " +
+                         std::to_string(positions.size()) + " positions");
             return nullptr;
         }
     data_ = std::make_unique<MeshData>();
@@ -134,10 +139,10 @@ btCollisionShape* MeshCollider::buildShape(const Vec3& scale, Vec3& offset) {
 }
 
 void MeshCollider::shapeKey(std::vector<double>& out) const {
-    out.insert(out.end(), {double(positions.size()), double(indices.size()),
-                           double(reinterpret_cast<std::uintptr_t>(positions.data())),
-                           double(reinterpret_cast<std::uintptr_t>(indices.data())),
-                           convex ? 1.0 : 0.0});
+    out.insert(out.end(),
+               {double(positions.size()), double(indices.size()),
+                double(reinterpret_cast<std::uintptr_t>(positions.data())),
+                double(reinterpret_cast<std::uintptr_t>(indices.data())), convex ? 1.0 : 0.0});
 }
 
 // ---- heightfields -------------------------------------------------------------------------
@@ -174,9 +179,9 @@ float HeightfieldCollider::heightAt(float x, float z) const {
 
 btCollisionShape* HeightfieldCollider::buildShape(const Vec3& scale, Vec3& offset) {
     if (columns < 2 || rows < 2) {
-        badShape(*this, "HeightfieldCollider", "needs at least 2 x 2 samples (got " +
-                                                   std::to_string(columns) + " x " +
-                                                   std::to_string(rows) + ")");
+        badShape(*this, "HeightfieldCollider",
+                 "needs at least 2 x 2 samples (got " + std::to_string(columns) + " x " +
+                     std::to_string(rows) + ")");
         return nullptr;
     }
     if (heights.size() != std::size_t(columns) * std::size_t(rows)) {
@@ -207,15 +212,15 @@ btCollisionShape* HeightfieldCollider::buildShape(const Vec3& scale, Vec3& offse
     const Vec3 a = absScale(scale);
     s->setLocalScaling(btVector3(spacing * a.x, a.y, spacing * a.z));
     s->buildAccelerator();
-    offset = Vec3((columns - 1) * spacing * 0.5f, (lo + hi) * 0.5f, (rows - 1) * spacing * 0.5f) *
-             scale;
+    offset =
+        Vec3((columns - 1) * spacing * 0.5f, (lo + hi) * 0.5f, (rows - 1) * spacing * 0.5f) * scale;
     return s;
 }
 
 void HeightfieldCollider::shapeKey(std::vector<double>& out) const {
-    out.insert(out.end(), {double(columns), double(rows), spacing, minHeight, maxHeight,
-                           double(heights.size()),
-                           double(reinterpret_cast<std::uintptr_t>(heights.data()))});
+    out.insert(out.end(),
+               {double(columns), double(rows), spacing, minHeight, maxHeight,
+                double(heights.size()), double(reinterpret_cast<std::uintptr_t>(heights.data()))});
 }
 
 }  // namespace engine

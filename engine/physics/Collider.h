@@ -23,7 +23,7 @@ class PhysicsWorld;
 struct PhysicsAccess;
 
 class Collider : public Component {
-public:
+  public:
     ~Collider() override;
 
     // A trigger reports colliders entering it and lets them pass.
@@ -43,7 +43,7 @@ public:
     // heights in place, or changing the object's scale).
     void refresh() { forceRebuild_ = true; }
 
-protected:
+  protected:
     void onEnable() override;
     void onDisable() override;
 
@@ -56,7 +56,7 @@ protected:
     // Concave shapes (triangle meshes, heightfields) cannot move with a dynamic body.
     virtual bool isConcave() const { return false; }
 
-private:
+  private:
     friend class PhysicsWorld;
     friend struct PhysicsAccess;
     PhysicsWorld* world_ = nullptr;
@@ -68,30 +68,30 @@ private:
     Vec3 builtScale_{1};
     bool builtTrigger_ = false;
     bool forceRebuild_ = false;
-    bool failed_ = false;        // the fields make no shape; retried when they change
+    bool failed_ = false;  // the fields make no shape; retried when they change
     int builtLayer_ = 0;
-    Vec3 offset_{0};             // shape centre relative to the object origin (scaled, local axes)
-    Vec3 lastPos_{0};            // placement of the standalone object as last synced
+    Vec3 offset_{0};   // shape centre relative to the object origin (scaled, local axes)
+    Vec3 lastPos_{0};  // placement of the standalone object as last synced
     Quat lastRot_{1, 0, 0, 0};
 };
 
 // A box: `center` in the object's local space, `size` its full extents (local units).
 class BoxCollider : public Collider {
-public:
+  public:
     Vec3 center{0};
     Vec3 size{1};
 
-protected:
+  protected:
     btCollisionShape* buildShape(const Vec3& scale, Vec3& offset) override;
     void shapeKey(std::vector<double>& out) const override;
 };
 
 class SphereCollider : public Collider {
-public:
+  public:
     Vec3 center{0};
     float radius = 0.5f;
 
-protected:
+  protected:
     btCollisionShape* buildShape(const Vec3& scale, Vec3& offset) override;
     void shapeKey(std::vector<double>& out) const override;
 };
@@ -99,13 +99,13 @@ protected:
 // A capsule along a local axis: direction 0 = x, 1 = y, 2 = z. `height` is the full length
 // including both caps (at least 2 × radius).
 class CapsuleCollider : public Collider {
-public:
+  public:
     Vec3 center{0};
     float radius = 0.5f;
     float height = 2.0f;
     int direction = 1;
 
-protected:
+  protected:
     btCollisionShape* buildShape(const Vec3& scale, Vec3& offset) override;
     void shapeKey(std::vector<double>& out) const override;
 };
@@ -114,7 +114,7 @@ protected:
 // Static meshes collide as the triangles; on a dynamic body the mesh collides as its convex
 // hull (set `convex` to ask for the hull on a static object too).
 class MeshCollider : public Collider {
-public:
+  public:
     MeshCollider();
     ~MeshCollider() override;
     std::vector<Vec3> positions;
@@ -127,12 +127,12 @@ public:
         refresh();
     }
 
-protected:
+  protected:
     btCollisionShape* buildShape(const Vec3& scale, Vec3& offset) override;
     void shapeKey(std::vector<double>& out) const override;
     bool isConcave() const override { return !convex && !attachedRigidbody(); }
 
-private:
+  private:
     struct MeshData;
     std::unique_ptr<MeshData> data_;
 };
@@ -143,7 +143,7 @@ private:
 // (widened to the data when they do not). Sized for terrains up to 2049 × 2049 samples. The
 // physics engine reads `heights` in place: after editing values call refresh().
 class HeightfieldCollider : public Collider {
-public:
+  public:
     int columns = 0;
     int rows = 0;
     float spacing = 1.0f;
@@ -156,7 +156,7 @@ public:
     // the grid; 0 when the grid is empty.
     float heightAt(float x, float z) const;
 
-protected:
+  protected:
     btCollisionShape* buildShape(const Vec3& scale, Vec3& offset) override;
     void shapeKey(std::vector<double>& out) const override;
     bool isConcave() const override { return true; }

@@ -26,7 +26,8 @@ struct LineDrawer : btIDebugDraw {
 };
 
 struct TriangleLines : btTriangleCallback {
-    TriangleLines(const LineFn& f, const btTransform& t, const Color& c) : fn(f), world(t), color(c) {}
+    TriangleLines(const LineFn& f, const btTransform& t, const Color& c)
+        : fn(f), world(t), color(c) {}
     void processTriangle(btVector3* v, int, int) override {
         if (++count > kMaxTriangles) return;
         const Vec3 a = toGlm(world * v[0]), b = toGlm(world * v[1]), c = toGlm(world * v[2]);
@@ -63,7 +64,7 @@ void PhysicsWorld::debugDraw(const LineFn& line) const {
             const btVector3 r(debugRadius_, debugRadius_, debugRadius_);
             TriangleLines tl(line, t, col);
             static_cast<const btConcaveShape*>(shape)->processAllTriangles(&tl, centre - r,
-                                                                          centre + r);
+                                                                           centre + r);
             return;
         }
         I.world.debugDrawObject(t, shape, btVector3(col.x, col.y, col.z));

@@ -20,7 +20,7 @@ class PhysicsWorld;
 struct PhysicsAccess;
 
 class Joint : public Component {
-public:
+  public:
     ~Joint() override;
     Handle<Rigidbody> connectedBody;  // empty: the joint holds the body to the world
     // The joint breaks (is switched off for good) when holding it takes a larger force
@@ -36,14 +36,14 @@ public:
     // True while the constraint is in the physics world.
     bool isHolding() const { return constraint_ != nullptr; }
 
-protected:
+  protected:
     void onEnable() override;
     void onDisable() override;
     // Makes the constraint between `self` and `other` (nullptr: the world) for the bodies'
     // present placements.
     virtual btTypedConstraint* buildConstraint(btRigidBody& self, btRigidBody* other) = 0;
 
-private:
+  private:
     friend class PhysicsWorld;
     friend struct PhysicsAccess;
     PhysicsWorld* world_ = nullptr;
@@ -55,7 +55,7 @@ private:
 };
 
 class FixedJoint : public Joint {
-protected:
+  protected:
     btTypedConstraint* buildConstraint(btRigidBody& self, btRigidBody* other) override;
 };
 
@@ -63,14 +63,14 @@ protected:
 // limb). swing1/swing2 limit the cone about the two axes across the limb and twist the turn
 // about the limb, all in degrees (half-angles either side of the rest pose).
 class RagdollJoint : public Joint {
-public:
+  public:
     Vec3 anchor{0};
     Vec3 axis{0, 1, 0};
     float swing1 = 30.0f;
     float swing2 = 30.0f;
     float twist = 15.0f;
 
-protected:
+  protected:
     btTypedConstraint* buildConstraint(btRigidBody& self, btRigidBody* other) override;
 };
 

@@ -18,11 +18,21 @@
 
 namespace engine {
 
-inline btVector3 toBt(const Vec3& v) { return {v.x, v.y, v.z}; }
-inline Vec3 toGlm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-inline btQuaternion toBt(const Quat& q) { return {q.x, q.y, q.z, q.w}; }
-inline Quat toGlm(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
-inline btTransform toBt(const Vec3& p, const Quat& q) { return btTransform(toBt(q), toBt(p)); }
+inline btVector3 toBt(const Vec3& v) {
+    return {v.x, v.y, v.z};
+}
+inline Vec3 toGlm(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+inline btQuaternion toBt(const Quat& q) {
+    return {q.x, q.y, q.z, q.w};
+}
+inline Quat toGlm(const btQuaternion& q) {
+    return Quat(q.w(), q.x(), q.y(), q.z());
+}
+inline btTransform toBt(const Vec3& p, const Quat& q) {
+    return btTransform(toBt(q), toBt(p));
+}
 
 // What a Bullet collision object stands for (its user index; the user pointer is the component).
 enum : int { kBtBody = 1, kBtStandalone = 2 };
@@ -37,9 +47,8 @@ struct PhysicsAccess {
                                                  : nullptr;
     }
     static Collider* standaloneOf(const btCollisionObject* o) {
-        return o && o->getUserIndex() == kBtStandalone
-                   ? static_cast<Collider*>(o->getUserPointer())
-                   : nullptr;
+        return o && o->getUserIndex() == kBtStandalone ? static_cast<Collider*>(o->getUserPointer())
+                                                       : nullptr;
     }
     // The collider a contact or hit on `o` belongs to; `child` is the compound child index when
     // known (-1 otherwise).
@@ -115,10 +124,10 @@ struct PhysicsWorld::Impl {
         bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
     } filter;
 
-    std::vector<Rigidbody*> bodies;   // registered (enabled) bodies
-    std::vector<Collider*> colliders; // registered (enabled) colliders
-    std::vector<Joint*> joints;       // registered (enabled) joints
-    std::vector<Rigidbody*> byDepth;  // bodies, parents before children
+    std::vector<Rigidbody*> bodies;    // registered (enabled) bodies
+    std::vector<Collider*> colliders;  // registered (enabled) colliders
+    std::vector<Joint*> joints;        // registered (enabled) joints
+    std::vector<Rigidbody*> byDepth;   // bodies, parents before children
     bool orderDirty = true;
     std::unordered_set<std::pair<const Collider*, const Collider*>, ColliderPairHash> ignored;
 

@@ -44,8 +44,8 @@ struct SweepCallback : btCollisionWorld::ConvexResultCallback {
         const btVector3 n = normalInWorld ? r.m_hitNormalLocal
                                           : r.m_hitCollisionObject->getWorldTransform().getBasis() *
                                                 r.m_hitNormalLocal;
-        hits_.push_back({const_cast<Collider*>(&mover_), other, r.m_hitCollisionObject, r.m_hitFraction, toGlm(n),
-                         toGlm(r.m_hitPointLocal)});
+        hits_.push_back({const_cast<Collider*>(&mover_), other, r.m_hitCollisionObject,
+                         r.m_hitFraction, toGlm(n), toGlm(r.m_hitPointLocal)});
         return m_closestHitFraction;  // keep collecting: triggers on the way count too
     }
 

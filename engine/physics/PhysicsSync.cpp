@@ -141,8 +141,8 @@ void PhysicsWorld::Impl::rebuildBody(Rigidbody& b) {
     }
     b.body_->updateInertiaTensor();
 
-    int flags = b.body_->getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT |
-                                                 btCollisionObject::CF_STATIC_OBJECT);
+    int flags = b.body_->getCollisionFlags() &
+                ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
     if (b.isKinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
     b.body_->setCollisionFlags(flags);
     if (b.isKinematic)
@@ -377,7 +377,8 @@ Collider::~Collider() {
 Rigidbody* Collider::attachedRigidbody() const {
     for (const Transform* t = &transform(); t; t = t->parent())
         for (auto& comp : t->object().components())
-            if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()); rb && PhysicsAccess::world(*rb)) return rb;
+            if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()); rb && PhysicsAccess::world(*rb))
+                return rb;
     return nullptr;
 }
 

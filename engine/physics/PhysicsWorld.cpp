@@ -51,7 +51,8 @@ PhysicsWorld::Impl::~Impl() {
     }
 }
 
-PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(&engine), impl_(std::make_unique<Impl>(*this)) {
+PhysicsWorld::PhysicsWorld(Engine& engine)
+    : engine_(&engine), impl_(std::make_unique<Impl>(*this)) {
     assert(!gWorld && "PhysicsWorld: only one physics world may exist at a time");
     gWorld = this;
     std::fill(std::begin(layerMatrix_), std::end(layerMatrix_), 0xffffffffu);
@@ -93,7 +94,9 @@ PhysicsWorld& PhysicsWorld::current() {
     return *gWorld;
 }
 
-bool PhysicsWorld::exists() { return gWorld != nullptr; }
+bool PhysicsWorld::exists() {
+    return gWorld != nullptr;
+}
 
 void PhysicsWorld::setGravity(const Vec3& g) {
     gravity_ = g;
@@ -120,8 +123,8 @@ void PhysicsWorld::setLayerCollision(int a, int b, bool collide) {
 void PhysicsWorld::setLayerCollision(std::string_view a, std::string_view b, bool collide) {
     const int la = layers::nameToLayer(a), lb = layers::nameToLayer(b);
     if (la < 0 || lb < 0) {
-        log::error("physics: setLayerCollision: no layer named '" +
-                   std::string(la < 0 ? a : b) + "'");
+        log::error("physics: setLayerCollision: no layer named '" + std::string(la < 0 ? a : b) +
+                   "'");
         return;
     }
     setLayerCollision(la, lb, collide);
@@ -160,8 +163,8 @@ bool PhysicsWorld::Impl::collidersMayTouch(const Collider* a, const Collider* b)
     if (a == b) return false;
     Rigidbody* ba = a->attached_;
     Rigidbody* bb = b->attached_;
-    if (!ba && !bb) return false;       // static against static
-    if (ba && ba == bb) return false;   // two parts of one body
+    if (!ba && !bb) return false;      // static against static
+    if (ba && ba == bb) return false;  // two parts of one body
     if (!owner.layersCollide(a->builtLayer_, b->builtLayer_)) return false;
     if (!ignored.empty() && ignored.count(ordered(a, b))) return false;
     return true;

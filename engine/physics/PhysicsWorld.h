@@ -28,7 +28,7 @@ class Joint;
 struct PhysicsAccess;
 
 class PhysicsWorld : public EngineModule {
-public:
+  public:
     explicit PhysicsWorld(Engine& engine);
     ~PhysicsWorld() override;
     PhysicsWorld(const PhysicsWorld&) = delete;
@@ -89,7 +89,7 @@ public:
     Impl& impl() { return *impl_; }
     const Impl& impl() const { return *impl_; }
 
-private:
+  private:
     friend struct PhysicsAccess;
     void refreshFilters();
 

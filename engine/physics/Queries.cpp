@@ -8,8 +8,12 @@
 
 namespace engine {
 
-Rigidbody* RaycastHit::rigidbody() const { return collider ? collider->attachedRigidbody() : nullptr; }
-Object* RaycastHit::object() const { return collider ? &collider->object() : nullptr; }
+Rigidbody* RaycastHit::rigidbody() const {
+    return collider ? collider->attachedRigidbody() : nullptr;
+}
+Object* RaycastHit::object() const {
+    return collider ? &collider->object() : nullptr;
+}
 
 namespace physics {
 namespace {
@@ -93,9 +97,9 @@ struct CastCallback : btCollisionWorld::ConvexResultCallback {
         if (r.m_hitFraction >= m_closestHitFraction && hit) return m_closestHitFraction;
         m_closestHitFraction = r.m_hitFraction;
         hit = c;
-        normal = normalInWorld ? r.m_hitNormalLocal
-                               : r.m_hitCollisionObject->getWorldTransform().getBasis() *
-                                     r.m_hitNormalLocal;
+        normal = normalInWorld
+                     ? r.m_hitNormalLocal
+                     : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         point = r.m_hitPointLocal;
         return r.m_hitFraction;
     }
@@ -175,11 +179,12 @@ std::vector<Collider*> overlapSphere(const Vec3& center, float radius, std::uint
             return objectPasses(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask,
                                 triggers);
         }
-        btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int i0,
-                                 const btCollisionObjectWrapper* w1, int, int i1) override {
+        btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int,
+                                 int i0, const btCollisionObjectWrapper* w1, int, int i1) override {
             if (cp.getDistance() > 0) return 0;
             const bool probeIs0 = w0->getCollisionObject() == probe;
-            const btCollisionObject* o = probeIs0 ? w1->getCollisionObject() : w0->getCollisionObject();
+            const btCollisionObject* o =
+                probeIs0 ? w1->getCollisionObject() : w0->getCollisionObject();
             Collider* c = PhysicsAccess::colliderOf(o, probeIs0 ? i1 : i0);
             if (passes(c, mask, triggers) && std::find(out.begin(), out.end(), c) == out.end())
                 out.push_back(c);

@@ -16,8 +16,8 @@ enum class Triggers { Ignore, Collide };
 
 // The closest hit along the ray within maxDistance (direction need not be normalised; a zero
 // direction hits nothing).
-bool raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
-             std::uint32_t layerMask, RaycastHit& hit, Triggers triggers = Triggers::Ignore);
+bool raycast(const Vec3& origin, const Vec3& direction, float maxDistance, std::uint32_t layerMask,
+             RaycastHit& hit, Triggers triggers = Triggers::Ignore);
 // Every collider the ray crosses within maxDistance (its first hit each), nearest first.
 std::vector<RaycastHit> raycastAll(const Vec3& origin, const Vec3& direction, float maxDistance,
                                    std::uint32_t layerMask, Triggers triggers = Triggers::Ignore);

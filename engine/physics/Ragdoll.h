@@ -30,7 +30,7 @@ struct RagdollLimb {
     // Length along the bone (local units). 0: up to the first limb that hangs from this one
     // (a limb with none becomes a sphere of `radius`).
     float length = 0.0f;
-    float mass = 5.0f;    // kg
+    float mass = 5.0f;                                    // kg
     float swing1 = 30.0f, swing2 = 30.0f, twist = 15.0f;  // joint limits, degrees
 };
 
@@ -48,7 +48,7 @@ struct RagdollSpec {
 };
 
 class Ragdoll : public Component {
-public:
+  public:
     // Builds bodies, colliders and joints for the limbs of `spec` found below `root` and puts a
     // Ragdoll on root's object. Missing limbs are logged and skipped (with the limbs that
     // hang from them attached to the nearest parent found).
@@ -63,7 +63,7 @@ public:
     const std::vector<Handle<Collider>>& colliders() const { return colliders_; }
     const std::vector<Handle<RagdollJoint>>& joints() const { return joints_; }
 
-private:
+  private:
     std::vector<std::string> names_;  // limb name of bodies_[i]
     std::vector<Handle<Rigidbody>> bodies_;
     std::vector<Handle<Collider>> colliders_;

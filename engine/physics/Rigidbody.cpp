@@ -48,10 +48,18 @@ void Rigidbody::addForce(const Vec3& f, ForceMode mode) {
     if (!rb || isKinematic) return;
     const btVector3 v = toBt(f);
     switch (mode) {
-        case ForceMode::Force: rb->applyCentralForce(v); break;
-        case ForceMode::Acceleration: rb->applyCentralForce(v * std::max(mass, 1e-4f)); break;
-        case ForceMode::Impulse: rb->applyCentralImpulse(v); break;
-        case ForceMode::VelocityChange: rb->setLinearVelocity(rb->getLinearVelocity() + v); break;
+        case ForceMode::Force:
+            rb->applyCentralForce(v);
+            break;
+        case ForceMode::Acceleration:
+            rb->applyCentralForce(v * std::max(mass, 1e-4f));
+            break;
+        case ForceMode::Impulse:
+            rb->applyCentralImpulse(v);
+            break;
+        case ForceMode::VelocityChange:
+            rb->setLinearVelocity(rb->getLinearVelocity() + v);
+            break;
     }
     rb->activate(true);
 }
@@ -61,14 +69,20 @@ void Rigidbody::addTorque(const Vec3& t, ForceMode mode) {
     if (!rb || isKinematic) return;
     const btVector3 v = toBt(t);
     switch (mode) {
-        case ForceMode::Force: rb->applyTorque(v); break;
+        case ForceMode::Force:
+            rb->applyTorque(v);
+            break;
         case ForceMode::Acceleration: {
             const btMatrix3x3 inertia = rb->getInvInertiaTensorWorld().inverse();
             rb->applyTorque(inertia * v);
             break;
         }
-        case ForceMode::Impulse: rb->applyTorqueImpulse(v); break;
-        case ForceMode::VelocityChange: rb->setAngularVelocity(rb->getAngularVelocity() + v); break;
+        case ForceMode::Impulse:
+            rb->applyTorqueImpulse(v);
+            break;
+        case ForceMode::VelocityChange:
+            rb->setAngularVelocity(rb->getAngularVelocity() + v);
+            break;
     }
     rb->activate(true);
 }
@@ -83,8 +97,12 @@ void Rigidbody::moveRotation(const Quat& q) {
     moveRequested_ = true;
 }
 
-Vec3 Rigidbody::position() const { return transform().position(); }
-Quat Rigidbody::rotation() const { return transform().rotation(); }
+Vec3 Rigidbody::position() const {
+    return transform().position();
+}
+Quat Rigidbody::rotation() const {
+    return transform().rotation();
+}
 
 bool Rigidbody::isSleeping() const {
     return body_ && body_->getActivationState() == ISLAND_SLEEPING;

@@ -32,7 +32,7 @@ enum class ForceMode {
 };
 
 class Rigidbody : public Component {
-public:
+  public:
     ~Rigidbody() override;
 
     // Fields (a scene file sets these; changes are picked up at the next physics step).
@@ -65,17 +65,17 @@ public:
     bool isSleeping() const;
     void wakeUp();
 
-protected:
+  protected:
     void onEnable() override;
     void onDisable() override;
 
-private:
+  private:
     friend class PhysicsWorld;
     friend struct PhysicsAccess;
     PhysicsWorld* world_ = nullptr;
-    btRigidBody* body_ = nullptr;        // owned
+    btRigidBody* body_ = nullptr;          // owned
     btCompoundShape* compound_ = nullptr;  // owned; children are the parts' shapes
-    std::vector<Collider*> parts_;       // compound child i is parts_[i]
+    std::vector<Collider*> parts_;         // compound child i is parts_[i]
     bool dirty_ = true;
     bool inWorld_ = false;
     float builtMass_ = 0, builtDrag_ = -1, builtAngularDrag_ = -1;
@@ -83,12 +83,12 @@ private:
     bool moveRequested_ = false;
     Vec3 pendingVelocity_{0}, pendingAngular_{0};
     bool hasPendingVelocity_ = false, hasPendingAngular_ = false;
-    Vec3 lastPos_{0};                    // placement the body had after the last step (world)
+    Vec3 lastPos_{0};  // placement the body had after the last step (world)
     Quat lastRot_{1, 0, 0, 0};
-    Vec3 moveVelocity_{0};               // motion of this step's move, units per second
+    Vec3 moveVelocity_{0};                 // motion of this step's move, units per second
     Vec3 preVelocity_{0}, preAngular_{0};  // velocities before this step's solve
-    int depth_ = 0;                      // hierarchy depth, for writing parents first
-    float sweepLength_ = 0;              // steps longer than this are swept (fast bodies)
+    int depth_ = 0;                        // hierarchy depth, for writing parents first
+    float sweepLength_ = 0;                // steps longer than this are swept (fast bodies)
 };
 
 }  // namespace engine

@@ -51,12 +51,12 @@ TEST_P(TriggerEntry, OncePerEntryWithTwoColliders) {
     EXPECT_EQ(flyerRec->triggers, 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Speeds, TriggerEntry,
-    ::testing::Values(FlyThrough{"SlowDynamic", false, 20, 4}, FlyThrough{"SlowKinematic", true, 20, 4},
-                      FlyThrough{"FastThinDynamic", false, 150, 0.5f},
-                      FlyThrough{"FastThinKinematic", true, 150, 0.5f}),
-    [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Speeds, TriggerEntry,
+                         ::testing::Values(FlyThrough{"SlowDynamic", false, 20, 4},
+                                           FlyThrough{"SlowKinematic", true, 20, 4},
+                                           FlyThrough{"FastThinDynamic", false, 150, 0.5f},
+                                           FlyThrough{"FastThinKinematic", true, 150, 0.5f}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(PhysicsTest, SwitchedOffColliderEntersWhenSwitchedOn) {
     auto* zone = box("Zone", {0, 0, 0}, {10, 10, 10}, 11, true);
@@ -146,7 +146,8 @@ TEST_F(PhysicsTest, IgnoredPairsAndLayersNeverCollide) {
     auto* otherLayer = drop("OtherLayer", 10, 9);
     physics.ignoreCollision(*ignored->getComponent<engine::BoxCollider>(), *floorCol);
     physics.setLayerCollision(8, 9, false);
-    EXPECT_TRUE(physics.isIgnoringCollision(*floorCol, *ignored->getComponent<engine::BoxCollider>()));
+    EXPECT_TRUE(
+        physics.isIgnoringCollision(*floorCol, *ignored->getComponent<engine::BoxCollider>()));
     EXPECT_FALSE(physics.layersCollide(9, 8));
     auto* ignoredRec = ignored->addComponent<Recorder>();
     auto* layerRec = otherLayer->addComponent<Recorder>();

@@ -93,7 +93,8 @@ TEST_F(PhysicsTest, RagdollFallsOntoTerrainAndComesToRest) {
     float highestSpeed = 0;
     for (int f = 0; f < 500; ++f) {
         frames(1);
-        for (auto& b : rag->bodies()) highestSpeed = std::max(highestSpeed, glm::length(b->velocity()));
+        for (auto& b : rag->bodies())
+            highestSpeed = std::max(highestSpeed, glm::length(b->velocity()));
     }
     EXPECT_LT(highestSpeed, 40.0f) << "a 15-unit fall reaches about 17 units per second";
     for (auto& b : rag->bodies()) {

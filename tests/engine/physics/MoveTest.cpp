@@ -13,11 +13,11 @@ using engine::Vec3;
 // Issues two moves and two turns in one physics step, each from the transform as it reads
 // after the one before, as the flight laws and the aviator manager do.
 class TwoMoves : public engine::Component {
-public:
+  public:
     Vec3 seenBetween{0};
     int steps = 0;
 
-protected:
+  protected:
     void fixedUpdate() override {
         if (steps++ > 0) return;
         auto* body = getComponent<engine::Rigidbody>();
@@ -41,7 +41,8 @@ TEST_P(MoveRequests, TwoMovesInOneStepBothTakeEffect) {
     auto* moves = o->addComponent<TwoMoves>();
     frames(1);
     EXPECT_EQ(moves->seenBetween, Vec3(1, 50, 0));
-    const Quat want = engine::angleAxis(-30, engine::axis::up) * engine::angleAxis(10, engine::axis::right);
+    const Quat want =
+        engine::angleAxis(-30, engine::axis::up) * engine::angleAxis(10, engine::axis::right);
     frames(3);  // the body stays where the moves put it
     EXPECT_LT(glm::distance(o->transform().position(), Vec3(1, 50, 2)), 1e-4f);
     EXPECT_LT(engine::angleBetween(o->transform().rotation(), want), 0.01f);
@@ -83,12 +84,12 @@ TEST_F(PhysicsTest, DynamicBodyWritesTransformKinematicFollowsIt) {
 
 // Removing a collider or body takes effect at the end of the frame; switching one off at once.
 class RemoveDuringFrame : public engine::Component {
-public:
+  public:
     engine::Component* target = nullptr;
     bool hitAfterRequest = false;
     int frame = 0;
 
-protected:
+  protected:
     void update() override {
         if (++frame != 2) return;
         engine().destroy(target);

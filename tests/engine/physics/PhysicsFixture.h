@@ -24,7 +24,7 @@ using engine::Vec3;
 
 // Counts what the physics module tells its object.
 class Recorder : public engine::Component {
-public:
+  public:
     int triggers = 0, collisions = 0;
     std::vector<engine::Collider*> triggerOthers;
     std::vector<engine::Collision> hits;
@@ -40,10 +40,10 @@ public:
 
 // Moves its body by a fixed velocity every physics step, the way the flight does.
 class Driver : public engine::Component {
-public:
+  public:
     Vec3 velocity{0};
 
-protected:
+  protected:
     void fixedUpdate() override {
         auto* body = getComponent<engine::Rigidbody>();
         if (!body) return;
@@ -53,7 +53,7 @@ protected:
 };
 
 class PhysicsTest : public ::testing::Test {
-protected:
+  protected:
     engine::Engine engine;
     engine::PhysicsWorld physics{engine};
 
@@ -70,7 +70,8 @@ protected:
         o->transform().setPosition(origin);
         std::vector<float> h(static_cast<std::size_t>(n) * n);
         for (int r = 0; r < n; ++r)
-            for (int c = 0; c < n; ++c) h[std::size_t(r) * n + c] = height(c * spacing, r * spacing);
+            for (int c = 0; c < n; ++c)
+                h[std::size_t(r) * n + c] = height(c * spacing, r * spacing);
         auto* hf = o->addComponent<engine::HeightfieldCollider>();
         hf->setHeights(n, n, std::move(h), spacing);
         return hf;
@@ -88,6 +89,8 @@ protected:
     }
 };
 
-inline float bumpy(float x, float z) { return 10.0f + 3.0f * std::sin(x / 20.0f) * std::cos(z / 15.0f); }
+inline float bumpy(float x, float z) {
+    return 10.0f + 3.0f * std::sin(x / 20.0f) * std::cos(z / 15.0f);
+}
 
 }  // namespace physics_test

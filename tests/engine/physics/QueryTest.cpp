@@ -10,14 +10,14 @@ using engine::Vec3;
 namespace ph = engine::physics;
 
 class Casts : public PhysicsTest {
-protected:
+  protected:
     void SetUp() override {
         engine::layers::define(8, "Terrain");
         engine::layers::define(11, "Trigger");
         engine::layers::define(12, "WorldPart");
         ground = terrain(33, 2.0f, {-32, 0, -32}, [](float, float) { return 0.0f; });
-        rock = box("Rock", {0, 5, 0}, {2, 1, 2}, 12);            // top at 5.5
-        zone = box("Zone", {0, 8, 0}, {4, 1, 4}, 11, true);      // bottom at 7.5
+        rock = box("Rock", {0, 5, 0}, {2, 1, 2}, 12);        // top at 5.5
+        zone = box("Zone", {0, 8, 0}, {4, 1, 4}, 11, true);  // bottom at 7.5
     }
     void TearDown() override { engine::layers::reset(); }
 
@@ -45,7 +45,8 @@ TEST_F(Casts, DownwardRayHonoursLayerMasks) {
         {"trigger layer, triggers skipped", engine::layers::getMask({"Trigger"}),
          ph::Triggers::Ignore, nullptr, 0},
         {"no layers", 0u, ph::Triggers::Collide, nullptr, 0},
-        {"unnamed layer", engine::layers::getMask({"NoSuchLayer"}), ph::Triggers::Ignore, nullptr, 0},
+        {"unnamed layer", engine::layers::getMask({"NoSuchLayer"}), ph::Triggers::Ignore, nullptr,
+         0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -68,8 +69,8 @@ TEST_F(Casts, DownwardRayHonoursLayerMasks) {
 }
 
 TEST_F(Casts, RaycastAllAndSphereCast) {
-    auto hits = ph::raycastAll({0, 20, 0}, {0, -1, 0}, 100.0f, engine::layers::kAll,
-                               ph::Triggers::Collide);
+    auto hits =
+        ph::raycastAll({0, 20, 0}, {0, -1, 0}, 100.0f, engine::layers::kAll, ph::Triggers::Collide);
     ASSERT_EQ(hits.size(), 3u);
     EXPECT_EQ(hits[0].object(), zone);
     EXPECT_EQ(hits[1].object(), rock);

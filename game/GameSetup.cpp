@@ -43,11 +43,12 @@ void setUp(engine::Application& app) {
         engine::SettingsStore::instance().open(a.options().dataDir);
         engine::flushWhenBackgrounded(engine::SettingsStore::instance());
         engine::Analytics::open(a.options().dataDir);
-        engine::installAdService(a.engine());
     });
     // The user interface: pointer events on the pages' controls, the developer panel.
     app.addSetup([](engine::Application& a) { engine::ui::install(a.engine()); });
     app.addShutdown([](engine::Application& a) { engine::ui::uninstall(a.engine()); });
+    // The interstitial page draws over the pages, so its service comes after the UI.
+    app.addSetup([](engine::Application& a) { engine::installAdService(a.engine()); });
     app.addShutdown([](engine::Application& a) {
         engine::SettingsStore::instance().flush();
         engine::uninstallAdService(a.engine());

@@ -16,7 +16,7 @@ namespace engine {
 namespace {
 
 AdService::PageDrawer& drawer() {
-    static auto* d = new AdService::PageDrawer;
+    static auto* d = new AdService::PageDrawer(&drawAdPage);
     return *d;
 }
 

@@ -4,8 +4,9 @@
 // interstitial is a full-screen page over the game with a close button; the game goes on
 // behind it. The player closes it with the button (mouse or touch) or the back key.
 //
-// The page is drawn through a drawer hook (setPageDrawer) that the renderer's 2D overlay
-// connects; the page's state and its closing work without one.
+// The page is drawn by a drawer hook: by default drawAdPage, through the user interface's
+// painter (nothing is drawn while no renderer has given the UI a painter); tests may set their
+// own. The page's state and its closing work without any.
 #pragma once
 
 #include <cstdint>
@@ -86,7 +87,11 @@ class AdService : public EngineModule {
     int shown_ = 0;
 };
 
+// The page through the user interface's painter (the default drawer).
+void drawAdPage(const AdService::Page& page);
+
 // For the binary's setup: adds the service to the engine and its listener to the event pump.
+// Add it after the user interface so its page is drawn over the game's pages.
 void installAdService(Engine& engine);
 void uninstallAdService(Engine& engine);
 

@@ -10,6 +10,8 @@
 #include "engine/core/Screen.h"
 #include "engine/platform/SdlEvents.h"
 #include "engine/services/AdService.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Painter.h"
 
 using engine::AdService;
 
@@ -159,7 +161,49 @@ TEST_F(Ads, ThePageCoversTheScreenAndClosesWithItsButtonOrTheBackKey) {
     frames(3);
     EXPECT_EQ(drawn, drawnWhileShown) << "nothing drawn once closed";
     EXPECT_EQ(ads.shownCount(), 3);
-    AdService::setPageDrawer({});
+    AdService::setPageDrawer(&engine::drawAdPage);
+}
+
+}  // namespace
+
+namespace {
+
+// Records what the page draws through the UI's painter.
+struct RecordingPainter : engine::ui::Painter {
+    std::vector<engine::ui::Rect> rects;
+    std::vector<std::string> texts;
+    void rect(const engine::ui::Rect& r, const engine::Color&, float, const std::string&,
+              const engine::ui::Rect&) override {
+        rects.push_back(r);
+    }
+    void text(const std::string& t, const engine::ui::Rect&, float, const engine::Color&,
+              engine::ui::TextAlign, bool, bool, const engine::ui::Rect&) override {
+        texts.push_back(t);
+    }
+    engine::Vec2 measure(const std::string& t, float size, bool) override {
+        return {static_cast<float>(t.size()) * size * 0.5f, size};
+    }
+};
+
+TEST_F(Ads, ThePageIsDrawnOverTheGamesPagesThroughTheUiPainter) {
+    engine::ui::EventSystem ui(false);
+    RecordingPainter painter;
+    ui.setPainter(&painter);
+    engine.removeModule(&ads);  // the game adds the service after the UI
+    engine.addModule(&ui);
+    engine.addModule(&ads);
+    ads.init(AdService::buildAppKey());
+    ads.loadInterstitial();
+    frames(10);
+    EXPECT_TRUE(painter.rects.empty());
+    ads.showInterstitial();
+    frames(1);
+    ASSERT_FALSE(painter.rects.empty());
+    EXPECT_EQ(painter.rects.front(), (engine::ui::Rect{0, 0, 1280, 720}));
+    const auto b = ads.page().closeButton;
+    EXPECT_EQ(painter.rects.back(), (engine::ui::Rect{b.x, b.y, b.width, b.height}));
+    EXPECT_EQ(painter.texts, (std::vector<std::string>{"Advertisement", "X"}));
+    engine.removeModule(&ui);
 }
 
 }  // namespace

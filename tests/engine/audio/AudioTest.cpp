@@ -114,6 +114,21 @@ TEST_F(Audio, ClipsLoadFromWavFilesWithTheirLength) {
     EXPECT_TRUE(named);
 }
 
+TEST_F(Audio, AnOggFileIsPreferredOverAWavOfTheSameName) {
+    // The decoder goes by the file's content; the store by its name: .ogg first, then .wav.
+    writeWav(dir / "Audio" / "music.wav", 0.05f);
+    writeWav(dir / "Audio" / "music.ogg", 0.5f);
+    auto clip = clips->load<AudioClip>("Audio/music");
+    ASSERT_TRUE(clip);
+    EXPECT_EQ(fs::path(clip->file()).extension(), ".ogg");
+    EXPECT_NEAR(clip->length(), 0.5f, 0.002f);
+    // And the mixer on this machine decodes Ogg Vorbis.
+    bool ogg = false;
+    for (int i = 0; i < Mix_GetNumChunkDecoders(); ++i)
+        ogg |= std::string(Mix_GetChunkDecoder(i)) == "OGG";
+    EXPECT_TRUE(ogg);
+}
+
 TEST_F(Audio, TheGamesMixersExposeTheirParameters) {
     auto ui = mixer("AudioMixer");
     auto zv = mixer("ZV_AudioMixer");

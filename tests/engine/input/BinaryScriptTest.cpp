@@ -39,6 +39,8 @@ TEST(BinaryInputScript, AMalformedLineEndsTheRunNamingFileAndLine) {
         runWingsuit("--no-render --scene Sandbox --fixed-frame 16.667 --frames 90 --data-dir " +
                     (dir / "data").string() + " --input-script " + script.string());
     EXPECT_EQ(ok, 0) << out2;
+    // The settings store lives in the data folder.
+    EXPECT_TRUE(std::filesystem::exists(dir / "data" / "settings.sqlite3"));
     std::filesystem::remove_all(dir);
 }
 

@@ -14,7 +14,9 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/platform/SdlEvents.h"
 #include "engine/store/SettingsStore.h"
+#include "engine/store/StoreLifecycle.h"
 
 namespace fs = std::filesystem;
 using engine::SettingsStore;
@@ -305,6 +307,32 @@ TEST_F(Store, AFolderThatCannotHoldTheFileLeavesAMemoryStore) {
     s.setInt("quality", 4);
     EXPECT_EQ(s.getInt("quality"), 4);
     EXPECT_TRUE(fs::exists(dir / "blocker"));
+}
+
+// A phone sending the game to the background may kill it without another word: the store is
+// flushed as the app goes.
+TEST_F(Store, GoingToTheBackgroundFlushes) {
+    for (Uint32 type : {Uint32(SDL_APP_WILLENTERBACKGROUND), Uint32(SDL_APP_DIDENTERBACKGROUND),
+                        Uint32(SDL_APP_TERMINATING)}) {
+        SCOPED_TRACE(type);
+        fs::remove_all(dir);
+        SettingsStore s;
+        ASSERT_TRUE(s.open(dir));
+        const int listener = engine::flushWhenBackgrounded(s);
+        s.setInt("current_suit_type", 7);
+        SDL_Event other{};
+        other.type = SDL_KEYDOWN;
+        engine::sdl::inject(other);
+        EXPECT_EQ(s.pendingCount(), 1u) << "other events leave the changes in memory";
+        SDL_Event ev{};
+        ev.type = type;
+        engine::sdl::inject(ev);
+        engine::sdl::removeListener(listener);
+        EXPECT_EQ(s.pendingCount(), 0u);
+        SettingsStore again;
+        ASSERT_TRUE(again.open(dir));
+        EXPECT_EQ(again.getInt("current_suit_type"), 7);
+    }
 }
 
 }  // namespace

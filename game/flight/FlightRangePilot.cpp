@@ -23,6 +23,7 @@ void FlightRangePilot::onPoseComplete(JointsPoseController& c) {
         case HandleOnAnimation::FromRotateRight:
             c.SetPose(HandleOnAnimation::StopNDrop, 1);
             c.UpdateSpeed = 4;
+            gliding_ = true;
             break;
         default:
             break;
@@ -31,7 +32,7 @@ void FlightRangePilot::onPoseComplete(JointsPoseController& c) {
 
 void FlightRangePilot::fixedUpdate() {
     AviatorController* c = controller_.get();
-    if (!c || !poses_ || c->state != HeroState::Fly || c->parachuteIsOpened) return;
+    if (!c || !poses_ || !gliding_ || c->parachuteIsOpened) return;
     const float fy = transform().forward().y;
     if (fy < glideSlope - tolerance) {
         inJump_ = true;

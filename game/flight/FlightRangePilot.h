@@ -11,7 +11,7 @@
 
 class FlightRangePilot : public engine::Component {
   public:
-    float glideSlope = -0.25f;     // the nose's vertical component to hold (negative: descending)
+    float glideSlope = -0.3f;      // the nose's vertical component to hold (negative: descending)
     float tolerance = 0.04f;       // how far from the slope before it steers
     float openParachuteAfter = 0;  // game seconds after the first frame; 0: never
 
@@ -28,5 +28,6 @@ class FlightRangePilot : public engine::Component {
 
     engine::Handle<AviatorController> controller_;
     engine::Handle<JointsPoseController> poses_;
-    bool inJump_ = false;  // a pitch input is held and owes a goStraight
+    bool inJump_ = false;   // a pitch input is held and owes a goStraight
+    bool gliding_ = false;  // the opening TPose has been answered; steering may begin
 };

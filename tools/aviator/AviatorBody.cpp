@@ -169,7 +169,7 @@ json buildPrefab() {
          {"suitFrequency", 16},
          {"suitMagnitude", 5}},
     });
-    return {{"objects", json::array({aviator})}};
+    return {{"object", aviator}};
 }
 
 const std::map<std::string, std::map<std::string, Vec3>>& poseAngles() {

@@ -120,7 +120,7 @@ int main(int argc, char** argv) {
 
     json prefab = aviatortool::buildPrefab();
     std::map<std::string, engine::Transform*> ids;
-    buildBare(e, prefab["objects"][0], nullptr, ids);
+    buildBare(e, prefab["object"], nullptr, ids);
 
     // The joint list, and each joint's rest placement (every pose starts from it).
     JointList joints;
@@ -177,7 +177,7 @@ int main(int argc, char** argv) {
 
     json jointIds = json::array();
     for (const auto& name : aviatortool::jointNames()) jointIds.push_back(name);
-    for (auto& c : prefab["objects"][0]["components"]) {
+    for (auto& c : prefab["object"]["components"]) {
         if (c["type"] == "JointsPoseController") {
             c["Joints"] = jointIds;
             c["Poses"] = poseRefs;

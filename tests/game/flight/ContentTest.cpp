@@ -12,7 +12,7 @@ TEST(FlightContent, EveryPoseNameHasAStoredPoseForThePrefabsJoints) {
     registerGameTypes();
     engine::Engine e;
     auto prefab = e.resources().require<engine::JsonAsset>("Prefabs/Aviator");
-    const auto& comps = prefab->json["objects"][0]["components"];
+    const auto& comps = prefab->json["object"]["components"];
     std::size_t jointCount = 0;
     for (const auto& c : comps)
         if (c["type"] == "JointsPoseController") jointCount = c["Joints"].size();

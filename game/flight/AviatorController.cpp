@@ -5,6 +5,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
 #include "game/state/GameManager.h"
 
 namespace {
@@ -19,11 +21,17 @@ float AviatorController::dt() const {
 }
 
 void AviatorController::moveBodyTo(const engine::Vec3& position) {
-    transform().setPosition(position);
+    if (engine::Rigidbody* body = thisRigidbody.get())
+        body->movePosition(position);
+    else
+        transform().setPosition(position);
 }
 
 void AviatorController::turnBodyTo(const engine::Quat& rotation) {
-    transform().setRotation(rotation);
+    if (engine::Rigidbody* body = thisRigidbody.get())
+        body->moveRotation(rotation);
+    else
+        transform().setRotation(rotation);
 }
 
 void AviatorController::setCanopyVisible(bool visible) {
@@ -38,7 +46,10 @@ bool AviatorController::canopyVisible() const {
 
 void AviatorController::awake() {
     setCanopyVisible(false);
+    boxCollider = getComponent<engine::BoxCollider>();
     thisJointsPoseController = getComponent<JointsPoseController>();
+    thisRigidbody = getComponent<engine::Rigidbody>();
+    if (boxCollider) boxCollider->setEnabled(false);
     if (!posController) posController = thisJointsPoseController;
     if (!root) root = &transform();
 }
@@ -71,6 +82,7 @@ engine::Sequence AviatorController::standJumpSequence() {
     nextVelocityZ = 5;
     co_await engine::waitSeconds(3.0f);
     // From here on the body can touch the terrain and the trigger zones.
+    if (boxCollider) boxCollider->setEnabled(true);
 }
 
 void AviatorController::initialize() {

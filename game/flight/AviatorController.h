@@ -17,6 +17,11 @@
 #include "game/flight/JointsPoseController.h"
 #include "game/flight/JointsRandomAnimations.h"
 
+namespace engine {
+class BoxCollider;
+class Rigidbody;
+}  // namespace engine
+
 class AviatorController : public engine::Component {
   public:
     // ---- authored --------------------------------------------------------------------------
@@ -30,19 +35,21 @@ class AviatorController : public engine::Component {
     std::vector<engine::Vec3> armSuitRotations;
 
     // ---- flight state ----------------------------------------------------------------------
-    engine::Vec3 previusPosition{0, 0, 0};  // position at the last speed sample
-    float nextVelocityY = 0;                // target vertical speed parameter (negative is down)
-    float velocityY = 0;                    // vertical speed parameter of the last step
-    float velocityZ = 0;                    // forward speed parameter of the last step
-    float nextVelocityZ = 0;                // target forward speed parameter
-    float boostForce = 0;                   // boost speed, 0..1 (units per second along the nose)
-    float suitFrequency = 1;                // suit flutter, radians per second (authored)
-    float suitMagnitude = 1;                // suit flutter amplitude factor (authored)
-    float time = 0;                         // suit flutter clock (s)
-    bool parachuteIsOpened = false;         // written by the parachute opening
+    engine::Handle<engine::Rigidbody> thisRigidbody;  // the body moved and turned (found)
+    engine::Vec3 previusPosition{0, 0, 0};            // position at the last speed sample
+    float nextVelocityY = 0;         // target vertical speed parameter (negative is down)
+    float velocityY = 0;             // vertical speed parameter of the last step
+    float velocityZ = 0;             // forward speed parameter of the last step
+    float nextVelocityZ = 0;         // target forward speed parameter
+    float boostForce = 0;            // boost speed, 0..1 (units per second along the nose)
+    float suitFrequency = 1;         // suit flutter, radians per second (authored)
+    float suitMagnitude = 1;         // suit flutter amplitude factor (authored)
+    float time = 0;                  // suit flutter clock (s)
+    bool parachuteIsOpened = false;  // written by the parachute opening
     engine::Handle<engine::Transform> parachute;  // the canopy; first child has the renderer
     engine::Vec3 parachuteStrSqale{1, 1, 1};      // the canopy's full scale, set at flight start
     engine::Handle<JointsPoseController> thisJointsPoseController;  // found at creation
+    engine::Handle<engine::BoxCollider> boxCollider;                // off during the jump (found)
     HeroState state = HeroState::Stand;
     bool lockBounysForce = false;  // boost decay running
     // Yaw rate (degrees per second) the pose law keeps for rolls and the canopy glide; the
@@ -90,8 +97,9 @@ class AviatorController : public engine::Component {
     void setCanopyVisible(bool visible);
     void onPoseStart(JointsPoseController& c);
     void onPoseComplete(JointsPoseController& c);
-    // Move and turn requests to the body; each changes the placement at once, so requests
-    // within one physics step build on each other.
+    // Move and turn requests to the body (straight to the transform when it has none); each
+    // changes the placement at once, so requests within one physics step build on each other,
+    // and the physics step sweeps the body along the way for contacts.
     void moveBodyTo(const engine::Vec3& position);
     void turnBodyTo(const engine::Quat& rotation);
     float dt() const;

@@ -4,6 +4,10 @@
 
 #include <cmath>
 
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+
 using namespace flighttest;
 
 class Aviator : public FlightTest {
@@ -226,4 +230,39 @@ TEST_F(Aviator, SamplerRunsEveryPointThreeSeconds) {
     EXPECT_LT(GameManager::currentHeight, first) << "the jump sinks the aviator";
     EXPECT_GT(GameManager::currentSpeed, 0);
     EXPECT_LT(GameManager::currentSpeed, 300);
+}
+
+TEST(AviatorBody, MovesItsBodyAndSwitchesTheColliderOnThreeSecondsAfterTheJump) {
+    registerFlightTypes();
+    GameManager::reset();
+    engine::Engine e;
+    engine::PhysicsWorld physics(e);
+    auto* aviator = e.createObject("Aviator");
+    aviator->setActive(false);
+    auto* body = aviator->addComponent<engine::Rigidbody>();
+    body->isKinematic = true;
+    body->useGravity = false;
+    auto* box = aviator->addComponent<engine::BoxCollider>();
+    box->size = {2, 1, 4};
+    aviator->addComponent<JointsPoseController>()->Poses = {
+        pose("TPose", {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0})};
+    auto* flight = aviator->addComponent<AviatorController>();
+    aviator->transform().setPosition({0, 50, 0});
+    aviator->setActive(true);
+    EXPECT_EQ(flight->thisRigidbody.get(), body);
+    EXPECT_EQ(flight->boxCollider.get(), box);
+    EXPECT_FALSE(box->enabled()) << "off during the jump";
+
+    const Quat target = engine::angleAxis(50, engine::axis::right);
+    for (int i = 0; i < 63; ++i) e.runFrame(kFrame50);
+    EXPECT_EQ(flight->state, HeroState::Fly);
+    expectNear(aviator->transform().rotation(), target, 1e-6f);
+    expectNear(body->rotation(), target, 1e-5f);
+    // The jump ended in the physics step of the frame at 1.26 s; 3 s later the collider is on.
+    for (int i = 0; i < 149; ++i) e.runFrame(kFrame50);
+    EXPECT_FALSE(box->enabled());
+    e.runFrame(kFrame50);
+    EXPECT_TRUE(box->enabled());
+    EXPECT_LT(body->position().y, 50) << "the flight moves the body";
+    expectNear(body->position(), aviator->transform().position(), 1e-4f);
 }

@@ -99,16 +99,26 @@ void Dropdown::paint(Painter& painter, const Rect& r, float scale) {
     const std::string* caption = selectedOption();
     const Rect textRect{r.x + pad, r.y, r.w - pad * 2 - r.h * 0.6f, r.h};
     if (caption) painter.text(*caption, textRect, fontSize * scale, tc, TextAlign::MiddleLeft);
-    // The chevron: a small accent block on the right with an arrow glyph.
-    const Rect arrow{r.x + r.w - r.h * 0.9f, r.y, r.h * 0.6f, r.h};
-    painter.text(expanded_ ? "\xE2\x96\xB2" : "\xE2\x96\xBC", arrow, fontSize * 0.75f * scale,
-                 interactable ? theme::kAccent : tc, TextAlign::MiddleCenter);
+    // The chevron: a small triangle of stacked bars, pointing down (up while open).
+    const float cw = r.h * 0.32f, ch = cw * 0.55f;
+    const float cx = r.x + r.w - pad - cw * 0.5f, cy = r.center().y;
+    const int bars = 6;
+    const Color cc = interactable ? theme::kAccent : tc;
+    for (int i = 0; i < bars; ++i) {
+        const float t = (static_cast<float>(i) + 0.5f) / bars;  // 0 at the wide end
+        const float bw = cw * (1 - t) + scale;
+        const float bh = ch / bars;
+        const float y = expanded_ ? cy - ch * 0.5f + bh * static_cast<float>(i)
+                                  : cy + ch * 0.5f - bh * static_cast<float>(i + 1);
+        painter.rect({cx - bw * 0.5f, y, bw, bh + 0.5f}, cc);
+    }
 }
 
 void Dropdown::paintOverlay(Painter& painter, float scale) {
     const Rect l = listRect();
     const float radius = cornerRadius * scale;
     painter.rect({l.x, l.y - 6.0f * scale, l.w, l.h}, theme::kShadow, radius);
+    painter.rect(l.inset(-2.0f * scale), theme::kPanelLight, radius + 2.0f * scale);
     painter.rect(l, listColor, radius);
     const float rowH = l.h / static_cast<float>(options.size());
     const float pad = rowH * 0.35f;

@@ -23,7 +23,7 @@ class Dropdown : public Selectable, public IPointerClickHandler {
     std::vector<std::string> options;
     float fontSize = theme::kFontSize;
     Color textColor = theme::kText;
-    Color listColor = theme::kPanel;
+    Color listColor = theme::kList;
     Color selectedColor = theme::kAccent;
     Event<int> onValueChanged;
 

@@ -1,7 +1,7 @@
 // For the binary's setup: registers the user-interface types and adds the event system (pointer
-// events, canvas drawing) and the developer panel's GUI layer to the engine. Add after the
-// input (which adds the SDL event pump) and after the renderer, so the pages draw over the
-// scene.
+// events) and the developer panel's GUI layer to the engine, and, when the renderer is built,
+// has the renderer's 2D overlay draw every canvas each frame. Add after the input, which adds
+// the SDL event pump.
 #pragma once
 
 namespace engine {

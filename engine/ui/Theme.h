@@ -7,6 +7,7 @@
 namespace engine::ui::theme {
 
 inline constexpr Color kPanel{0.086f, 0.114f, 0.161f, 0.92f};  // #161D29
+inline constexpr Color kList{0.118f, 0.149f, 0.204f, 1.0f};    // opaque pop-up lists
 inline constexpr Color kPanelLight{0.165f, 0.204f, 0.275f, 1.0f};
 inline constexpr Color kAccent{1.0f, 0.545f, 0.153f, 1.0f};  // #FF8B27
 inline constexpr Color kAccentLight{1.0f, 0.647f, 0.333f, 1.0f};

@@ -40,6 +40,17 @@ Rect RectTransform::screenRect() const {
     return rect().scaled(scaleFactor());
 }
 
+Vec2 RectTransform::screenPivot() const {
+    const Rect r = screenRect();
+    return r.min() + r.size() * pivot;
+}
+
+void RectTransform::setScreenPosition(Vec2 screenPoint) {
+    const float s = scaleFactor();
+    if (s <= 0) return;
+    anchoredPosition += (screenPoint - screenPivot()) / s;
+}
+
 void RectTransform::setSize(Vec2 size) {
     const Rect p = parentRect();
     sizeDelta = size - p.size() * (anchorMax - anchorMin);

@@ -33,6 +33,13 @@ class RectTransform : public Component {
     Canvas* canvas() const;
     float scaleFactor() const;
 
+    // Where the pivot is on the screen (pixels), and moving the rectangle so that it is at
+    // `screenPoint` (a label riding beside something in the 3D view).
+    Vec2 screenPivot() const;
+    void setScreenPosition(Vec2 screenPoint);
+    // Whether a screen point (pixels) is inside the rectangle.
+    bool containsScreenPoint(Vec2 screenPoint) const { return screenRect().contains(screenPoint); }
+
     // Convenience for code that builds pages: stretch over the parent with margins.
     void stretch(float left = 0, float bottom = 0, float right = 0, float top = 0);
 

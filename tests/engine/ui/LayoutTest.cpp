@@ -106,6 +106,21 @@ TEST_F(Layout, SetSizeKeepsAnchorsAndScaleGrowsAboutThePivot) {
     expectRect(r->rect(), 140, 170, 120, 60, "scaled about the centre");
 }
 
+TEST_F(Layout, ARectangleMovesToAScreenPoint) {
+    engine::screen::set(2400, 1080);
+    RectTransform* marker = add("SpeedMarker", canvasObject);
+    marker->anchorMin = marker->anchorMax = {0, 1};
+    marker->pivot = {0, 0.5f};
+    marker->sizeDelta = {220, 60};
+    RectTransform* label = add("Speed", &marker->object());
+    label->sizeDelta = {200, 50};
+    marker->setScreenPosition({1500, 400});
+    EXPECT_NEAR(marker->screenPivot().x, 1500, 0.01f);
+    EXPECT_NEAR(marker->screenPivot().y, 400, 0.01f);
+    EXPECT_TRUE(label->containsScreenPoint({1500 + 110 * canvas->scaleFactor(), 400}))
+        << "children ride along";
+}
+
 TEST_F(Layout, DrawsInHierarchyOrderSkippingDisabledGraphics) {
     RectTransform* panel = add("Panel", canvasObject);
     panel->object().addComponent<Image>()->color = {1, 0, 0, 1};

@@ -1,0 +1,73 @@
+// What the pages cost per frame without the GPU: laying out and painting the gallery scene
+// (every control) into a painter that only counts, finding the control under a pointer, and a
+// full press-and-release through the event system. Run: build/bench/ui/bench_ui
+#include <benchmark/benchmark.h>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Screen.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Registration.h"
+
+namespace {
+
+struct CountingPainter : engine::ui::Painter {
+    long calls = 0;
+    void rect(const engine::ui::Rect&, const engine::Color&, float, const std::string&,
+              const engine::ui::Rect&) override {
+        ++calls;
+    }
+    void text(const std::string&, const engine::ui::Rect&, float, const engine::Color&,
+              engine::ui::TextAlign, bool, bool, const engine::ui::Rect&) override {
+        ++calls;
+    }
+    engine::Vec2 measure(const std::string& t, float s, bool) override {
+        return {static_cast<float>(t.size()) * s * 0.5f, s};
+    }
+};
+
+struct Gallery {
+    Gallery() {
+        engine::screen::set(2400, 1080);
+        engine::ui::registerTypes();
+        e.addModule(&events);
+        e.scenes().loadScene("UiGallery");
+    }
+    ~Gallery() { e.removeModule(&events); }
+    engine::Engine e;  // the game's content folder
+    engine::ui::EventSystem events{false};
+};
+
+void PaintGallery(benchmark::State& state) {
+    Gallery g;
+    CountingPainter p;
+    for (auto _ : state) engine::ui::Canvas::paintAll(p);
+    state.counters["drawCallsPerFrame"] =
+        static_cast<double>(p.calls) / static_cast<double>(state.iterations());
+}
+BENCHMARK(PaintGallery);
+
+void RaycastGallery(benchmark::State& state) {
+    Gallery g;
+    float x = 0;
+    for (auto _ : state) {
+        x = x > 2400 ? 0 : x + 37;
+        benchmark::DoNotOptimize(engine::ui::EventSystem::raycast({x, 540}));
+    }
+}
+BENCHMARK(RaycastGallery);
+
+void PressAndRelease(benchmark::State& state) {
+    Gallery g;
+    for (auto _ : state) {
+        g.events.pointerDown(0, {1200, 600});
+        g.events.pointerUp(0, {1200, 600});
+    }
+}
+BENCHMARK(PressAndRelease);
+
+}  // namespace
+
+BENCHMARK_MAIN();

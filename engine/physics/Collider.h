@@ -70,7 +70,10 @@ class Collider : public Component {
     bool forceRebuild_ = false;
     bool failed_ = false;  // the fields make no shape; retried when they change
     int builtLayer_ = 0;
-    Vec3 offset_{0};   // shape centre relative to the object origin (scaled, local axes)
+    Vec3 offset_{0};  // shape centre relative to the object origin (scaled, local axes)
+    Rigidbody* wanted_ = nullptr;        // attachedRigidbody() as last looked up
+    std::uint64_t wantedEpoch_ = ~0ull;  // the world's body epoch of that lookup
+    const Transform* wantedParent_ = nullptr;
     Vec3 lastPos_{0};  // placement of the standalone object as last synced
     Quat lastRot_{1, 0, 0, 0};
 };

@@ -129,6 +129,7 @@ struct PhysicsWorld::Impl {
     std::vector<Joint*> joints;        // registered (enabled) joints
     std::vector<Rigidbody*> byDepth;   // bodies, parents before children
     bool orderDirty = true;
+    std::uint64_t bodyEpoch = 0;  // counts bodies joining and leaving
     std::unordered_set<std::pair<const Collider*, const Collider*>, ColliderPairHash> ignored;
 
     std::unordered_map<ContactKey, ContactInfo, ContactKeyHash> touching, touchingNow;

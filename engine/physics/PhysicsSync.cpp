@@ -83,7 +83,8 @@ void PhysicsWorld::Impl::attach(Collider& c, Rigidbody* body, bool asPart) {
     flags |= body ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
     if (c.isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     o->setCollisionFlags(flags);
-    if (body) o->forceActivationState(DISABLE_DEACTIVATION);
+    // Static objects sleep: Bullet then leaves their bounds alone until we move them.
+    o->forceActivationState(body ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
     c.standalone_ = o;
     placeStandalone(c, true);
     world.addCollisionObject(o, -1, -1);
@@ -211,6 +212,7 @@ void PhysicsWorld::Impl::removeBody(Rigidbody& b) {
     b.compound_ = nullptr;
     b.dirty_ = true;
     std::erase(bodies, &b);
+    ++bodyEpoch;
     std::erase(byDepth, &b);
     orderDirty = true;
 }
@@ -243,7 +245,14 @@ void PhysicsWorld::sync() {
         c.shapeKey(key);
         const Vec3 scale = c.transform().lossyScale();
         const bool shapeChanged = c.forceRebuild_ || key != c.builtKey_ || scale != c.builtScale_;
-        Rigidbody* body = c.attachedRigidbody();
+        // Which body carries it changes only when bodies come or go or the object is moved to
+        // another parent.
+        if (c.wantedEpoch_ != I.bodyEpoch || c.wantedParent_ != c.transform().parent()) {
+            c.wanted_ = c.attachedRigidbody();
+            c.wantedEpoch_ = I.bodyEpoch;
+            c.wantedParent_ = c.transform().parent();
+        }
+        Rigidbody* body = c.wanted_;
         const bool asPart = body && !c.isTrigger && !c.isConcave();
         const bool built = c.part_ || c.standalone_;
         const bool placementChanged = body != c.attached_ || (asPart != (c.part_ != nullptr)) ||
@@ -331,6 +340,7 @@ void Rigidbody::onEnable() {
     world_ = &PhysicsWorld::current();
     auto& I = world_->impl();
     I.bodies.push_back(this);
+    ++I.bodyEpoch;
     I.orderDirty = true;
     dirty_ = true;
     // Colliders already on the object or below re-attach to this body at the next sync.

@@ -121,6 +121,35 @@ std::vector<RaycastHit> cast(const Vec3& origin, const Vec3& direction, float ma
     const btVector3 from = toBt(origin), to = toBt(origin + d * maxDistance);
     RayCallback cb(from, to, maxDistance, mask, triggers, all);
     I->world.rayTest(from, to, cb);
+    // Bullet's terrain ray walk can slip through exactly along a grid line or through a sample
+    // point (a straight-down ray at whole-number coordinates): a terrain the ray crosses without
+    // a hit is tried again with the ray moved a hair sideways.
+    const Vec3 side = glm::length(glm::cross(d, Vec3(0, 1, 0))) > 0.1f
+                          ? glm::normalize(glm::cross(d, Vec3(0, 1, 0)))
+                          : Vec3(0.7071f, 0, 0.7071f);
+    const btVector3 nudge = toBt(side * 2e-3f);
+    for (Collider* c : I->colliders) {
+        btCollisionObject* o = PhysicsAccess::standalone(*c);
+        if (!o || o->getCollisionShape()->getShapeType() != TERRAIN_SHAPE_PROXYTYPE) continue;
+        if (!passes(c, mask, triggers)) continue;
+        if (std::any_of(cb.hits.begin(), cb.hits.end(),
+                        [&](const RaycastHit& h) { return h.collider == c; }))
+            continue;
+        btVector3 mn, mx;
+        o->getCollisionShape()->getAabb(o->getWorldTransform(), mn, mx);
+        btScalar lambda = 1;
+        btVector3 normal;
+        if (!btRayAabb(from, to, mn, mx, lambda, normal) && !TestPointAgainstAabb2(mn, mx, from))
+            continue;
+        RayCallback retry(from + nudge, to + nudge, maxDistance, mask, triggers, false);
+        btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), from + nudge),
+                                        btTransform(btQuaternion::getIdentity(), to + nudge), o,
+                                        o->getCollisionShape(), o->getWorldTransform(), retry);
+        for (RaycastHit& h : retry.hits) {
+            h.point = origin + d * h.distance;
+            cb.hits.push_back(h);
+        }
+    }
     std::sort(cb.hits.begin(), cb.hits.end(),
               [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
     return std::move(cb.hits);

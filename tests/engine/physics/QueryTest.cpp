@@ -109,5 +109,29 @@ TEST_F(Casts, BodiesAndSwitchedOffColliders) {
     EXPECT_EQ(hit.collider, ground);
 }
 
+// A full-size terrain (2049 x 2049 samples, 4 km): the ground height under the aviator is found
+// everywhere, also straight down through sample points and along grid lines, where Bullet's own
+// terrain ray walk slips through.
+TEST_F(PhysicsTest, DownwardRayFindsFullSizeTerrainEverywhere) {
+    auto* hf = terrain(2049, 2.0f, {0, 0, 0}, [](float x, float z) {
+        return 300.0f + 180.0f * std::sin(x / 410.0f) * std::cos(z / 330.0f) +
+               40.0f * std::sin(x / 57.0f + z / 83.0f) +
+               6.0f * std::cos(x / 9.0f) * std::sin(z / 11.0f);
+    });
+    const Vec3 points[] = {{4004, 0, 3921},          {3972, 0, 3402}, {3996, 0, 3796},
+                           {3787, 0, 454},           {0.5f, 0, 0.5f}, {2048, 0, 2048},
+                           {1234.567f, 0, 3210.123f}};
+    for (const Vec3& p : points) {
+        SCOPED_TRACE(testing::Message() << p.x << ", " << p.z);
+        engine::RaycastHit hit;
+        ASSERT_TRUE(ph::raycast({p.x, 1000, p.z}, {0, -1, 0}, 10000, 1u << 8, hit));
+        EXPECT_EQ(hit.collider, hf);
+        EXPECT_NEAR(1000 - hit.distance, hf->heightAt(p.x, p.z), 0.01f);
+        EXPECT_NEAR(hit.point.y, hf->heightAt(p.x, p.z), 0.01f);
+    }
+    engine::RaycastHit hit;
+    EXPECT_FALSE(ph::raycast({5000, 1000, 100}, {0, -1, 0}, 10000, 1u << 8, hit)) << "off the map";
+}
+
 }  // namespace
 }  // namespace physics_test

@@ -199,6 +199,10 @@ void EventSystem::beginFrame() {
     auto pending = std::move(queue_);
     queue_.clear();
     for (const Raw& r : pending) handle(r);
+    // Pages open and close under pointers that stand still: what each is over is found anew
+    // every frame (the mouse, and fingers that are down).
+    for (auto& [id, d] : pointers_)
+        if (id == kMouseLeft || (id >= 0 && d.pressed)) updateHover(d, raycast(d.position));
 }
 
 void EventSystem::render() {

@@ -5,9 +5,10 @@
 //
 // Input arrives as SDL mouse and finger events through the engine's event pump (a script or a
 // test injects them there); they are queued and handled at the start of the frame, before the
-// components' per-frame work. A touch reports leaving its control when the finger is lifted; the
-// mouse only when it moves off. The same module draws every canvas in the render hook through
-// the painter it is given. One EventSystem exists at a time (current()).
+// components' per-frame work; what a pointer is over is also checked every frame, so a page that
+// opens under a resting mouse is entered. A touch reports leaving its control when the finger is
+// lifted; the mouse only when it moves off. The same module draws every canvas in the render hook
+// through the painter it is given. One EventSystem exists at a time (current()).
 #pragma once
 
 #include <map>

@@ -193,6 +193,22 @@ TEST_F(Pointers, LiftingATouchLeavesTheControlButTheMouseMustMoveOff) {
     EXPECT_EQ(rec.log.back(), "up -1") << "the release goes to the pressed object, no click";
 }
 
+TEST_F(Pointers, APageOpeningUnderARestingMouseIsEntered) {
+    Pad pad(w.engine);
+    pad.object->setActive(false);
+    mouseMove({150, 150});
+    w.frame();
+    pad.object->setActive(true);
+    w.frame();
+    EXPECT_EQ(pad.recorder->log, (Log{"enter -1"}));
+    pad.object->setActive(false);
+    w.frame();
+    pad.object->setActive(true);
+    w.frame();
+    EXPECT_EQ(pad.recorder->log, (Log{"enter -1", "enter -1"}))
+        << "a page closed and opened again is entered again";
+}
+
 TEST_F(Pointers, TheTopmostGraphicTakesThePointer) {
     Pad pad(w.engine);
     auto& rec = *pad.recorder;

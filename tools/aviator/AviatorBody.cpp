@@ -168,6 +168,7 @@ json buildPrefab() {
          {"parachute", "parachute"},
          {"suitFrequency", 16},
          {"suitMagnitude", 5}},
+        {{"type", "FlightRecorder"}, {"trackInterval", 0.5f}},
     });
     return {{"object", aviator}};
 }

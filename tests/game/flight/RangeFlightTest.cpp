@@ -46,7 +46,6 @@ TEST(RangeFlight, JumpsGlidesAndRecordsTheTrack) {
     stripped.file = prefab->file;
     keepRegistered(stripped.json["object"]);
     stripped.json["object"]["components"].push_back({{"type", "FlightRangePilot"}});
-    stripped.json["object"]["components"].push_back({{"type", "FlightRecorder"}});
     engine::Object* aviator = e.instantiate(stripped);
     aviator->transform().setPosition({0, 1500, 0});
 

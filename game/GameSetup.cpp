@@ -6,6 +6,7 @@
 #include "engine/core/Resources.h"
 #include "engine/input/InputModule.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/render/RenderSetup.h"
 #include "engine/services/AdService.h"
 #include "engine/services/Analytics.h"
 #include "engine/store/SettingsStore.h"
@@ -44,6 +45,8 @@ void setUp(engine::Application& app) {
         engine::flushWhenBackgrounded(engine::SettingsStore::instance());
         engine::Analytics::open(a.options().dataDir);
     });
+    // Rendering: the window or offscreen frame (not with --no-render), screenshots.
+    engine::addRendering(app);
     // The user interface: pointer events on the pages' controls, the developer panel.
     app.addSetup([](engine::Application& a) { engine::ui::install(a.engine()); });
     app.addShutdown([](engine::Application& a) { engine::ui::uninstall(a.engine()); });

@@ -1,0 +1,44 @@
+// Internal: the OpenGL entry points (libepoxy) and the context facts the renderer needs. Only
+// files of engine/render include this; public headers never do.
+#pragma once
+
+#include <epoxy/gl.h>
+
+#include <string>
+
+namespace engine::gl {
+
+// Which API the context speaks. Shaders are written once and get a header for it.
+enum class Api { Core33, Es30 };
+
+// Generation of the live context: 0 when none. GPU objects remember the generation they were
+// made in and are only deleted while that context still lives.
+unsigned contextGeneration();
+void setContextGeneration(unsigned generation);
+Api api();
+void setApi(Api api);
+
+// "#version 330 core" or "#version 300 es" with precision lines.
+const char* shaderHeader();
+
+// Compiles and links a program; on failure logs the compiler's message naming `name` and
+// returns 0.
+GLuint buildProgram(const std::string& name, const char* vertexBody, const char* fragmentBody);
+
+}  // namespace engine::gl
+
+namespace engine {
+class Texture;
+class Mesh;
+}  // namespace engine
+
+namespace engine::gl {
+
+// The texture's GPU copy, uploaded (or refreshed) as needed; a 1 x 1 white one for nullptr.
+GLuint textureId(const Texture* texture);
+// Uploads a mesh whose data changed since the last upload (or that has no buffers yet).
+void uploadMesh(const Mesh& mesh);
+// Drops the cached white texture (the context is going away).
+void releaseShared();
+
+}  // namespace engine::gl

@@ -1,0 +1,323 @@
+#include "engine/render/Renderer.h"
+
+#include <SDL.h>
+#include <stb_image_write.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/core/Log.h"
+#include "engine/core/Screen.h"
+#include "engine/platform/SdlEvents.h"
+#include "engine/render/GlContext.h"
+#include "engine/render/Overlay2D.h"
+#include "engine/render/RendererGpu.h"
+#include "engine/render/Shaders.h"
+
+namespace engine {
+namespace {
+Renderer* gCurrent = nullptr;
+}
+
+void Renderer::Gpu::deleteTargets() {
+    GLuint fbos[] = {frameFbo, sceneFbo, resolveFbo};
+    GLuint rbs[] = {frameColor, frameDepth, sceneColor, sceneDepth, resolveColor};
+    glDeleteFramebuffers(3, fbos);
+    glDeleteRenderbuffers(5, rbs);
+    frameFbo = sceneFbo = resolveFbo = 0;
+    frameColor = frameDepth = sceneColor = sceneDepth = resolveColor = 0;
+}
+
+Renderer::Renderer() = default;
+
+Renderer* Renderer::current() {
+    return gCurrent;
+}
+
+std::unique_ptr<Renderer> Renderer::create(const RendererConfig& config0, std::string& error) {
+    if (gCurrent) {
+        error = "a renderer already exists (only one at a time)";
+        return nullptr;
+    }
+    RendererConfig config = config0;
+    if (config.api == RendererConfig::Api::Auto) {
+        if (const char* f = std::getenv("WINGSUIT_GL")) {
+            if (std::strcmp(f, "es") == 0) config.api = RendererConfig::Api::Es30;
+            if (std::strcmp(f, "core") == 0) config.api = RendererConfig::Api::Core33;
+        }
+    }
+    auto ctx = GlContext::create(config, error);
+    if (!ctx) return nullptr;
+    std::unique_ptr<Renderer> r(new Renderer());
+    r->ctx_ = std::move(ctx);
+    r->headless_ = r->ctx_->offscreen();
+    r->gpu_ = std::make_unique<Gpu>();
+    Gpu& g = *r->gpu_;
+    glGetIntegerv(GL_MAX_SAMPLES, &g.maxSamples);
+
+    g.surface.id = gl::buildProgram("surface", shaders::kSurfaceVertex, shaders::kSurfaceFragment);
+    g.sky.id = gl::buildProgram("sky", shaders::kSkyVertex, shaders::kSkyFragment);
+    g.colorProgram = gl::buildProgram("lines", shaders::kColorVertex, shaders::kColorFragment);
+    g.blobProgram = gl::buildProgram("blob shadow", shaders::kColorVertex, shaders::kBlobFragment);
+    if (!g.surface.id || !g.sky.id || !g.colorProgram || !g.blobProgram) {
+        error = std::string("the shaders do not compile for ") + r->ctx_->description() +
+                " (see the log)";
+        return nullptr;
+    }
+    auto& s = g.surface;
+    auto u = [](GLuint p, const char* n) { return glGetUniformLocation(p, n); };
+    s.viewProj = u(s.id, "uViewProj");
+    s.camPos = u(s.id, "uCamPos");
+    s.sunDir = u(s.id, "uSunDir");
+    s.sunColor = u(s.id, "uSunColor");
+    s.ambient = u(s.id, "uAmbient");
+    s.color = u(s.id, "uColor");
+    s.uvST = u(s.id, "uUvST");
+    s.fog = u(s.id, "uFog");
+    s.lit = u(s.id, "uLit");
+    s.tex = u(s.id, "uTex");
+    s.fogColor = u(s.id, "uFogColor");
+    auto& k = g.sky;
+    k.invViewProj = u(k.id, "uInvViewProj");
+    k.top = u(k.id, "uTop");
+    k.horizon = u(k.id, "uHorizon");
+    k.bottom = u(k.id, "uBottom");
+    k.sunDir = u(k.id, "uSunDir");
+    k.sunColor = u(k.id, "uSunColor");
+    k.useTex = u(k.id, "uUseTex");
+    k.tex = u(k.id, "uTex");
+    g.colorViewProj = u(g.colorProgram, "uViewProj");
+    g.blobViewProj = u(g.blobProgram, "uViewProj");
+    g.blobSoftness = u(g.blobProgram, "uSoftness");
+    glGenVertexArrays(1, &g.emptyVao);
+    glGenVertexArrays(1, &g.lineVao);
+    glGenBuffers(1, &g.lineVbo);
+
+    r->quality_ = std::clamp(config.quality, 0, 2);
+    if (r->headless_) {
+        r->width_ = config.width;
+        r->height_ = config.height;
+    } else {
+        r->ctx_->drawableSize(r->width_, r->height_);
+    }
+    screen::set(r->width_, r->height_, r->ctx_->dpi());
+    r->resizeTargets();
+    gCurrent = r.get();
+    Overlay2D::instance().setRecording(true);
+
+    Renderer* self = r.get();
+    r->listener_ = sdl::addListener([self](const SDL_Event& e) { self->handleWindowEvent(&e); });
+    return r;
+}
+
+Renderer::~Renderer() {
+    if (listener_) sdl::removeListener(listener_);
+    Overlay2D::instance().setRecording(false);
+    if (gpu_ && ctx_) {
+        gpu_->deleteTargets();
+        glDeleteProgram(gpu_->surface.id);
+        glDeleteProgram(gpu_->sky.id);
+        glDeleteProgram(gpu_->colorProgram);
+        glDeleteProgram(gpu_->blobProgram);
+        glDeleteVertexArrays(1, &gpu_->emptyVao);
+        glDeleteVertexArrays(1, &gpu_->lineVao);
+        glDeleteBuffers(1, &gpu_->lineVbo);
+        gl::releaseShared();
+    }
+    ctx_.reset();
+    if (gCurrent == this) gCurrent = nullptr;
+}
+
+const std::string& Renderer::apiDescription() const {
+    return ctx_->description();
+}
+bool Renderer::isEs() const {
+    return gl::api() == gl::Api::Es30;
+}
+bool Renderer::offscreen() const {
+    return headless_;
+}
+
+QualitySettings Renderer::qualitySettings(int level) {
+    switch (std::clamp(level, 0, 2)) {
+        case 0:
+            return {0.7f, 0, 0.6f, 0};
+        case 1:
+            return {1.0f, 2, 0.85f, 1};
+        default:
+            return {1.0f, 4, 1.0f, 2};
+    }
+}
+
+void Renderer::setQualityLevel(int level) {
+    level = std::clamp(level, 0, 2);
+    if (level == quality_) return;
+    quality_ = level;
+    resizeTargets();
+}
+
+int Renderer::msaaSamples() const {
+    return gpu_->samples;
+}
+
+void Renderer::setSize(int w, int h) {
+    if (w <= 0 || h <= 0) return;
+    if (!headless_) {
+        SDL_SetWindowSize(ctx_->window(), w, h);
+        ctx_->drawableSize(w, h);
+    }
+    width_ = w;
+    height_ = h;
+    screen::set(w, h, ctx_->dpi());
+    resizeTargets();
+}
+
+void Renderer::setFullscreen(bool on) {
+    ctx_->setFullscreen(on);
+}
+bool Renderer::fullscreen() const {
+    return !headless_ && ctx_->fullscreen();
+}
+
+void Renderer::handleWindowEvent(const void* ev) {
+    const SDL_Event& e = *static_cast<const SDL_Event*>(ev);
+    if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && !headless_) {
+        int w = 0, h = 0;
+        ctx_->drawableSize(w, h);
+        if (w > 0 && h > 0 && (w != width_ || h != height_)) {
+            width_ = w;
+            height_ = h;
+            screen::set(w, h, ctx_->dpi());
+            resizeTargets();
+        }
+    } else if (e.type == SDL_KEYDOWN && !e.key.repeat &&
+               (e.key.keysym.sym == SDLK_F11 ||
+                (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT)))) {
+        setFullscreen(!fullscreen());
+    }
+}
+
+void Renderer::resizeTargets() {
+    Gpu& g = *gpu_;
+    g.deleteTargets();
+    const QualitySettings q = qualitySettings(quality_);
+    auto makeFbo = [](GLuint& fbo, GLuint& color, GLuint* depth, int w, int h, int samples) {
+        glGenFramebuffers(1, &fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glGenRenderbuffers(1, &color);
+        glBindRenderbuffer(GL_RENDERBUFFER, color);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+        if (depth) {
+            glGenRenderbuffers(1, depth);
+            glBindRenderbuffer(GL_RENDERBUFFER, *depth);
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, w, h);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, *depth);
+        }
+        const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+        if (status != GL_FRAMEBUFFER_COMPLETE)
+            log::error("a " + std::to_string(w) + "x" + std::to_string(h) +
+                       " frame buffer could not be made (status " + std::to_string(status) + ")");
+    };
+    makeFbo(g.frameFbo, g.frameColor, &g.frameDepth, width_, height_, 0);
+    g.samples = std::min(q.msaa, g.maxSamples);
+    if (g.samples == 1) g.samples = 0;
+    g.sceneW = std::max(1, static_cast<int>(std::lround(width_ * q.renderScale)));
+    g.sceneH = std::max(1, static_cast<int>(std::lround(height_ * q.renderScale)));
+    g.separateScene = g.samples > 0 || g.sceneW != width_ || g.sceneH != height_;
+    if (g.separateScene) {
+        makeFbo(g.sceneFbo, g.sceneColor, &g.sceneDepth, g.sceneW, g.sceneH, g.samples);
+        if (g.samples > 0 && (g.sceneW != width_ || g.sceneH != height_))
+            makeFbo(g.resolveFbo, g.resolveColor, nullptr, g.sceneW, g.sceneH, 0);
+    } else {
+        g.sceneW = width_;
+        g.sceneH = height_;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, g.frameFbo);
+}
+
+void Renderer::beginFrame() {
+    // The screen-sleep setting follows engine::screen.
+    const bool allowed = screen::sleepAllowed();
+    if (allowed != sleepAllowed_) {
+        sleepAllowed_ = allowed;
+        if (allowed)
+            SDL_EnableScreenSaver();
+        else
+            SDL_DisableScreenSaver();
+    }
+}
+
+void Renderer::present() {
+    takeDueScreenshots();
+    if (headless_) return;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, gpu_->frameFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+    ctx_->swap();
+    glBindFramebuffer(GL_FRAMEBUFFER, gpu_->frameFbo);
+}
+
+std::vector<std::uint8_t> Renderer::readPixels(int x, int y, int w, int h) {
+    x = std::clamp(x, 0, width_ - 1);
+    y = std::clamp(y, 0, height_ - 1);
+    w = std::clamp(w, 1, width_ - x);
+    h = std::clamp(h, 1, height_ - y);
+    std::vector<std::uint8_t> px(static_cast<std::size_t>(w) * h * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, gpu_->frameFbo);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, gpu_->frameFbo);
+    return px;
+}
+
+Color Renderer::readPixel(int x, int y) {
+    const auto p = readPixels(x, y, 1, 1);
+    return Color(p[0], p[1], p[2], p[3]) / 255.0f;
+}
+
+bool Renderer::screenshot(const std::string& path) {
+    auto px = readPixels(0, 0, width_, height_);
+    for (std::size_t i = 3; i < px.size(); i += 4) px[i] = 255;
+    stbi_flip_vertically_on_write(1);  // PNG rows run top to bottom
+    const int ok = stbi_write_png(path.c_str(), width_, height_, 4, px.data(), width_ * 4);
+    stbi_flip_vertically_on_write(0);
+    if (!ok) {
+        log::error("screenshot " + path + ": cannot be written");
+        return false;
+    }
+    log::info("screenshot " + path + " (" + std::to_string(width_) + "x" + std::to_string(height_) +
+              ")");
+    return true;
+}
+
+void Renderer::scheduleScreenshot(double seconds, std::string path) {
+    shots_.push_back({seconds, std::move(path)});
+    std::stable_sort(shots_.begin(), shots_.end(),
+                     [](const Shot& a, const Shot& b) { return a.seconds < b.seconds; });
+}
+
+void Renderer::takeDueScreenshots() {
+    if (shots_.empty() || !rendered_ || !Engine::exists()) return;
+    const std::int64_t now = Engine::current().time().unscaledMicros();
+    bool took = false;
+    while (!shots_.empty() && static_cast<double>(now) >= shots_.front().seconds * 1e6 - 0.5) {
+        screenshot(shots_.front().path);
+        shots_.erase(shots_.begin());
+        took = true;
+    }
+    if (took && shots_.empty() && onScreenshotsDone) onScreenshotsDone();
+}
+
+void Renderer::drawLine(const Vec3& a, const Vec3& b, const Color& color) {
+    lines_.push_back({a, color});
+    lines_.push_back({b, color});
+}
+
+void Renderer::line(const Vec3& a, const Vec3& b, const Color& color) {
+    if (gCurrent) gCurrent->drawLine(a, b, color);
+}
+
+}  // namespace engine

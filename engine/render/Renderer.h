@@ -1,0 +1,132 @@
+// The renderer: the engine module that draws every frame. It owns the window (or the hidden
+// offscreen surface) and the OpenGL context, draws each enabled camera's view (sky, meshes,
+// instanced meshes, blob shadows, debug lines), then the 2D overlay, and writes screenshots.
+// One exists at a time (Renderer::current()); with --no-render there is none.
+//
+// After render() the frame's framebuffer stays bound with a full-frame viewport, so an
+// immediate-mode GUI drawn in guiEnd lands in the frame (and in screenshots); present() shows
+// it in the window.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class GlContext;
+class Camera;
+
+struct RendererConfig {
+    enum class Api { Auto, Core33, Es30 };
+    int width = 1280, height = 720;  // pixels (the window's size in points when windowed)
+    bool headless = false;           // hidden offscreen surface (EGL); no display needed
+    // Auto tries OpenGL 3.3 core, then OpenGL ES 3.0. The environment variable WINGSUIT_GL
+    // ("core" or "es") forces one when this is Auto.
+    Api api = Api::Auto;
+    int quality = 1;  // 0, 1 or 2
+    bool vsync = true;
+    std::string title = "Wingsuit";
+};
+
+// What a quality level changes.
+struct QualitySettings {
+    float renderScale;   // the 3D scene is drawn at this fraction of the frame size
+    int msaa;            // samples (0: none)
+    float drawDistance;  // fraction of each camera's far clip within which objects are drawn
+    int shadowDetail;    // 0 hard-edged blobs, 1 soft blobs, 2 soft blobs stretched by the sun
+};
+
+struct RenderStats {
+    int drawCalls = 0;
+    long long triangles = 0;
+};
+
+class Renderer : public EngineModule {
+  public:
+    // Opens the window or offscreen surface and the context; nullptr with `error` set (one line
+    // naming each context tried) when none can be made.
+    static std::unique_ptr<Renderer> create(const RendererConfig& config, std::string& error);
+    ~Renderer() override;
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // The live renderer, or nullptr.
+    static Renderer* current();
+
+    // "OpenGL 3.3 core (llvmpipe ...)" or "OpenGL ES 3.0 (...)".
+    const std::string& apiDescription() const;
+    bool isEs() const;
+    bool offscreen() const;
+
+    // Quality level 0 (low), 1 (medium) or 2 (high), switchable at any time (clamped).
+    void setQualityLevel(int level);
+    int qualityLevel() const { return quality_; }
+    static QualitySettings qualitySettings(int level);
+    int msaaSamples() const;  // what the driver gave for the current level
+
+    // Frame size in pixels. Headless: sets the offscreen frame size; windowed: resizes the
+    // window. engine::screen follows.
+    void setSize(int width, int height);
+    void setFullscreen(bool on);
+    bool fullscreen() const;
+
+    // Counts of the last rendered frame (3D and overlay).
+    const RenderStats& stats() const { return stats_; }
+
+    // Writes the last rendered frame (what present() shows) as a PNG; false with an error
+    // logged when the file cannot be written.
+    bool screenshot(const std::string& path);
+    // The last frame's pixels, RGBA, bottom row first, clamped to the frame.
+    std::vector<std::uint8_t> readPixels(int x, int y, int width, int height);
+    Color readPixel(int x, int y);
+
+    // Saves the frame rendered when unscaled game time reaches `seconds` (the first frame at or
+    // after it). `done` runs after the last scheduled screenshot was written.
+    void scheduleScreenshot(double seconds, std::string path);
+    std::size_t pendingScreenshots() const { return shots_.size(); }
+    std::function<void()> onScreenshotsDone;
+
+    // A world-space line drawn in this frame only (colliders, zones, camera targets).
+    void drawLine(const Vec3& a, const Vec3& b, const Color& color);
+    static void line(const Vec3& a, const Vec3& b, const Color& color);
+
+    // Engine hooks.
+    void beginFrame() override;
+    void render() override;
+    void present() override;
+
+  private:
+    Renderer();
+    struct Gpu;
+    void resizeTargets();
+    void drawCamera(Camera& cam);
+    void takeDueScreenshots();
+    void handleWindowEvent(const void* sdlEvent);
+
+    std::unique_ptr<GlContext> ctx_;
+    std::unique_ptr<Gpu> gpu_;
+    int quality_ = 1;
+    int width_ = 0, height_ = 0;
+    bool headless_ = false;
+    RenderStats stats_;
+    struct Shot {
+        double seconds;
+        std::string path;
+    };
+    std::vector<Shot> shots_;
+    struct LineVertex {
+        Vec3 p;
+        Color c;
+    };
+    std::vector<LineVertex> lines_;
+    int listener_ = 0;
+    bool sleepAllowed_ = true;
+    bool rendered_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,446 @@
+// Drawing one frame: each camera's view (sky, opaque meshes, instanced meshes, blob shadows,
+// transparent meshes, debug lines), then the overlay at full resolution.
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Transform.h"
+#include "engine/render/BlobShadow.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Overlay2D.h"
+#include "engine/render/RendererGpu.h"
+#include "engine/render/SceneAtmosphere.h"
+#include "engine/render/VirtualCamera.h"
+
+namespace engine {
+namespace {
+
+struct Frustum {
+    Vec4 planes[6];
+    explicit Frustum(const Mat4& vp) {
+        const Vec4 r0(vp[0][0], vp[1][0], vp[2][0], vp[3][0]);
+        const Vec4 r1(vp[0][1], vp[1][1], vp[2][1], vp[3][1]);
+        const Vec4 r2(vp[0][2], vp[1][2], vp[2][2], vp[3][2]);
+        const Vec4 r3(vp[0][3], vp[1][3], vp[2][3], vp[3][3]);
+        planes[0] = r3 + r0;
+        planes[1] = r3 - r0;
+        planes[2] = r3 + r1;
+        planes[3] = r3 - r1;
+        planes[4] = r3 + r2;
+        planes[5] = r3 - r2;
+        for (auto& p : planes) p /= glm::length(Vec3(p));
+    }
+    bool sees(const Vec4& s) const {
+        for (const auto& p : planes)
+            if (glm::dot(Vec3(p), Vec3(s)) + p.w < -s.w) return false;
+        return true;
+    }
+};
+
+struct Item {
+    const MeshRenderer* r;
+    const Material* m;
+    int sub;
+    float dist;
+};
+
+// What the atmosphere and sun say for this frame.
+struct Lighting {
+    Vec3 sunDir{0.3f, -0.8f, 0.5f};
+    Vec3 sunColor{0, 0, 0};
+    Vec3 ambient{0.35f, 0.38f, 0.45f};
+    bool fog = false;
+    Vec3 fogColor{0.7f, 0.8f, 0.9f};
+    float fogStart = 0, fogEnd = 1;
+    Vec3 top{0.25f, 0.45f, 0.8f}, horizon{0.72f, 0.8f, 0.9f}, bottom{0.35f, 0.37f, 0.4f};
+    const Texture* skyTexture = nullptr;
+};
+
+Lighting currentLighting() {
+    Lighting l;
+    SceneAtmosphere* a = SceneAtmosphere::current();
+    Light* sun =
+        a ? a->sunLight() : (Light::allEnabled().empty() ? nullptr : Light::allEnabled()[0]);
+    if (sun) {
+        l.sunDir = glm::normalize(sun->direction());
+        l.sunColor = Vec3(sun->color) * sun->intensity;
+    }
+    if (a) {
+        l.ambient = Vec3(a->ambientColor);
+        l.fog = a->fog && a->fogEnd > a->fogStart;
+        l.fogColor = Vec3(a->fogColor);
+        l.fogStart = a->fogStart;
+        l.fogEnd = a->fogEnd;
+        l.top = Vec3(a->topColor());
+        l.horizon = Vec3(a->horizonColor());
+        l.bottom = Vec3(a->bottomColor());
+        if (a->skyMaterial && a->skyMaterial->mainTexture)
+            l.skyTexture = a->skyMaterial->mainTexture.get();
+    }
+    return l;
+}
+
+const Material& defaultMaterial() {
+    static const Material m;
+    return m;
+}
+
+void setModel(const Mat4& m) {
+    for (int i = 0; i < 4; ++i) glVertexAttrib4fv(static_cast<GLuint>(4 + i), glm::value_ptr(m[i]));
+}
+
+}  // namespace
+
+void Renderer::render() {
+    if (!ctx_) return;
+    Gpu& g = *gpu_;
+    CameraBrain::stepAll();
+    stats_ = {};
+
+    const GLuint sceneTarget = g.separateScene ? g.sceneFbo : g.frameFbo;
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneTarget);
+    glViewport(0, 0, g.sceneW, g.sceneH);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    std::vector<Camera*> cams = Camera::allEnabled();
+    std::stable_sort(cams.begin(), cams.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    for (Camera* c : cams) {
+        Camera::setCurrent(c);
+        drawCamera(*c);
+    }
+    Camera::setCurrent(nullptr);
+    Camera::setLastDrawn(Camera::main());
+    lines_.clear();
+
+    if (g.separateScene) {
+        GLuint from = g.sceneFbo;
+        if (g.resolveFbo) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, g.sceneFbo);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, g.resolveFbo);
+            glBlitFramebuffer(0, 0, g.sceneW, g.sceneH, 0, 0, g.sceneW, g.sceneH,
+                              GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            from = g.resolveFbo;
+        }
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, g.frameFbo);
+        const bool same = g.sceneW == width_ && g.sceneH == height_;
+        glBlitFramebuffer(0, 0, g.sceneW, g.sceneH, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT,
+                          same ? GL_NEAREST : GL_LINEAR);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, g.frameFbo);
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, width_, height_);
+
+    Overlay2D& o = Overlay2D::instance();
+    o.runDrawCallbacks();
+    const auto os = o.flush(width_, height_);
+    stats_.drawCalls += os.drawCalls;
+    stats_.triangles += os.triangles;
+    glBindVertexArray(0);
+    rendered_ = true;
+}
+
+void Renderer::drawCamera(Camera& cam) {
+    Gpu& g = *gpu_;
+    const QualitySettings q = qualitySettings(quality_);
+    const float sx = static_cast<float>(g.sceneW) / static_cast<float>(std::max(1, width_));
+    const float sy = static_cast<float>(g.sceneH) / static_cast<float>(std::max(1, height_));
+    const Vec4 px = cam.pixelRect();
+    const GLint vx = static_cast<GLint>(std::lround(px.x * sx));
+    const GLint vy = static_cast<GLint>(std::lround(px.y * sy));
+    const GLsizei vw = static_cast<GLsizei>(std::lround(px.z * sx));
+    const GLsizei vh = static_cast<GLsizei>(std::lround(px.w * sy));
+    if (vw <= 0 || vh <= 0) return;
+    glViewport(vx, vy, vw, vh);
+    glScissor(vx, vy, vw, vh);
+    glEnable(GL_SCISSOR_TEST);
+
+    const Lighting L = currentLighting();
+    const Mat4 view = cam.viewMatrix();
+    const Mat4 proj = cam.projectionMatrix();
+    const Mat4 vp = proj * view;
+    const Vec3 camPos = cam.transform().position();
+
+    glDepthMask(GL_TRUE);
+    if (cam.clear == Camera::Clear::Color) {
+        glClearColor(cam.backgroundColor.x, cam.backgroundColor.y, cam.backgroundColor.z, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else if (cam.clear != Camera::Clear::Nothing) {
+        glClear(GL_DEPTH_BUFFER_BIT);
+    }
+    if (cam.clear == Camera::Clear::Sky) {
+        glDisable(GL_DEPTH_TEST);
+        glDepthMask(GL_FALSE);
+        glDisable(GL_CULL_FACE);
+        glDisable(GL_BLEND);
+        glUseProgram(g.sky.id);
+        const Mat4 inv = glm::inverse(proj * Mat4(glm::mat3(view)));
+        glUniformMatrix4fv(g.sky.invViewProj, 1, GL_FALSE, glm::value_ptr(inv));
+        glUniform3fv(g.sky.top, 1, glm::value_ptr(L.top));
+        glUniform3fv(g.sky.horizon, 1, glm::value_ptr(L.horizon));
+        glUniform3fv(g.sky.bottom, 1, glm::value_ptr(L.bottom));
+        glUniform3fv(g.sky.sunDir, 1, glm::value_ptr(L.sunDir));
+        glUniform3fv(g.sky.sunColor, 1, glm::value_ptr(L.sunColor));
+        glUniform1f(g.sky.useTex, L.skyTexture ? 1.0f : 0.0f);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, gl::textureId(L.skyTexture));
+        glUniform1i(g.sky.tex, 0);
+        glBindVertexArray(g.emptyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        ++stats_.drawCalls;
+        ++stats_.triangles;
+    }
+
+    // Gather what this camera sees.
+    const Frustum fr(vp);
+    const float reach = cam.farClip * q.drawDistance;
+    std::vector<Item> opaque, transparent;
+    for (const MeshRenderer* r : MeshRenderer::allEnabled()) {
+        if (!r->mesh || r->mesh->vertexCount() == 0) continue;
+        if (!(cam.cullingMask & (1 << (r->object().layer() & 31)))) continue;
+        const Vec4 s = r->worldBoundingSphere();
+        const float d = glm::length(Vec3(s) - camPos);
+        if (d - s.w > reach || !fr.sees(s)) continue;
+        for (int i = 0; i < r->mesh->subMeshCount(); ++i) {
+            const Material* m = r->materialFor(i);
+            if (!m) m = &defaultMaterial();
+            (m->transparent ? transparent : opaque).push_back({r, m, i, d});
+        }
+    }
+    std::sort(opaque.begin(), opaque.end(), [](const Item& a, const Item& b) {
+        if (a.m->mainTexture != b.m->mainTexture) return a.m->mainTexture < b.m->mainTexture;
+        if (a.r->mesh != b.r->mesh) return a.r->mesh < b.r->mesh;
+        return a.dist < b.dist;
+    });
+    std::sort(transparent.begin(), transparent.end(),
+              [](const Item& a, const Item& b) { return a.dist > b.dist; });
+
+    // Surfaces.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glFrontFace(GL_CW);  // the game's front faces wind clockwise; the view mirrors z
+    glUseProgram(g.surface.id);
+    const auto& S = g.surface;
+    glUniformMatrix4fv(S.viewProj, 1, GL_FALSE, glm::value_ptr(vp));
+    glUniform3fv(S.camPos, 1, glm::value_ptr(camPos));
+    glUniform3fv(S.sunDir, 1, glm::value_ptr(L.sunDir));
+    glUniform3fv(S.sunColor, 1, glm::value_ptr(L.sunColor));
+    glUniform3fv(S.ambient, 1, glm::value_ptr(L.ambient));
+    glUniform3f(S.fog, L.fogStart, L.fogEnd, L.fog ? 1.0f : 0.0f);
+    glUniform3fv(S.fogColor, 1, glm::value_ptr(L.fogColor));
+    glUniform1i(S.tex, 0);
+    glActiveTexture(GL_TEXTURE0);
+    for (int i = 4; i < 8; ++i) glDisableVertexAttribArray(static_cast<GLuint>(i));
+
+    auto useMaterial = [&](const Material& m) {
+        const Color c = m.color("_Color");
+        glUniform4f(S.color, c.x, c.y, c.z, c.w);
+        glUniform4f(S.uvST, m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x,
+                    m.mainTextureOffset.y);
+        glUniform1f(S.lit, m.shader == Material::Shader::Lit ? 1.0f : 0.0f);
+        glBindTexture(GL_TEXTURE_2D, gl::textureId(m.mainTexture.get()));
+        if (m.doubleSided)
+            glDisable(GL_CULL_FACE);
+        else
+            glEnable(GL_CULL_FACE);
+    };
+    auto drawItem = [&](const Item& it) {
+        const Mesh& mesh = *it.r->mesh;
+        gl::uploadMesh(mesh);
+        const auto& mg = mesh.gpu();
+        const auto sub = static_cast<std::size_t>(it.sub);
+        if (sub >= mg.subCounts.size() || mg.subCounts[sub] == 0) return;
+        useMaterial(*it.m);
+        glBindVertexArray(mg.vao);
+        for (int i = 4; i < 8; ++i) glDisableVertexAttribArray(static_cast<GLuint>(i));
+        setModel(it.r->transform().localToWorldMatrix());
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(mg.subCounts[sub]), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(mg.subOffsets[sub] * sizeof(std::uint32_t)));
+        ++stats_.drawCalls;
+        stats_.triangles += static_cast<long long>(mg.subCounts[sub] / 3);
+    };
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    for (const Item& it : opaque) drawItem(it);
+
+    // Instanced meshes: one draw call per run of visible chunks.
+    for (InstancedMeshRenderer* ir : InstancedMeshRenderer::allEnabled()) {
+        if (!ir->mesh || ir->instanceCount() == 0) continue;
+        if (!(cam.cullingMask & (1 << (ir->object().layer() & 31)))) continue;
+        const Mesh& mesh = *ir->mesh;
+        gl::uploadMesh(mesh);
+        const auto& mg = mesh.gpu();
+        if (mg.subCounts.empty() || mg.subCounts[0] == 0) continue;
+        const auto& chunks = ir->chunks();
+        const Mat4 world = ir->transform().localToWorldMatrix();
+        auto& ig = ir->gpu();
+        if (ig.generation != gl::contextGeneration()) {
+            ig = {};
+            glGenVertexArrays(1, &ig.vao);
+            glGenBuffers(1, &ig.vbo);
+            ig.generation = gl::contextGeneration();
+        }
+        // Instances go up in world space; moving the object uploads them again.
+        static thread_local std::vector<Mat4> worldM;
+        const bool stale =
+            ig.version != ir->version() || ig.meshVersion != mesh.version() || ig.mesh != &mesh;
+        glBindVertexArray(ig.vao);
+        if (stale) {
+            glBindBuffer(GL_ARRAY_BUFFER, mg.vbo);
+            const GLsizei stride = 36;
+            glEnableVertexAttribArray(0);
+            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
+            glEnableVertexAttribArray(1);
+            glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(12));
+            glEnableVertexAttribArray(2);
+            glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(24));
+            glEnableVertexAttribArray(3);
+            glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                                  reinterpret_cast<void*>(32));
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mg.ibo);
+        }
+        if (stale || ig.world != world) {
+            worldM.resize(ir->instanceCount());
+            const auto& local = ir->instances();
+            for (std::size_t i = 0; i < local.size(); ++i) worldM[i] = world * local[i];
+            glBindBuffer(GL_ARRAY_BUFFER, ig.vbo);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(worldM.size() * sizeof(Mat4)),
+                         worldM.data(), GL_DYNAMIC_DRAW);
+            ig.world = world;
+        }
+        glBindBuffer(GL_ARRAY_BUFFER, ig.vbo);
+        ig.version = ir->version();
+        ig.meshVersion = mesh.version();
+        ig.mesh = &mesh;
+        for (int i = 0; i < 4; ++i) {
+            glEnableVertexAttribArray(static_cast<GLuint>(4 + i));
+            glVertexAttribDivisor(static_cast<GLuint>(4 + i), 1);
+        }
+        useMaterial(ir->material ? *ir->material : defaultMaterial());
+        std::size_t c = 0;
+        while (c < chunks.size()) {
+            auto visible = [&](const InstancedMeshRenderer::Chunk& k) {
+                const Vec4 s(Vec3(world * Vec4(Vec3(k.sphere), 1)), k.sphere.w);
+                return glm::length(Vec3(s) - camPos) - s.w <= reach && fr.sees(s);
+            };
+            if (!visible(chunks[c])) {
+                ++c;
+                continue;
+            }
+            const std::size_t first = chunks[c].first;
+            std::size_t count = 0;
+            while (c < chunks.size() && visible(chunks[c])) count += chunks[c++].count;
+            for (int i = 0; i < 4; ++i)
+                glVertexAttribPointer(static_cast<GLuint>(4 + i), 4, GL_FLOAT, GL_FALSE,
+                                      sizeof(Mat4),
+                                      reinterpret_cast<void*>(first * sizeof(Mat4) +
+                                                              static_cast<std::size_t>(i) * 16));
+            glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(mg.subCounts[0]),
+                                    GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
+            ++stats_.drawCalls;
+            stats_.triangles += static_cast<long long>(mg.subCounts[0] / 3 * count);
+        }
+        glBindVertexArray(0);
+    }
+
+    // Blob shadows: soft dark discs on the ground, after the ground is drawn.
+    std::vector<float> verts;
+    for (const BlobShadow* b : BlobShadow::allEnabled()) {
+        Vec3 p, n;
+        float size = 0, alpha = 0;
+        if (!b->placement(p, n, size, alpha)) continue;
+        if (glm::length(p - camPos) > reach) continue;
+        n = glm::normalize(n);
+        Vec3 t = glm::cross(n, std::abs(n.z) < 0.9f ? axis::forward : axis::right);
+        t = glm::normalize(t);
+        Vec3 bt = glm::cross(t, n);
+        Vec3 centre = p + n * 0.05f;
+        if (q.shadowDetail >= 2 && L.sunDir.y < -0.1f) {
+            // Lean the disc away from the sun and stretch it along the sun's way.
+            const Vec3 flat(L.sunDir.x, 0, L.sunDir.z);
+            const float fl = glm::length(flat);
+            if (fl > 1e-3f) {
+                const float height = b->transform().position().y - p.y;
+                const float shift = std::min(height * fl / -L.sunDir.y, size * 2.0f);
+                t = flat / fl;
+                bt = glm::normalize(glm::cross(n, t));
+                t = glm::cross(bt, n);
+                centre += t * shift;
+                t *= 1.0f + std::min(0.8f, fl / -L.sunDir.y * 0.5f);
+            }
+        }
+        const Vec3 c[4] = {centre - t * size - bt * size, centre + t * size - bt * size,
+                           centre + t * size + bt * size, centre - t * size + bt * size};
+        const Vec2 l[4] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+        const int order[6] = {0, 1, 2, 0, 2, 3};
+        for (int k : order)
+            verts.insert(verts.end(), {c[k].x, c[k].y, c[k].z, 0, 0, 0, alpha, l[k].x, l[k].y});
+    }
+    auto drawColored = [&](GLuint program, GLint vpLoc, GLenum mode, const float* data,
+                           std::size_t floats) {
+        glUseProgram(program);
+        glUniformMatrix4fv(vpLoc, 1, GL_FALSE, glm::value_ptr(vp));
+        glBindVertexArray(g.lineVao);
+        glBindBuffer(GL_ARRAY_BUFFER, g.lineVbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(floats * sizeof(float)), data,
+                     GL_STREAM_DRAW);
+        const GLsizei stride = 9 * sizeof(float);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(12));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(28));
+        glDrawArrays(mode, 0, static_cast<GLsizei>(floats / 9));
+        ++stats_.drawCalls;
+        glBindVertexArray(0);
+    };
+    if (!verts.empty()) {
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+        glDepthMask(GL_FALSE);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(-1.0f, -4.0f);
+        glUseProgram(g.blobProgram);
+        glUniform1f(g.blobSoftness, q.shadowDetail == 0 ? 0.12f : 0.75f);
+        drawColored(g.blobProgram, g.blobViewProj, GL_TRIANGLES, verts.data(), verts.size());
+        stats_.triangles += static_cast<long long>(verts.size() / 27);
+        glDisable(GL_POLYGON_OFFSET_FILL);
+    }
+
+    // Transparent surfaces, far to near.
+    if (!transparent.empty()) {
+        glUseProgram(g.surface.id);
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+        glDepthMask(GL_FALSE);
+        for (const Item& it : transparent) drawItem(it);
+    }
+
+    // Debug lines.
+    if (!lines_.empty()) {
+        std::vector<float> lv;
+        lv.reserve(lines_.size() * 9);
+        for (const auto& v : lines_)
+            lv.insert(lv.end(), {v.p.x, v.p.y, v.p.z, v.c.x, v.c.y, v.c.z, v.c.w, 0, 0});
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+        glDepthMask(GL_FALSE);
+        drawColored(g.colorProgram, g.colorViewProj, GL_LINES, lv.data(), lv.size());
+    }
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_SCISSOR_TEST);
+}
+
+}  // namespace engine

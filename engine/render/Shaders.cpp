@@ -1,0 +1,172 @@
+#include "engine/render/Shaders.h"
+
+namespace engine::shaders {
+
+const char* const kSurfaceVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+layout(location = 4) in vec4 aM0;
+layout(location = 5) in vec4 aM1;
+layout(location = 6) in vec4 aM2;
+layout(location = 7) in vec4 aM3;
+uniform mat4 uViewProj;
+uniform vec3 uCamPos;
+uniform vec3 uSunDir;     // direction the light travels
+uniform vec3 uSunColor;   // colour x intensity
+uniform vec3 uAmbient;
+uniform vec4 uColor;
+uniform vec4 uUvST;       // scale xy, offset zw
+uniform vec3 uFog;        // start, end, on (0/1)
+uniform float uLit;       // 1 lit, 0 unlit
+out vec2 vUv;
+out vec4 vColor;
+out float vFog;
+void main() {
+    mat4 m = mat4(aM0, aM1, aM2, aM3);
+    vec4 wp = m * vec4(aPos, 1.0);
+    gl_Position = uViewProj * wp;
+    vec3 n = normalize(mat3(m) * aNormal);
+    float d = max(dot(n, -uSunDir), 0.0);
+    vec3 light = mix(vec3(1.0), uAmbient + uSunColor * d, uLit);
+    vColor = vec4(aColor.rgb * uColor.rgb * light, aColor.a * uColor.a);
+    vUv = aUv * uUvST.xy + uUvST.zw;
+    float dist = length(wp.xyz - uCamPos);
+    vFog = uFog.z * clamp((dist - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+}
+)";
+
+const char* const kSurfaceFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+in float vFog;
+uniform sampler2D uTex;
+uniform vec3 uFogColor;
+out vec4 fragColor;
+void main() {
+    vec4 c = texture(uTex, vUv) * vColor;
+    fragColor = vec4(mix(c.rgb, uFogColor, vFog), c.a);
+}
+)";
+
+const char* const kSkyVertex = R"(
+out vec2 vNdc;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vNdc = p;
+    gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+const char* const kSkyFragment = R"(
+in vec2 vNdc;
+uniform mat4 uInvViewProj;  // from clip space to world directions (no translation)
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+uniform vec3 uBottom;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+uniform float uUseTex;
+uniform sampler2D uTex;
+out vec4 fragColor;
+void main() {
+    vec4 p = uInvViewProj * vec4(vNdc, 1.0, 1.0);
+    vec3 d = normalize(p.xyz / p.w);
+    vec3 c;
+    if (uUseTex > 0.5) {
+        float u = atan(d.x, d.z) * 0.15915494 + 0.5;
+        float v = asin(clamp(d.y, -1.0, 1.0)) * 0.31830989 + 0.5;
+        c = texture(uTex, vec2(u, v)).rgb;
+    } else if (d.y >= 0.0) {
+        c = mix(uHorizon, uTop, pow(d.y, 0.6));
+    } else {
+        c = mix(uHorizon, uBottom, pow(-d.y, 0.4));
+    }
+    float s = max(dot(d, -uSunDir), 0.0);
+    c += uSunColor * (pow(s, 900.0) * 2.0 + pow(s, 12.0) * 0.12);
+    fragColor = vec4(c, 1.0);
+}
+)";
+
+const char* const kColorVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec4 aColor;
+layout(location = 2) in vec2 aLocal;
+uniform mat4 uViewProj;
+out vec4 vColor;
+out vec2 vLocal;
+void main() {
+    gl_Position = uViewProj * vec4(aPos, 1.0);
+    vColor = aColor;
+    vLocal = aLocal;
+}
+)";
+
+const char* const kColorFragment = R"(
+in vec4 vColor;
+in vec2 vLocal;
+out vec4 fragColor;
+void main() {
+    fragColor = vColor;
+}
+)";
+
+const char* const kBlobFragment = R"(
+in vec4 vColor;
+in vec2 vLocal;
+uniform float uSoftness;  // fraction of the radius that fades out
+out vec4 fragColor;
+void main() {
+    float r = length(vLocal);
+    float a = 1.0 - smoothstep(1.0 - uSoftness, 1.0, r);
+    fragColor = vec4(vColor.rgb, vColor.a * a);
+}
+)";
+
+const char* const kOverlayVertex = R"(
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec2 aLocal;
+layout(location = 4) in vec2 aHalf;
+layout(location = 5) in vec2 aParams;  // corner radius, mode
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+out vec2 vLocal;
+out vec2 vHalf;
+out vec2 vParams;
+void main() {
+    gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
+    vUv = aUv;
+    vColor = aColor;
+    vLocal = aLocal;
+    vHalf = aHalf;
+    vParams = aParams;
+}
+)";
+
+const char* const kOverlayFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+in vec2 vLocal;
+in vec2 vHalf;
+in vec2 vParams;
+uniform sampler2D uTex;
+out vec4 fragColor;
+void main() {
+    vec4 t = texture(uTex, vUv);
+    if (vParams.y > 1.5) t = vec4(1.0, 1.0, 1.0, t.r);
+    else if (vParams.y < 0.5) t = vec4(1.0);
+    float a = 1.0;
+    if (vParams.x > 0.0) {
+        vec2 q = abs(vLocal) - vHalf + vParams.x;
+        float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vParams.x;
+        a = clamp(0.5 - d, 0.0, 1.0);
+    }
+    fragColor = vec4(t.rgb * vColor.rgb, t.a * vColor.a * a);
+}
+)";
+
+}  // namespace engine::shaders

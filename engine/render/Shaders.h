@@ -1,0 +1,22 @@
+// Internal: the shader family. Each body is compiled with the header of the context's API
+// (GLSL 3.30 core or GLSL ES 3.00), so one source serves desktops and phones.
+#pragma once
+
+namespace engine::shaders {
+
+// Meshes, lit or unlit, plain or instanced: model matrix in attributes 4..7. Lighting and fog
+// are worked out per vertex (llvmpipe and phones are bound by vertex work, so it stays small).
+extern const char* const kSurfaceVertex;
+extern const char* const kSurfaceFragment;
+// The sky behind everything: a full-screen triangle and a gradient or panorama per pixel.
+extern const char* const kSkyVertex;
+extern const char* const kSkyFragment;
+// Debug lines and blob shadows: world positions with a colour.
+extern const char* const kColorVertex;
+extern const char* const kColorFragment;
+extern const char* const kBlobFragment;
+// The 2D overlay: pixels, texture or glyph coverage, rounded corners.
+extern const char* const kOverlayVertex;
+extern const char* const kOverlayFragment;
+
+}  // namespace engine::shaders

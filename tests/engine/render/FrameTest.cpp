@@ -1,0 +1,375 @@
+// What the frame shows: fog on far geometry, the sky above the horizon, shared materials,
+// switched-off renderers, text where it was placed, quality levels, screenshots, instancing,
+// meshes rewritten every frame and the OpenGL ES path.
+#include <stb_image.h>
+
+#include <unistd.h>
+#include <filesystem>
+
+#include "RenderFixture.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Transform.h"
+#include "engine/render/BlobShadow.h"
+#include "engine/render/Overlay2D.h"
+#include "engine/render/SceneAtmosphere.h"
+
+using namespace engine;
+using rendertest::kH;
+using rendertest::kW;
+using rendertest::near;
+
+class Frame : public rendertest::RenderFixture {};
+
+TEST_F(Frame, FarGeometryTakesTheFogColourAndTheSkyShowsAboveTheHorizon) {
+    Camera* cam = addCamera({0, 0, 0}, 60);
+    cam->clear = Camera::Clear::Sky;
+    auto* atm = e->createObject("Atmosphere")->addComponent<SceneAtmosphere>();
+    atm->skyTopColor = {0.1f, 0.2f, 0.9f, 1};
+    atm->skyHorizonColor = {0.9f, 0.9f, 0.6f, 1};
+    atm->skyBottomColor = {0.2f, 0.2f, 0.2f, 1};
+    atm->fogColor = {0.8f, 0.3f, 0.6f, 1};
+    atm->fogStart = 20;
+    atm->fogEnd = 100;
+    auto lit = std::make_shared<Material>(Material::Shader::Lit);
+    lit->setColor("_Color", {0.1f, 0.9f, 0.1f, 1});
+    // A wall far beyond the fog's end in the lower half, and a box well inside its start.
+    addBox({0, -30, 400}, {400, 60, 1}, lit);
+    addBox({-3, -1, 8}, {1, 1, 1}, unlit({0.1f, 0.9f, 0.1f, 1}));
+    frame();
+
+    const Vec3 far = cam->worldToScreenPoint({0, -20, 399});
+    EXPECT_TRUE(near(pixel(int(far.x), int(far.y)), atm->fogColor))
+        << "far geometry is all fog colour";
+    const Vec3 nearBox = cam->worldToScreenPoint({-3, -1, 7.5f});
+    EXPECT_TRUE(near(pixel(int(nearBox.x), int(nearBox.y)), {0.1f, 0.9f, 0.1f, 1}))
+        << "geometry before the fog starts keeps its colour";
+
+    // The sky: near the top of the frame close to the top colour, just above the horizon
+    // close to the horizon colour.
+    const Color top = pixel(kW / 2, kH - 1);
+    const Color horizon = pixel(kW / 2, kH / 2 + 2);
+    EXPECT_LT(glm::distance(Vec3(top), Vec3(atm->skyTopColor)),
+              glm::distance(Vec3(top), Vec3(atm->skyHorizonColor)));
+    EXPECT_TRUE(near(horizon, atm->skyHorizonColor, 0.08f));
+    EXPECT_GT(top.z, horizon.z) << "bluer towards the top";
+
+    // Turning the fog off shows the wall's own colour (lit by ambient only, no sun).
+    atm->fog = false;
+    frame();
+    const Color plain = pixel(int(far.x), int(far.y));
+    EXPECT_FALSE(near(plain, atm->fogColor, 0.1f));
+    EXPECT_GT(plain.y, plain.x) << "the green wall";
+}
+
+TEST_F(Frame, ChangingASharedMaterialChangesEveryRendererUsingIt) {
+    Camera* cam = addCamera();
+    auto shared = unlit({1, 0, 0, 1});
+    addBox({-2, 0, 8}, {1.5f, 1.5f, 1.5f}, shared);
+    addBox({2, 0, 8}, {1.5f, 1.5f, 1.5f}, shared);
+    auto own = shared->clone();
+    addBox({0, 2, 8}, {1, 1, 1}, own);
+    frame();
+    const Vec3 a = cam->worldToScreenPoint({-2, 0, 7.2f}),
+               b = cam->worldToScreenPoint({2, 0, 7.2f});
+    const Vec3 c = cam->worldToScreenPoint({0, 2, 7.5f});
+    EXPECT_TRUE(near(pixel(int(a.x), int(a.y)), {1, 0, 0, 1}));
+    shared->setColor("_Color", {0, 0, 1, 1});
+    frame();
+    EXPECT_TRUE(near(pixel(int(a.x), int(a.y)), {0, 0, 1, 1}));
+    EXPECT_TRUE(near(pixel(int(b.x), int(b.y)), {0, 0, 1, 1}));
+    EXPECT_TRUE(near(pixel(int(c.x), int(c.y)), {1, 0, 0, 1})) << "a clone is its own material";
+
+    // The main texture too: a 2 x 1 texture, left half white, right half green.
+    shared->setColor("_Color", {1, 1, 1, 1});
+    auto tex = Texture::fromPixels(1, 1, {0, 255, 0, 255});
+    shared->setMainTexture(tex);
+    frame();
+    EXPECT_TRUE(near(pixel(int(a.x), int(a.y)), {0, 1, 0, 1}));
+    EXPECT_TRUE(near(pixel(int(b.x), int(b.y)), {0, 1, 0, 1}));
+}
+
+TEST_F(Frame, SwitchedOffRendererIsNotDrawn) {
+    Camera* cam = addCamera();
+    MeshRenderer* r = addBox({0, 0, 6}, {1, 1, 1}, unlit({1, 1, 0, 1}));
+    const Vec3 s = cam->worldToScreenPoint({0, 0, 5.5f});
+    frame();
+    EXPECT_TRUE(near(pixel(int(s.x), int(s.y)), {1, 1, 0, 1}));
+    const int callsOn = renderer->stats().drawCalls;
+    r->setEnabled(false);
+    frame();
+    EXPECT_TRUE(near(pixel(int(s.x), int(s.y)), {0, 0, 0, 1}));
+    EXPECT_EQ(renderer->stats().drawCalls, callsOn - 1);
+    r->setEnabled(true);
+    r->object().setActive(false);
+    frame();
+    EXPECT_TRUE(near(pixel(int(s.x), int(s.y)), {0, 0, 0, 1}))
+        << "an inactive object draws nothing";
+    r->object().setActive(true);
+    frame();
+    EXPECT_TRUE(near(pixel(int(s.x), int(s.y)), {1, 1, 0, 1}));
+}
+
+namespace {
+// The bounding box of pixels brighter than half in the red channel.
+struct Box {
+    int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;
+    bool empty() const { return x1 < 0; }
+};
+Box litPixels(Renderer& r) {
+    const auto px = r.readPixels(0, 0, kW, kH);
+    Box b;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x)
+            if (px[(static_cast<std::size_t>(y) * kW + x) * 4] > 128) {
+                b.x0 = std::min(b.x0, x);
+                b.y0 = std::min(b.y0, y);
+                b.x1 = std::max(b.x1, x);
+                b.y1 = std::max(b.y1, y);
+            }
+    return b;
+}
+}  // namespace
+
+TEST_F(Frame, TextIsDrawnWhereItWasPlaced) {
+    addCamera();
+    Overlay2D& o = Overlay2D::instance();
+    struct Case {
+        const char* what;
+        Rect rect;
+        HAlign h;
+        VAlign v;
+    };
+    const Case cases[] = {
+        {"left top", {10, 100, 200, 60}, HAlign::Left, VAlign::Top},
+        {"right bottom", {100, 10, 200, 60}, HAlign::Right, VAlign::Bottom},
+        {"centre middle", {0, 0, kW, kH}, HAlign::Center, VAlign::Middle},
+    };
+    const float size = 20;
+    const Vec2 m = o.measureText("Wingsuit", size);
+    ASSERT_GT(m.x, 40);
+    ASSERT_GT(m.y, 15);
+    for (const Case& c : cases) {
+        o.drawText("Wingsuit", c.rect, size, {1, 1, 1, 1}, c.h, c.v);
+        frame();
+        const Box b = litPixels(*renderer);
+        ASSERT_FALSE(b.empty()) << c.what;
+        EXPECT_GE(b.x0, c.rect.x - 1) << c.what;
+        EXPECT_LE(b.x1, c.rect.right() + 1) << c.what;
+        EXPECT_GE(b.y0, c.rect.y - 1) << c.what;
+        EXPECT_LE(b.y1, c.rect.top() + 1) << c.what;
+        EXPECT_NEAR(b.x1 - b.x0 + 1, m.x, 4) << c.what << ": the measured width is the drawn one";
+        if (c.h == HAlign::Left) {
+            EXPECT_LE(b.x0, c.rect.x + 3) << c.what;
+        }
+        if (c.h == HAlign::Right) {
+            EXPECT_GE(b.x1, c.rect.right() - 3) << c.what;
+        }
+        if (c.h == HAlign::Center) {
+            EXPECT_NEAR((b.x0 + b.x1) / 2.0f, kW / 2.0f, 3) << c.what;
+        }
+        if (c.v == VAlign::Top) {
+            EXPECT_GE(b.y1, c.rect.top() - 8) << c.what;
+        }
+        if (c.v == VAlign::Bottom) {
+            EXPECT_LE(b.y0, c.rect.y + 8) << c.what;
+        }
+    }
+    frame();
+    EXPECT_TRUE(litPixels(*renderer).empty()) << "the overlay is cleared every frame";
+
+    // Line breaks and wrapping: two lines are twice as tall; a clip cuts the text.
+    EXPECT_NEAR(o.measureText("a\nb", size).y, 2 * o.measureText("a", size).y, 0.01f);
+    EXPECT_EQ(o.measureText("one two three", size, false, o.measureText("one two", size).x + 1).y,
+              2 * o.lineHeight(size));
+    o.drawText("Wingsuit", Rect{10, 100, 200, 60}, size, {1, 1, 1, 1}, HAlign::Left, VAlign::Top,
+               false, false, Rect{0, 0, 30, kH});
+    frame();
+    const Box clipped = litPixels(*renderer);
+    ASSERT_FALSE(clipped.empty());
+    EXPECT_LE(clipped.x1, 30);
+}
+
+TEST_F(Frame, RectanglesAreFilledTintedAndClipped) {
+    addCamera();
+    Overlay2D& o = Overlay2D::instance();
+    o.drawRect({20, 20, 40, 30}, {1, 0, 0, 1});
+    o.drawRect({100, 20, 40, 30}, {1, 1, 1, 1}, Texture::fromPixels(1, 1, {0, 0, 255, 255}));
+    o.drawRect({200, 20, 60, 60}, {0, 1, 0, 1}, nullptr, {0, 0, 1, 1}, 0, Rect{200, 20, 20, 60});
+    o.drawRect({20, 100, 60, 60}, {1, 1, 1, 1}, nullptr, {0, 0, 1, 1}, 20);
+    frame();
+    EXPECT_TRUE(near(pixel(40, 35), {1, 0, 0, 1}));
+    EXPECT_TRUE(near(pixel(60, 35), {0, 0, 0, 1})) << "right edge of the red rectangle";
+    EXPECT_TRUE(near(pixel(120, 35), {0, 0, 1, 1})) << "textured and tinted";
+    EXPECT_TRUE(near(pixel(210, 40), {0, 1, 0, 1}));
+    EXPECT_TRUE(near(pixel(230, 40), {0, 0, 0, 1})) << "outside the clip rectangle";
+    EXPECT_TRUE(near(pixel(50, 130), {1, 1, 1, 1}));
+    EXPECT_TRUE(near(pixel(21, 101), {0, 0, 0, 1})) << "rounded corner";
+}
+
+TEST_F(Frame, QualityLevelsChangeScaleSamplesAndDrawDistance) {
+    Camera* cam = addCamera();
+    cam->farClip = 1000;
+    addBox({0, 0, 10}, {2, 2, 2}, unlit({1, 0, 0, 1}));
+    // A box 700 units away: inside the high level's draw distance, beyond the low one's.
+    addBox({0, 150, 700}, {40, 40, 40}, unlit({0, 1, 0, 1}));
+    const Vec3 farPix = cam->worldToScreenPoint({0, 150, 680});
+    for (int level : {2, 0, 1}) {
+        renderer->setQualityLevel(level);
+        EXPECT_EQ(renderer->qualityLevel(), level);
+        frame();
+        EXPECT_TRUE(near(pixel(kW / 2, kH / 2), {1, 0, 0, 1})) << "level " << level;
+        const Color fc = pixel(int(farPix.x), int(farPix.y));
+        const bool farShown = near(fc, {0, 1, 0, 1});
+        const QualitySettings q = Renderer::qualitySettings(level);
+        EXPECT_EQ(farShown, glm::length(Vec3(0, 150, 700)) - 35 < cam->farClip * q.drawDistance)
+            << "level " << level;
+        EXPECT_EQ(renderer->msaaSamples() > 0, q.msaa > 0) << "level " << level;
+        const auto px = renderer->readPixels(0, 0, kW, kH);
+        EXPECT_EQ(px.size(), std::size_t(kW) * kH * 4) << "the frame keeps its size";
+    }
+    EXPECT_LT(Renderer::qualitySettings(0).renderScale, 1.0f);
+    renderer->setQualityLevel(7);
+    EXPECT_EQ(renderer->qualityLevel(), 2) << "levels are clamped to 0..2";
+}
+
+TEST_F(Frame, ScreenshotWritesTheFrameAsPng) {
+    addCamera();
+    Overlay2D::instance().drawRect({0, 0, kW / 2.0f, kH}, {1, 0, 0, 1});
+    frame();
+    const std::string path = (std::filesystem::temp_directory_path() /
+                              ("wingsuit-shot-" + std::to_string(::getpid()) + ".png"))
+                                 .string();
+    ASSERT_TRUE(renderer->screenshot(path));
+    int w = 0, h = 0, n = 0;
+    unsigned char* data = stbi_load(path.c_str(), &w, &h, &n, 4);
+    ASSERT_TRUE(data);
+    EXPECT_EQ(w, kW);
+    EXPECT_EQ(h, kH);
+    EXPECT_EQ(data[0], 255) << "top-left is red";
+    EXPECT_EQ(data[(kW - 1) * 4], 0) << "top-right is black";
+    stbi_image_free(data);
+    std::filesystem::remove(path);
+    EXPECT_FALSE(renderer->screenshot("/nonexistent-folder/x.png"));
+}
+
+TEST_F(Frame, ScheduledScreenshotsFallDueByUnscaledTime) {
+    addCamera();
+    const auto dir = std::filesystem::temp_directory_path();
+    const std::string a = (dir / ("ws-a-" + std::to_string(::getpid()) + ".png")).string();
+    const std::string b = (dir / ("ws-b-" + std::to_string(::getpid()) + ".png")).string();
+    renderer->scheduleScreenshot(0.05, b);
+    renderer->scheduleScreenshot(0.02, a);
+    bool done = false;
+    renderer->onScreenshotsDone = [&] { done = true; };
+    e->time().setTimeScale(0);  // unscaled time still runs
+    frame();
+    EXPECT_FALSE(std::filesystem::exists(a));
+    frame();
+    EXPECT_TRUE(std::filesystem::exists(a));
+    EXPECT_FALSE(std::filesystem::exists(b));
+    for (int i = 0; i < 2; ++i) frame();
+    EXPECT_TRUE(std::filesystem::exists(b));
+    EXPECT_TRUE(done);
+    std::filesystem::remove(a);
+    std::filesystem::remove(b);
+}
+
+TEST_F(Frame, InstancedMeshDrawsThousandsInFewCalls) {
+    Camera* cam = addCamera({0, 40, -10}, 60, {60, 0, 0});
+    auto* o = e->createObject("Forest");
+    auto* ir = o->addComponent<InstancedMeshRenderer>();
+    ir->mesh = Mesh::box();
+    ir->material = unlit({0, 1, 0, 1});
+    std::vector<Mat4> m;
+    for (int i = 0; i < 50; ++i)
+        for (int j = 0; j < 50; ++j)
+            m.push_back(glm::scale(glm::translate(Mat4(1), Vec3(i - 25, 0, j)), Vec3(0.9f)));
+    ir->setInstances(std::move(m));
+    frame();
+    const auto& s = renderer->stats();
+    EXPECT_LE(s.drawCalls, 12) << "2500 instances in a handful of calls";
+    EXPECT_GE(s.triangles, 2500 * 12 / 2) << "most instances are in view";
+    const Vec3 p = cam->worldToScreenPoint({0, 0.45f, 10});
+    EXPECT_TRUE(near(pixel(int(p.x), int(p.y)), {0, 1, 0, 1}));
+    // Moving the object moves every instance.
+    o->transform().setPosition({0, 0, 500});
+    frame();
+    EXPECT_TRUE(near(pixel(int(p.x), int(p.y)), {0, 0, 0, 1}));
+}
+
+TEST_F(Frame, MeshRewrittenEveryFrameIsUploadedAgain) {
+    Camera* cam = addCamera();
+    auto mesh = std::make_shared<Mesh>();
+    mesh->markDynamic();
+    auto* r = e->createObject("Membrane")->addComponent<MeshRenderer>();
+    r->mesh = mesh;
+    r->material = unlit({1, 1, 1, 1});
+    r->material->doubleSided = true;
+    auto place = [&](float x) {
+        mesh->setVertices({{x - 1, -1, 10}, {x - 1, 1, 10}, {x + 1, 1, 10}, {x + 1, -1, 10}});
+        mesh->setIndices({0, 1, 2, 0, 2, 3});
+    };
+    place(-3);
+    frame();
+    const Vec3 left = cam->worldToScreenPoint({-3, 0, 10}),
+               right = cam->worldToScreenPoint({3, 0, 10});
+    EXPECT_TRUE(near(pixel(int(left.x), int(left.y)), {1, 1, 1, 1}));
+    place(3);
+    frame();
+    EXPECT_TRUE(near(pixel(int(left.x), int(left.y)), {0, 0, 0, 1}));
+    EXPECT_TRUE(near(pixel(int(right.x), int(right.y)), {1, 1, 1, 1}));
+}
+
+TEST_F(Frame, BlobShadowDarkensTheGroundBelowAndFadesWithHeight) {
+    Camera* cam = addCamera({0, 10, -10}, 60, {35, 0, 0});
+    auto ground = unlit({1, 1, 1, 1});
+    addBox({0, -0.5f, 10}, {60, 1, 60}, ground);
+    BlobShadow::setGroundProbe([](const Vec3& from, Vec3& p, Vec3& n) {
+        p = {from.x, 0, from.z};
+        n = {0, 1, 0};
+        return from.y >= 0;
+    });
+    auto* flier = e->createObject("Aviator");
+    flier->transform().setPosition({0, 2, 5});
+    auto* blob = flier->addComponent<BlobShadow>();
+    blob->radius = 2;
+    blob->opacity = 0.8f;
+    blob->fadeHeight = 20;
+    const Vec3 below = cam->worldToScreenPoint({0, 0, 5});
+    frame();
+    const float low = pixel(int(below.x), int(below.y)).x;
+    EXPECT_LT(low, 0.5f) << "dark under a low flier";
+    flier->transform().setPosition({0, 15, 5});
+    frame();
+    const float high = pixel(int(below.x), int(below.y)).x;
+    EXPECT_GT(high, low) << "fainter higher up";
+    flier->transform().setPosition({0, 25, 5});
+    frame();
+    EXPECT_TRUE(near(pixel(int(below.x), int(below.y)), {1, 1, 1, 1})) << "gone above fadeHeight";
+    BlobShadow::setGroundProbe(nullptr);
+}
+
+TEST_F(Frame, DebugLinesLastOneFrame) {
+    Camera* cam = addCamera();
+    renderer->drawLine({-5, 0, 10}, {5, 0, 10}, {1, 1, 1, 1});
+    frame();
+    const Vec3 s = cam->worldToScreenPoint({0, 0, 10});
+    const auto px = renderer->readPixels(int(s.x), int(s.y) - 1, 1, 3);
+    EXPECT_GE(std::max({px[0], px[4], px[8]}), 100);
+    frame();
+    EXPECT_TRUE(near(pixel(int(s.x), int(s.y)), {0, 0, 0, 1}));
+}
+
+TEST_F(Frame, OpenGlEsContextRendersTheSameShaders) {
+    makeRenderer(RendererConfig::Api::Es30, 1);
+    ASSERT_TRUE(renderer->isEs()) << renderer->apiDescription();
+    EXPECT_NE(renderer->apiDescription().find("OpenGL ES 3.0"), std::string::npos);
+    Camera* cam = addCamera();
+    cam->clear = Camera::Clear::Sky;
+    e->createObject("Atmosphere")->addComponent<SceneAtmosphere>();
+    addBox({0, 0, 6}, {1, 1, 1}, unlit({1, 0, 1, 1}));
+    Overlay2D::instance().drawText("ES", Vec2{5, kH - 5.0f}, 16, {1, 1, 1, 1});
+    frame();
+    EXPECT_TRUE(near(pixel(kW / 2, kH / 2), {1, 0, 1, 1}));
+    EXPECT_GT(renderer->stats().drawCalls, 2);
+}

@@ -54,6 +54,7 @@ Color colourOf(const Collider& c) {
 }  // namespace
 
 void PhysicsWorld::debugDraw(const LineFn& line) const {
+    const_cast<PhysicsWorld*>(this)->sync();  // colliders made since the last step show too
     auto& I = const_cast<Impl&>(*impl_);
     LineDrawer drawer(line);
     btIDebugDraw* previous = I.world.getDebugDrawer();
@@ -61,7 +62,8 @@ void PhysicsWorld::debugDraw(const LineFn& line) const {
     auto drawShape = [&](const btTransform& t, const btCollisionShape* shape, const Color& col) {
         if (shape->isConcave()) {
             const btVector3 centre = t.inverse() * toBt(debugFocus_);
-            const btVector3 r(debugRadius_, debugRadius_, debugRadius_);
+            // The patch around the focus, at any height (the terrain below the camera).
+            const btVector3 r(debugRadius_, 1e6f, debugRadius_);
             TriangleLines tl(line, t, col);
             static_cast<const btConcaveShape*>(shape)->processAllTriangles(&tl, centre - r,
                                                                            centre + r);

@@ -217,16 +217,18 @@ void PhysicsWorld::physicsStep(float dt) {
         btTransform to = toBt(p, q);
         const bool requested = b->moveRequested_;
         b->moveRequested_ = false;
-        if (requested || b->isKinematic)
-            b->moveVelocity_ = toGlm(to.getOrigin() - from.getOrigin()) / I.stepDt;
+        if (requested) b->moveVelocity_ = toGlm(to.getOrigin() - from.getOrigin()) / I.stepDt;
         if (requested && !b->parts_.empty()) {
             Vec3 n;
             if (I.sweep(*b, from, to, n) && !b->isKinematic) absorbImpact(*rb, n);
             ++sweeps;
         }
         if (b->isKinematic) {
-            // Bullet derives the kinematic body's velocity from the two placements.
-            rb->setInterpolationWorldTransform(from);
+            // Bullet derives the kinematic body's velocity from the two placements: a move
+            // request moves it with that velocity (it pushes what it meets); following its
+            // Transform (a limb carried by the flying aviator) is a placement with none, so a
+            // ragdoll switched to dynamic at a crash drops where it is.
+            rb->setInterpolationWorldTransform(requested ? from : to);
             rb->setWorldTransform(to);
         } else {
             rb->setWorldTransform(to);

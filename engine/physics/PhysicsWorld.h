@@ -61,8 +61,8 @@ class PhysicsWorld : public EngineModule {
     void configure(const nlohmann::json& settings);
 
     // Debug lines for every collider (static grey, dynamic yellow, kinematic blue, triggers
-    // green, sleeping bodies dark); heightfields and meshes only within `focusRadius` of the
-    // focus point (the camera, say).
+    // green, sleeping bodies dark); heightfields and meshes only within `radius` of the focus
+    // point across (the ground below the camera, say).
     void setDebugDrawEnabled(bool on) { debugDraw_ = on; }
     bool debugDrawEnabled() const { return debugDraw_; }
     void setDebugDrawFocus(const Vec3& center, float radius) {

@@ -1,7 +1,8 @@
 // A body the physics engine moves: the aviator, the ragdoll's limbs, anything that falls. It
 // owns the placement of its object: a dynamic body writes its placement into the Transform
 // after every physics step; a kinematic body follows its Transform. The colliders on its object
-// (and on children without a body of their own) move with it.
+// (and on children without a body of their own, placed as they were when the body was built)
+// move with it.
 //
 // movePosition/moveRotation are the flight's way of moving the aviator: each request changes
 // the Transform at once (so the next request, and any read of the transform, sees it), and the
@@ -46,7 +47,8 @@ class Rigidbody : public Component {
     void setUseGravity(bool on) { useGravity = on; }
     void setIsKinematic(bool on) { isKinematic = on; }
 
-    // World velocity in units per second (a kinematic body: its motion in the last step).
+    // World velocity in units per second. A kinematic body has the speed of its last move
+    // request; following its Transform gives it none.
     Vec3 velocity() const;
     void setVelocity(const Vec3& v);
     // World angular velocity in radians per second.

@@ -1,0 +1,94 @@
+// The world's settings and tools: project settings, layers changed at run time, colliders on
+// children of a body, debug lines.
+#include "PhysicsFixture.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+
+namespace physics_test {
+namespace {
+
+using engine::Vec3;
+
+TEST_F(PhysicsTest, ConfigureReadsGravityAndLayerPairsAndReportsBadEntries) {
+    engine::layers::define(9, "Player");
+    engine::layers::define(10, "Ragdoll");
+    physics.configure(nlohmann::json::parse(R"({
+        "gravity": [0, -20, 0],
+        "layerCollisions": [{"a": "Player", "b": "Ragdoll", "collide": false},
+                            {"a": "Player", "b": "NoSuchLayer", "collide": false},
+                            {"a": 3}]})"));
+    EXPECT_EQ(physics.gravity(), Vec3(0, -20, 0));
+    EXPECT_FALSE(physics.layersCollide(9, 10));
+    EXPECT_FALSE(physics.layersCollide(10, 9));
+    EXPECT_TRUE(physics.layersCollide(9, 9));
+    physics.configure(nlohmann::json::parse(R"({"gravity": "down"})"));
+    EXPECT_EQ(physics.gravity(), Vec3(0, -20, 0)) << "a bad value keeps the old one";
+    engine::layers::reset();
+}
+
+TEST_F(PhysicsTest, ObjectMovedToAnotherLayerIsFilteredAgain) {
+    auto* floor = box("Floor", {0, 0, 0}, {20, 1, 20}, 8);
+    (void)floor;
+    auto* ball = box("Ball", {0, 3, 0}, {1, 1, 1}, 9);
+    ball->addComponent<engine::Rigidbody>();
+    physics.setLayerCollision(8, 9, false);
+    frames(5);
+    ball->setLayer(0);  // now it lands
+    frames(60);
+    EXPECT_NEAR(ball->transform().position().y, 1.0f, 0.05f);
+}
+
+// A collider on a child without its own body moves with the parent's body; contacts reach the
+// components of both the collider's object and the body's object.
+TEST_F(PhysicsTest, ChildCollidersMoveWithTheBodyAndTellBothObjects) {
+    auto* floor = box("Floor", {0, 0, 0}, {20, 1, 20}, 8);
+    auto* floorRec = floor->addComponent<Recorder>();
+    auto* parent = engine.createObject("Cart");
+    parent->transform().setPosition({0, 5, 0});
+    auto* body = parent->addComponent<engine::Rigidbody>();
+    auto* parentRec = parent->addComponent<Recorder>();
+    auto* wheel = engine.createObject("Wheel");
+    wheel->transform().setParent(&parent->transform(), false);
+    wheel->transform().setLocalPosition({0, -1, 0});
+    auto* sphere = wheel->addComponent<engine::SphereCollider>();
+    auto* wheelRec = wheel->addComponent<Recorder>();
+    EXPECT_EQ(sphere->attachedRigidbody(), body);
+
+    frames(100);
+    EXPECT_NEAR(wheel->transform().position().y, 1.0f, 0.05f) << "the wheel rests on the floor";
+    EXPECT_NEAR(parent->transform().position().y, 2.0f, 0.05f);
+    EXPECT_EQ(wheelRec->collisions, 1);
+    EXPECT_EQ(parentRec->collisions, 1);
+    ASSERT_EQ(floorRec->collisions, 1);
+    EXPECT_EQ(floorRec->hits[0].collider, sphere);
+    EXPECT_EQ(floorRec->hits[0].rigidbody, body);
+}
+
+TEST_F(PhysicsTest, DebugDrawOutlinesCollidersByKind) {
+    auto* rock = box("Rock", {0, 0, 0}, {2, 2, 2});
+    (void)rock;
+    box("Zone", {10, 0, 0}, {2, 2, 2}, 0, true);
+    auto* hf = terrain(101, 1.0f, {-50, -5, -50}, [](float, float) { return 0.0f; });
+    (void)hf;
+    physics.setDebugDrawFocus({0, 0, 0}, 3.0f);
+    int lines = 0, green = 0, grey = 0;
+    float far = 0;
+    physics.debugDraw([&](Vec3 a, Vec3 b, engine::Color c) {
+        ++lines;
+        if (c.y > 0.8f && c.x < 0.3f) ++green;
+        if (c.x == c.y && c.y == c.z) ++grey;
+        far = std::max({far, glm::length(Vec3(a.x, 0, a.z)), glm::length(Vec3(b.x, 0, b.z))});
+    });
+    EXPECT_EQ(green, 12) << "the trigger box";
+    EXPECT_GT(grey, 12) << "the rock and the terrain near the focus";
+    EXPECT_LT(lines, 1000) << "terrain lines only near the focus (the whole grid: 60000)";
+    EXPECT_LT(far, 12.0f);
+    EXPECT_FALSE(physics.debugDrawEnabled());
+    physics.setDebugDrawEnabled(true);
+    EXPECT_TRUE(physics.debugDrawEnabled());
+}
+
+}  // namespace
+}  // namespace physics_test

@@ -266,7 +266,6 @@ void EventSystem::pointerDown(int id, Vec2 p) {
     if (Dropdown::closeAllExcept(hit ? hit->getComponent<Dropdown>() : nullptr)) {
         d.pointerPress.reset();
         d.pointerDrag.reset();
-        d.rawPress.reset();
         return;
     }
 
@@ -275,7 +274,6 @@ void EventSystem::pointerDown(int id, Vec2 p) {
     Object* press = handlerObject<IPointerDownHandler>(hit);
     if (!press) press = handlerObject<IPointerClickHandler>(hit);
     d.pointerPress = press;
-    d.rawPress = hit;
     d.pointerDrag = handlerObject<IDragHandler>(hit);
     execute<IPointerDownHandler>(press, [&](IPointerDownHandler& x) { x.onPointerDown(d); });
 }
@@ -307,7 +305,6 @@ void EventSystem::pointerUp(int id, Vec2 p) {
     d.pressed = false;
     d.pointerPress.reset();
     d.pointerDrag.reset();
-    d.rawPress.reset();
     if (id >= 0) {
         // A lifted finger leaves whatever it was over.
         updateHover(d, nullptr);

@@ -27,9 +27,8 @@ struct PointerEventData {
     Handle<Object> pointerPress;
     Handle<Object> pointerEnter;
     Handle<Object> selectedObject;
-    // Internal: the object dragged by this pointer, the raw object hit at the press.
+    // Internal: the object dragged by this pointer.
     Handle<Object> pointerDrag;
-    Handle<Object> rawPress;
 };
 
 class IPointerDownHandler {

@@ -1,5 +1,7 @@
 #include "game/GameSetup.h"
 
+#include <optional>
+
 #include "engine/app/Application.h"
 #include "engine/audio/AudioModule.h"
 #include "engine/core/Engine.h"
@@ -21,7 +23,8 @@ namespace game {
 
 namespace {
 std::unique_ptr<engine::PhysicsWorld> gPhysics;
-}
+std::optional<engine::PhysicsWorld::Stats> gPhysicsStats;  // kept for the report at exit
+}  // namespace
 
 void setUp(engine::Application& app) {
     // The physics world runs in every mode (also --no-render); its layer pairs come from the
@@ -31,7 +34,19 @@ void setUp(engine::Application& app) {
         if (auto settings = a.engine().resources().load<engine::JsonAsset>("ProjectSettings"))
             if (settings->json.contains("physics")) gPhysics->configure(settings->json["physics"]);
     });
-    app.addShutdown([](engine::Application&) { gPhysics.reset(); });
+    app.addShutdown([](engine::Application&) {
+        if (gPhysics) gPhysicsStats = gPhysics->stats();
+        gPhysics.reset();
+    });
+    app.addReportSection([](nlohmann::json& r) {
+        if (!gPhysicsStats) return;
+        const auto& s = *gPhysicsStats;
+        r["physics"] = {{"steps", s.steps},
+                        {"bodies", s.bodies},
+                        {"colliders", s.colliders},
+                        {"meanStepMs", s.steps ? s.totalStepMs / double(s.steps) : 0.0},
+                        {"maxStepMs", s.maxStepMs}};
+    });
     sandbox::registerTypes();
     registerStreamingTypes();
     registerFlightTypes();

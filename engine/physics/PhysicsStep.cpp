@@ -288,6 +288,9 @@ void PhysicsWorld::physicsStep(float dt) {
     stats_.sweeps = sweeps;
     stats_.lastStepMs =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    stats_.maxStepMs = std::max(stats_.maxStepMs, stats_.lastStepMs);
+    stats_.totalStepMs += stats_.lastStepMs;
+    ++stats_.steps;
 }
 
 namespace {

@@ -74,6 +74,8 @@ class PhysicsWorld : public EngineModule {
     struct Stats {
         int bodies = 0, colliders = 0, joints = 0, contacts = 0, sweeps = 0;
         double lastStepMs = 0;  // wall time of the last physicsStep
+        double maxStepMs = 0, totalStepMs = 0;
+        long long steps = 0;
     };
     const Stats& stats() const { return stats_; }
 

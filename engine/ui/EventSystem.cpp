@@ -10,6 +10,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/ImGuiLayer.h"
 #include "engine/ui/ScreenPoints.h"
 #include "engine/ui/Selectable.h"
 
@@ -259,7 +260,9 @@ void EventSystem::pointerDown(int id, Vec2 p) {
     d.position = p;
     d.pressPosition = p;
     d.pressed = true;
-    Object* hit = raycast(p);
+    // A press on the developer panel is the panel's alone.
+    const ImGuiLayer* gui = ImGuiLayer::current();
+    Object* hit = gui && gui->coversPoint(p) ? nullptr : raycast(p);
     if (id == kMouseLeft || id >= 0) updateHover(d, hit);
 
     // A press outside an open drop-down list closes it and goes no further.

@@ -177,9 +177,21 @@ void ImGuiLayer::ensurePanel() {
                      ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoFocusOnAppearing);
 }
 
+bool ImGuiLayer::coversPoint(Vec2 p) const {
+    if (!panelShown_) return false;
+    const float y = static_cast<float>(screen::height()) - p.y;
+    return p.x >= panelMin_.x && p.x < panelMax_.x && y >= panelMin_.y && y < panelMax_.y;
+}
+
 void ImGuiLayer::guiEnd() {
     if (!inPass_) return;
-    if (panelOpen_) ImGui::End();
+    panelShown_ = panelOpen_;
+    if (panelOpen_) {
+        const ImVec2 pos = ImGui::GetWindowPos(), size = ImGui::GetWindowSize();
+        panelMin_ = {pos.x, pos.y};
+        panelMax_ = {pos.x + size.x, pos.y + size.y};
+        ImGui::End();
+    }
     inPass_ = false;
     panelOpen_ = false;
     ImGui::Render();

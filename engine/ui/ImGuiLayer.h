@@ -28,6 +28,9 @@ class ImGuiLayer : public EngineModule {
     bool inPass() const { return inPass_; }
     // Whether the frames are drawn (a GL context was found and the GL backend started).
     bool drawing() const { return glReady_; }
+    // Whether the panel drawn in the last frame covers screen point `p` (pixels, bottom-left
+    // origin): presses there belong to the panel, not to the pages under it.
+    bool coversPoint(Vec2 p) const;
     // Triangles of the last GUI frame (for the metrics overlay and tests).
     int lastTriangleCount() const { return lastTriangles_; }
 
@@ -61,6 +64,8 @@ class ImGuiLayer : public EngineModule {
     float scale_ = 1;
     int lastTriangles_ = 0;
     int rowId_ = 0;
+    bool panelShown_ = false;
+    Vec2 panelMin_{0}, panelMax_{0};  // ImGui coordinates (from the top-left)
 };
 
 }  // namespace engine

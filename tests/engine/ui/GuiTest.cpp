@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "UiTestSupport.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Gui.h"
 #include "engine/ui/ImGuiLayer.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 
 using namespace uitest;
 
@@ -46,13 +49,32 @@ TEST(Gui, ButtonsClickInTheGuiPassOnly) {
     for (int i = 0; i < 3; ++i) e.runFrame(kFrame);
     EXPECT_EQ(panel->clicks, 1);
 
+    // A page button under the panel does not hear presses that land on the panel.
+    engine::ui::EventSystem events;
+    e.addModule(&events);
+    engine::Object* canvas = e.createObject("Canvas");
+    canvas->addComponent<engine::ui::Canvas>();
+    engine::Object* under = e.createObject("Under");
+    under->transform().setParent(&canvas->transform(), false);
+    under->addComponent<engine::ui::RectTransform>()->stretch();
+    int pageClicks = 0;
+    under->addComponent<engine::ui::Button>()->onClick.addListener([&] { ++pageClicks; });
+    mouseDown(onButton);
+    e.runFrame(kFrame);
+    mouseUp(onButton);
+    for (int i = 0; i < 3; ++i) e.runFrame(kFrame);
+    EXPECT_EQ(panel->clicks, 2);
+    EXPECT_EQ(pageClicks, 0);
+
     const engine::Vec2 offPanel{1000, 100};
     mouseMove(offPanel);
     mouseDown(offPanel);
     mouseUp(offPanel);
     for (int i = 0; i < 3; ++i) e.runFrame(kFrame);
-    EXPECT_EQ(panel->clicks, 1);
-    EXPECT_EQ(panel->passes, 10);
+    EXPECT_EQ(panel->clicks, 2);
+    EXPECT_EQ(pageClicks, 1) << "off the panel, the page takes the press";
+    EXPECT_EQ(panel->passes, 14);
+    e.removeModule(&events);
     e.removeModule(&layer);
 }
 

@@ -235,6 +235,50 @@ TEST_F(Pointers, TheTopmostGraphicTakesThePointer) {
     EXPECT_EQ(rec.log, (Log{"enter -1", "down -1"}));
 }
 
+TEST_F(Pointers, AClickThatChangesThePageDoesNotPressTheNewPage) {
+    // Two pages with a button at the same place; each button switches to the other page.
+    engine::Object* canvas = w.engine.find("Canvas");
+    auto page = [&](const char* name) {
+        engine::Object* o = w.engine.createObject(name);
+        o->transform().setParent(&canvas->transform(), false);
+        auto* rt = o->addComponent<RectTransform>();
+        rt->sizeDelta = {300, 300};
+        rt->anchoredPosition = {-700, 0};  // x 110..410, y 390..690
+        return o->addComponent<Button>();
+    };
+    Button* a = page("PageA");
+    Button* b = page("PageB");
+    b->object().setActive(false);
+    int clicksA = 0, clicksB = 0;
+    a->onClick.addListener([&] {
+        ++clicksA;
+        a->object().setActive(false);
+        b->object().setActive(true);
+    });
+    b->onClick.addListener([&] { ++clicksB; });
+    click({260, 540});
+    EXPECT_EQ(clicksA, 1);
+    EXPECT_EQ(clicksB, 0);
+    EXPECT_FALSE(b->isPressed());
+    click({260, 540});
+    EXPECT_EQ(clicksB, 1) << "the next press reaches the new page";
+}
+
+TEST_F(Pointers, TheCanvasDrawnOnTopTakesThePointerFirst) {
+    Pad pad(w.engine);  // on a canvas of order 0
+    engine::Object* top = w.engine.createObject("TopCanvas");
+    top->addComponent<Canvas>()->sortOrder = 5;
+    engine::Object* cover = w.engine.createObject("Cover");
+    cover->transform().setParent(&top->transform(), false);
+    auto* rt = cover->addComponent<RectTransform>();
+    rt->anchorMin = rt->anchorMax = rt->pivot = {0, 0};
+    rt->sizeDelta = {1000, 1000};
+    cover->addComponent<Image>();
+    EXPECT_EQ(EventSystem::raycast({150, 150}), cover);
+    top->getComponent<Canvas>()->sortOrder = -1;
+    EXPECT_EQ(EventSystem::raycast({150, 150}), pad.object);
+}
+
 TEST_F(Pointers, SliderFollowsTheDraggingFinger) {
     auto* slider = w.engine.find("Canvas/Volume")->getComponent<Slider>();
     // Track 660..1260 with a 30-pixel handle radius: values span x = 690..1230.

@@ -51,17 +51,20 @@ void main() {
 )";
 
 const char* const kSkyVertex = R"(
-out vec2 vNdc;
+uniform mat4 uInvViewProj;  // from clip space to world directions (no translation)
+out vec3 vDir;
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    vNdc = p;
+    // The triangle has w = 1 everywhere, so the homogeneous direction interpolates exactly.
+    vec4 d = uInvViewProj * vec4(p, 1.0, 1.0);
+    vDir = d.xyz / d.w;
     gl_Position = vec4(p, 0.0, 1.0);
 }
 )";
 
+// Kept cheap per pixel (software rasterisers fill every pixel of it): no pow, no matrix.
 const char* const kSkyFragment = R"(
-in vec2 vNdc;
-uniform mat4 uInvViewProj;  // from clip space to world directions (no translation)
+in vec3 vDir;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 uniform vec3 uBottom;
@@ -71,20 +74,22 @@ uniform float uUseTex;
 uniform sampler2D uTex;
 out vec4 fragColor;
 void main() {
-    vec4 p = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-    vec3 d = normalize(p.xyz / p.w);
+    vec3 d = normalize(vDir);
     vec3 c;
     if (uUseTex > 0.5) {
         float u = atan(d.x, d.z) * 0.15915494 + 0.5;
         float v = asin(clamp(d.y, -1.0, 1.0)) * 0.31830989 + 0.5;
         c = texture(uTex, vec2(u, v)).rgb;
     } else if (d.y >= 0.0) {
-        c = mix(uHorizon, uTop, pow(d.y, 0.6));
+        c = mix(uHorizon, uTop, d.y * (2.0 - d.y));
     } else {
-        c = mix(uHorizon, uBottom, pow(-d.y, 0.4));
+        c = mix(uHorizon, uBottom, -d.y * (2.0 + d.y));
     }
     float s = max(dot(d, -uSunDir), 0.0);
-    c += uSunColor * (pow(s, 900.0) * 2.0 + pow(s, 12.0) * 0.12);
+    float s2 = s * s;
+    float s4 = s2 * s2;
+    float s12 = s4 * s4 * s4;
+    c += uSunColor * (smoothstep(0.9994, 0.9997, s) * 2.0 + s12 * 0.12);
     fragColor = vec4(c, 1.0);
 }
 )";

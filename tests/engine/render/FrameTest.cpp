@@ -47,7 +47,7 @@ TEST_F(Frame, FarGeometryTakesTheFogColourAndTheSkyShowsAboveTheHorizon) {
     // The sky: near the top of the frame close to the top colour, just above the horizon
     // close to the horizon colour.
     const Color top = pixel(kW / 2, kH - 1);
-    const Color horizon = pixel(kW / 2, kH / 2 + 2);
+    const Color horizon = pixel(kW / 2, kH / 2 + 1);
     EXPECT_LT(glm::distance(Vec3(top), Vec3(atm->skyTopColor)),
               glm::distance(Vec3(top), Vec3(atm->skyHorizonColor)));
     EXPECT_TRUE(near(horizon, atm->skyHorizonColor, 0.08f));

@@ -39,6 +39,11 @@ void PhysicsWorld::Impl::forget(const Collider& c) {
 
 void PhysicsWorld::Impl::detach(Collider& c) {
     if (c.part_) {
+        // The body is rebuilt at the next sync; until then its compound must not keep a shape
+        // that may be deleted.
+        if (btCompoundShape* compound = c.part_->compound_)
+            while (compound->getNumChildShapes() > 0)
+                compound->removeChildShapeByIndex(compound->getNumChildShapes() - 1);
         std::erase(c.part_->parts_, &c);
         c.part_->dirty_ = true;
         c.part_ = nullptr;

@@ -4,6 +4,7 @@
 #include <stb_image_write.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -195,6 +196,8 @@ void Renderer::handleWindowEvent(const void* ev) {
                (e.key.keysym.sym == SDLK_F11 ||
                 (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT)))) {
         setFullscreen(!fullscreen());
+    } else if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_F3) {
+        metrics_ = !metrics_;
     }
 }
 
@@ -309,6 +312,21 @@ void Renderer::takeDueScreenshots() {
         took = true;
     }
     if (took && shots_.empty() && onScreenshotsDone) onScreenshotsDone();
+}
+
+void Renderer::drawMetrics() {
+    Overlay2D& o = Overlay2D::instance();
+    const float ms = Engine::exists() ? Engine::current().time().unscaledDeltaTime() * 1000 : 0;
+    char line[256];
+    std::snprintf(line, sizeof line, "%.1f ms   %d draw calls   %lld triangles   quality %d\n%s",
+                  static_cast<double>(ms), lastStats_.drawCalls, lastStats_.triangles, quality_,
+                  ctx_->description().c_str());
+    const float size = 14 * std::max(1.0f, static_cast<float>(height_) / 720.0f);
+    const Vec2 m = o.measureText(line, size);
+    const Rect box{static_cast<float>(width_) - m.x - 20, static_cast<float>(height_) - m.y - 14,
+                   m.x + 12, m.y + 8};
+    o.drawRect(box, {0, 0, 0, 0.6f}, nullptr, {0, 0, 1, 1}, 4);
+    o.drawText(line, Rect{box.x + 6, box.y + 4, m.x + 1, m.y}, size, {1, 1, 1, 1});
 }
 
 void Renderer::drawLine(const Vec3& a, const Vec3& b, const Color& color) {

@@ -91,6 +91,11 @@ class Renderer : public EngineModule {
     std::size_t pendingScreenshots() const { return shots_.size(); }
     std::function<void()> onScreenshotsDone;
 
+    // The metrics readout in the top-right corner (F3 toggles it): frame time, draw calls,
+    // triangles, the GL in use.
+    void setMetricsVisible(bool on) { metrics_ = on; }
+    bool metricsVisible() const { return metrics_; }
+
     // A world-space line drawn in this frame only (colliders, zones, camera targets).
     void drawLine(const Vec3& a, const Vec3& b, const Color& color);
     static void line(const Vec3& a, const Vec3& b, const Color& color);
@@ -127,6 +132,9 @@ class Renderer : public EngineModule {
     int listener_ = 0;
     bool sleepAllowed_ = true;
     bool rendered_ = false;
+    bool metrics_ = false;
+    RenderStats lastStats_;  // for the readout: the frame before
+    void drawMetrics();
 };
 
 }  // namespace engine

@@ -141,10 +141,12 @@ void Renderer::render() {
 
     Overlay2D& o = Overlay2D::instance();
     o.runDrawCallbacks();
+    if (metrics_) drawMetrics();
     const auto os = o.flush(width_, height_);
     stats_.drawCalls += os.drawCalls;
     stats_.triangles += os.triangles;
     glBindVertexArray(0);
+    lastStats_ = stats_;
     rendered_ = true;
 }
 

@@ -9,6 +9,7 @@
 #include "RenderFixture.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Transform.h"
+#include "engine/platform/SdlEvents.h"
 #include "engine/render/BlobShadow.h"
 #include "engine/render/Overlay2D.h"
 #include "engine/render/SceneAtmosphere.h"
@@ -372,4 +373,64 @@ TEST_F(Frame, OpenGlEsContextRendersTheSameShaders) {
     frame();
     EXPECT_TRUE(near(pixel(kW / 2, kH / 2), {1, 0, 1, 1}));
     EXPECT_GT(renderer->stats().drawCalls, 2);
+}
+
+TEST_F(Frame, SkyMaterialAndTheNewestAtmosphereRule) {
+    Camera* cam = addCamera();
+    cam->clear = Camera::Clear::Sky;
+    auto* first = e->createObject("Day")->addComponent<SceneAtmosphere>();
+    first->skyTopColor = first->skyHorizonColor = first->skyBottomColor = {0, 0, 1, 1};
+    frame();
+    EXPECT_TRUE(near(pixel(kW / 2, kH - 2), {0, 0, 1, 1}));
+    // A world's sky material: a panorama texture, or gradient colours of its own.
+    auto* second = e->createObject("Dusk")->addComponent<SceneAtmosphere>();
+    EXPECT_EQ(SceneAtmosphere::current(), second) << "the most recently enabled one";
+    second->skyMaterial = std::make_shared<Material>(Material::Shader::Sky);
+    second->skyMaterial->setMainTexture(Texture::solid({1, 0, 0, 1}));
+    frame();
+    EXPECT_TRUE(near(pixel(kW / 2, kH - 2), {1, 0, 0, 1}));
+    second->skyMaterial->setMainTexture(nullptr);
+    second->skyMaterial->setColor("_TopColor", {0, 1, 0, 1});
+    second->skyMaterial->setColor("_HorizonColor", {0, 1, 0, 1});
+    frame();
+    EXPECT_TRUE(near(pixel(kW / 2, kH - 2), {0, 1, 0, 1}));
+    second->setEnabled(false);
+    frame();
+    EXPECT_TRUE(near(pixel(kW / 2, kH - 2), {0, 0, 1, 1})) << "back to the one still on";
+}
+
+TEST_F(Frame, ResizingKeepsTheScreenAndTheCameraInStep) {
+    Camera* cam = addCamera();
+    addBox({0, 0, 6}, {1, 1, 1}, unlit({1, 1, 1, 1}));
+    renderer->setSize(200, 300);
+    EXPECT_EQ(screen::width(), 200);
+    EXPECT_EQ(screen::height(), 300);
+    frame();
+    EXPECT_EQ(renderer->readPixels(0, 0, 1000, 1000).size(), 200u * 300u * 4u);
+    const Vec3 c = cam->worldToScreenPoint({0, 0, 5.5f});
+    EXPECT_NEAR(c.x, 100, 0.01f);
+    EXPECT_NEAR(c.y, 150, 0.01f);
+    EXPECT_TRUE(near(pixel(100, 150), {1, 1, 1, 1}));
+}
+
+TEST_F(Frame, MetricsReadoutTogglesWithF3) {
+    addCamera();
+    auto topRightLit = [&] {
+        const auto px = renderer->readPixels(kW - 120, kH - 40, 120, 40);
+        for (std::size_t i = 0; i < px.size(); i += 4)
+            if (px[i] > 200) return true;
+        return false;
+    };
+    frame();
+    EXPECT_FALSE(topRightLit());
+    SDL_Event ev{};
+    ev.type = SDL_KEYDOWN;
+    ev.key.keysym.sym = SDLK_F3;
+    sdl::inject(ev);
+    EXPECT_TRUE(renderer->metricsVisible());
+    frame();
+    EXPECT_TRUE(topRightLit());
+    sdl::inject(ev);
+    frame();
+    EXPECT_FALSE(topRightLit());
 }

@@ -55,8 +55,13 @@ void Engine::removeModule(EngineModule* module) {
 
 // ---- lifecycle ----------------------------------------------------------------------------
 
+Engine::CallbackScope::~CallbackScope() {
+    if (--engine.callbackDepth_ == 0 && !engine.inFrame_) engine.processRemovals();
+}
+
 void Engine::wakeComponent(Component& c) {
     if (c.awoken_) return;
+    CallbackScope scope(*this);
     c.awoken_ = true;
     c.awake();
     if (c.enabled_ && !c.destroyRequested_ && c.object_->activeInHierarchy()) enableComponent(c);
@@ -64,6 +69,7 @@ void Engine::wakeComponent(Component& c) {
 
 void Engine::enableComponent(Component& c) {
     if (c.isEnabledNow_) return;
+    CallbackScope scope(*this);
     c.isEnabledNow_ = true;
     c.liveIndex_ = live_.size();
     live_.push_back(&c);
@@ -101,6 +107,7 @@ void Engine::runPendingStarts() {
 
 void Engine::activateTree(Object& o) {
     if (!o.activeSelf_) return;
+    CallbackScope scope(*this);
     // Index loops: a step may add components or children.
     for (std::size_t i = 0; i < o.components_.size(); ++i) {
         Component& c = *o.components_[i];
@@ -234,14 +241,14 @@ void Engine::destroy(Object* object) {
         for (Transform* ch : o->transform_.children_) stack.push_back(&ch->object());
     }
     pendingObjectRemovals_.emplace_back(object);
-    if (!inFrame_) processRemovals();
+    if (!inFrame_ && callbackDepth_ == 0) processRemovals();
 }
 
 void Engine::destroy(Component* component) {
     if (!component || component->destroyRequested_) return;
     component->destroyRequested_ = true;
     pendingComponentRemovals_.emplace_back(component);
-    if (!inFrame_) processRemovals();
+    if (!inFrame_ && callbackDepth_ == 0) processRemovals();
 }
 
 void Engine::processRemovals() {

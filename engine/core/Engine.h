@@ -89,7 +89,8 @@ class Engine {
     Object* instantiate(const Object& original, Transform* parent = nullptr);
     // Makes the object a prefab describes.
     Object* instantiate(const JsonAsset& prefab, Transform* parent = nullptr);
-    // Requests removal at the end of the frame (at once when no frame is running).
+    // Requests removal at the end of the frame (when no frame is running: at once, or, from
+    // inside a created/enabled step, as soon as that step and the activation around it return).
     void destroy(Object* object);
     void destroy(Component* component);
     // Moves a root object (with its children) into the scene that survives scene loads.
@@ -112,6 +113,17 @@ class Engine {
 
     void activateTree(Object& object);
     void deactivateTree(Object& object);
+    // Marks a stretch of lifecycle calls made outside a frame (activation, a scene coming in):
+    // removals requested inside it wait until the outermost one ends, so a component that
+    // removes its own object while it is being created is never freed under its own feet.
+    struct CallbackScope {
+        explicit CallbackScope(Engine& e) : engine(e) { ++engine.callbackDepth_; }
+        ~CallbackScope();
+        CallbackScope(const CallbackScope&) = delete;
+        CallbackScope& operator=(const CallbackScope&) = delete;
+        Engine& engine;
+    };
+
     void wakeComponent(Component& c);
     void enableComponent(Component& c);
     void disableComponent(Component& c);
@@ -135,6 +147,7 @@ class Engine {
     std::vector<Handle<Object>> pendingObjectRemovals_;
     std::vector<Handle<Component>> pendingComponentRemovals_;
     bool inFrame_ = false;
+    int callbackDepth_ = 0;
 };
 
 }  // namespace engine

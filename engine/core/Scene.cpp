@@ -303,8 +303,12 @@ void SceneManager::activate(std::unique_ptr<Scene> scene, LoadMode mode, double 
     open_.push_back(std::move(scene));
     if (mode == LoadMode::Single || !active_) active_ = raw;
     raw->loaded_ = true;
-    for (Object* root : raw->rootObjects())
-        if (root->activeSelf() && !root->destroyRequested()) engine_.activateTree(*root);
+    {
+        // Removals asked for while the roots come alive wait until all of them have.
+        Engine::CallbackScope scope(engine_);
+        for (Object* root : raw->rootObjects())
+            if (root->activeSelf() && !root->destroyRequested()) engine_.activateTree(*root);
+    }
     records_.push_back({raw->name(), ms + msSince(t0)});
 }
 

@@ -146,6 +146,40 @@ TEST_F(Lifecycle, RemovingAComponentLeavesTheObject) {
     EXPECT_EQ(e.liveComponentCount(), 0u);
 }
 
+// A component that removes its own object while it is being created (a second copy of a
+// one-per-game object refusing itself), outside any frame: the removal waits until the
+// activation around it has returned, then happens at once.
+TEST_F(Lifecycle, RemovingItselfWhileBeingCreatedOutsideAFrame) {
+    struct Refuser : engine::Component {
+        void awake() override {
+            calls().push_back("refuse");
+            engine().destroy(&object());
+        }
+        void onEnable() override { calls().push_back("enabled"); }
+        void onDestroy() override { calls().push_back("destroyed"); }
+    };
+    auto* o = e.createObject("parent");
+    auto* child = e.createObject("child");
+    child->transform().setParent(&o->transform());
+    child->addComponent<Recorder>("c");
+    engine::Handle<engine::Object> h(o);
+    o->setActive(false);
+    o->addComponent<Refuser>();
+    calls().clear();
+    o->setActive(true);  // wakes the refuser first, then would go on to the child
+    EXPECT_FALSE(h) << "removed once the activation returned";
+    // The child, created before, is not enabled again on its way out.
+    EXPECT_EQ(calls(), (Calls{"refuse", "destroyed", "c.destroy"}));
+    // Adding it to a live object directly is the same.
+    calls().clear();
+    auto* o2 = e.createObject("other");
+    engine::Handle<engine::Object> h2(o2);
+    o2->addComponent<Refuser>();
+    EXPECT_FALSE(h2);
+    EXPECT_EQ(calls(), (Calls{"refuse", "destroyed"}));
+    e.runFrame(coretest::kStep);
+}
+
 TEST(Transforms, ReparentingKeepsOrResetsTheWorldPlacement) {
     engine::Engine e;
     auto* parent = e.createObject("P");

@@ -18,6 +18,7 @@
 #include "game/flight/FlightTypes.h"
 #include "game/sandbox/SandboxProbe.h"
 #include "game/scenes/WorldManagerScript.h"
+#include "game/state/GameStateTypes.h"
 
 namespace game {
 
@@ -73,6 +74,7 @@ void setUp(engine::Application& app) {
         engine::uninstallAudio(a.engine());
         engine::uninstallInput(a.engine());
     });
+    registerGameStateTypes();
     app.addReportSection([](nlohmann::json& r) {
         if (auto* f = FlightRecorder::last) r["flight"] = f->report();
     });

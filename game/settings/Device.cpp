@@ -1,0 +1,28 @@
+#include "game/settings/Device.h"
+
+namespace device {
+namespace {
+std::optional<bool> gTiltOverride;
+std::function<void(int)> gQualitySink;
+}  // namespace
+
+bool tiltSensorsPresent() {
+    if (gTiltOverride) return *gTiltOverride;
+    return false;  // the desktop build: no sensors until the input module reports them
+}
+
+void setRenderQualityLevel(int level) {
+    if (gQualitySink) {
+        gQualitySink(level);
+        return;
+    }
+}
+
+void overrideTiltSensors(std::optional<bool> present) {
+    gTiltOverride = present;
+}
+void onRenderQualityLevel(std::function<void(int)> sink) {
+    gQualitySink = std::move(sink);
+}
+
+}  // namespace device

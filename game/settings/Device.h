@@ -1,0 +1,21 @@
+// What the settings need to know about and do to the device: whether it has tilt sensors
+// (which decides the default control type) and the renderer's quality level. Tests replace
+// both answers so they can run on any machine.
+#pragma once
+
+#include <functional>
+#include <optional>
+
+namespace device {
+
+// True when the device has an accelerometer or a gyroscope.
+bool tiltSensorsPresent();
+// Sets the renderer's quality level (0 low, 1 medium, 2 high); ignored with no renderer.
+void setRenderQualityLevel(int level);
+
+// Tests: pin the sensor answer (nullopt: ask the device again), and watch quality changes
+// (an empty function: go back to the renderer).
+void overrideTiltSensors(std::optional<bool> present);
+void onRenderQualityLevel(std::function<void(int)> sink);
+
+}  // namespace device

@@ -1,0 +1,169 @@
+#include "game/settings/GameSettings.h"
+
+#include "engine/core/Log.h"
+#include "game/settings/AssetFields.h"
+#include "game/settings/Device.h"
+#include "game/settings/SettingsKeys.h"
+#include "game/settings/Store.h"
+
+namespace {
+
+// A stored enumeration value is used only when it names a value; anything else (written by a
+// damaged store or an older build) reads as the default, with a warning, and stays stored.
+template <class E>
+E storedEnum(const char* key, E fallback) {
+    const int raw = store::getInt(key, static_cast<int>(fallback));
+    const E v = static_cast<E>(raw);
+    if (engine::EnumNames<E>::nameOf(v)) return v;
+    engine::log::warning(std::string("settings: stored '") + key + "' = " + std::to_string(raw) +
+                         " is not a known value; using the default");
+    return fallback;
+}
+
+bool storedOnOff(const char* key, bool fallback) {
+    return store::getInt(key, fallback ? 1 : 0) != 0;
+}
+
+}  // namespace
+
+float GameSettings::sensitivity() {
+    if (sensitivityCached != -1.0f) return sensitivityCached;
+    sensitivityCached = store::getFloat(keys::sensitivity, defaultSencitivity);
+    return sensitivityCached;
+}
+void GameSettings::setSensitivity(float value) {
+    store::setFloat(keys::sensitivity, value);
+    sensitivityCached = value;
+}
+
+ControlType GameSettings::controlType() {
+    if (changedControlType != -1) return static_cast<ControlType>(changedControlType);
+    changedControlType = static_cast<int>(storedEnum(keys::controlType, defaultControlType));
+    return static_cast<ControlType>(changedControlType);
+}
+void GameSettings::setControlType(ControlType value) {
+    changedControlType = static_cast<int>(value);
+    store::setInt(keys::controlType, changedControlType);
+}
+
+Quality GameSettings::currentQuality() {
+    if (quality != -1) return static_cast<Quality>(quality);
+    quality = static_cast<int>(storedEnum(keys::quality, defaultQuality));
+    return static_cast<Quality>(quality);
+}
+void GameSettings::setCurrentQuality(Quality value) {
+    quality = static_cast<int>(value);
+    store::setInt(keys::quality, quality);
+}
+
+GameWorlds GameSettings::currentGameWorldType() {
+    if (_currentWorldType != -1) return static_cast<GameWorlds>(_currentWorldType);
+    _currentWorldType = static_cast<int>(storedEnum(keys::currentWorldType, GameWorlds::Mountains));
+    return static_cast<GameWorlds>(_currentWorldType);
+}
+void GameSettings::setCurrentGameWorldType(GameWorlds value) {
+    _currentWorldType = static_cast<int>(value);
+    store::setInt(keys::currentWorldType, _currentWorldType);
+}
+
+GameSoundState GameSettings::gameSoundState() {
+    return storedEnum(keys::gameSoundState, defaultGameSoundState);
+}
+void GameSettings::setGameSoundState(GameSoundState value) {
+    store::setInt(keys::gameSoundState, static_cast<int>(value));
+}
+
+bool GameSettings::musicState() {
+    return storedOnOff(keys::musicState, defaultMusicState);
+}
+void GameSettings::setMusicState(bool on) {
+    store::setInt(keys::musicState, on ? 1 : 0);
+}
+int GameSettings::music() {
+    return store::getInt(keys::music, defaultMusic);
+}
+void GameSettings::setMusic(int level) {
+    store::setInt(keys::music, level);
+}
+bool GameSettings::volumeState() {
+    return storedOnOff(keys::volumeState, defaultVolumeState);
+}
+void GameSettings::setVolumeState(bool on) {
+    store::setInt(keys::volumeState, on ? 1 : 0);
+}
+int GameSettings::volume() {
+    return store::getInt(keys::volume, defaultVolume);
+}
+void GameSettings::setVolume(int level) {
+    store::setInt(keys::volume, level);
+}
+bool GameSettings::soundState() {
+    return storedOnOff(keys::soundState, defaultSoundState);
+}
+void GameSettings::setSoundState(bool on) {
+    store::setInt(keys::soundState, on ? 1 : 0);
+}
+int GameSettings::sound() {
+    return store::getInt(keys::sound, defaultSound);
+}
+void GameSettings::setSound(int level) {
+    store::setInt(keys::sound, level);
+}
+
+void GameSettings::setQuality(Quality value) {
+    setCurrentQuality(value);
+    switch (value) {
+        case Quality::Low:
+            device::setRenderQualityLevel(0);
+            break;
+        case Quality::Medium:
+            device::setRenderQualityLevel(1);
+            break;
+        case Quality::High:
+            device::setRenderQualityLevel(2);
+            break;
+        default:
+            break;  // not a quality the renderer has: leave its level alone
+    }
+}
+
+std::shared_ptr<GameSettings> GameSettings::load(engine::ResourceStore& store,
+                                                 const std::string& path) {
+    auto doc = store.load<engine::JsonAsset>(path);
+    if (!doc) return nullptr;
+    registerGameTypes();
+    std::shared_ptr<GameSettings> s(new GameSettings());
+    const auto& j = doc->json;
+    const std::string& file = doc->file;
+    if (!j.is_object()) {
+        engine::log::error(file + ": a settings asset must be a JSON object; using defaults");
+        return s;
+    }
+    using assetfields::read;
+    read(j, "defaultSencitivity", s->defaultSencitivity, file);
+    // The control type suits the device: tilt where there are sensors, keys and mouse where
+    // there are none. The asset may give one value or one for each kind of device.
+    if (auto it = j.find("defaultControlType"); it != j.end() && it->is_object()) {
+        const char* which = device::tiltSensorsPresent() ? "withTilt" : "withoutTilt";
+        read(*it, which, s->defaultControlType, file + " (defaultControlType)");
+    } else {
+        read(j, "defaultControlType", s->defaultControlType, file);
+    }
+    read(j, "defaultQuality", s->defaultQuality, file);
+    read(j, "defaultGameSoundState", s->defaultGameSoundState, file);
+    read(j, "defaultMusicState", s->defaultMusicState, file);
+    read(j, "defaultMusic", s->defaultMusic, file);
+    read(j, "defaultVolumeState", s->defaultVolumeState, file);
+    read(j, "defaultVolume", s->defaultVolume, file);
+    read(j, "defaultSoundState", s->defaultSoundState, file);
+    read(j, "defaultSound", s->defaultSound, file);
+    read(j, "defaultGameWorld", s->defaultGameWorld, file);
+    read(j, "menuScene", s->menuScene, file);
+    read(j, "gameScene", s->gameScene, file);
+    return s;
+}
+
+void GameSettings::resetForTests() {
+    forgetInstance();
+    sensitivityCached = -1.0f;
+}

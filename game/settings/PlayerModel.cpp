@@ -1,0 +1,90 @@
+#include "game/settings/PlayerModel.h"
+
+#include "engine/core/Log.h"
+#include "game/settings/AssetFields.h"
+#include "game/settings/SettingsKeys.h"
+#include "game/settings/Store.h"
+
+engine::DateTime PlayerModel::getInstallDate() {
+    if (auto parsed = engine::DateTime::parse(store::getString(keys::installDate, "")))
+        return *parsed;
+    store::setString(keys::installDate, engine::DateTime::now().toString());
+    return engine::DateTime::now();
+}
+
+Suit PlayerModel::currentSuitType() {
+    if (_currentSuitType != -1) return static_cast<Suit>(_currentSuitType);
+    const int raw = store::getInt(keys::currentSuitType, static_cast<int>(Suit::Sports));
+    if (engine::EnumNames<Suit>::nameOf(static_cast<Suit>(raw))) {
+        _currentSuitType = raw;
+    } else {
+        engine::log::warning("settings: stored 'current_suit_type' = " + std::to_string(raw) +
+                             " is not a known suit; using Sports");
+        _currentSuitType = static_cast<int>(Suit::Sports);
+    }
+    return static_cast<Suit>(_currentSuitType);
+}
+void PlayerModel::setCurrentSuitType(Suit suit) {
+    _currentSuitType = static_cast<int>(suit);
+    store::setInt(keys::currentSuitType, _currentSuitType);
+}
+
+int PlayerModel::maxScore() {
+    return store::getInt(keys::maxScore, 0);
+}
+void PlayerModel::setMaxScore(int value) {
+    store::setInt(keys::maxScore, value);
+}
+
+int PlayerModel::money() {
+    return store::getInt(keys::money, defaultMoney);
+}
+void PlayerModel::setMoney(int value) {
+    store::setInt(keys::money, value);
+}
+void PlayerModel::earnMoney(int count) {
+    setMoney(money() + count);
+}
+bool PlayerModel::spendMoney(int count) {
+    const int have = money();
+    if (have < count) return false;
+    setMoney(have - count);
+    return true;
+}
+
+std::shared_ptr<PlayerModel> PlayerModel::load(engine::ResourceStore& store,
+                                               const std::string& path) {
+    auto doc = store.load<engine::JsonAsset>(path);
+    if (!doc) return nullptr;
+    registerGameTypes();
+    std::shared_ptr<PlayerModel> m(new PlayerModel());
+    const auto& j = doc->json;
+    const std::string& file = doc->file;
+    if (!j.is_object()) {
+        engine::log::error(file + ": a settings asset must be a JSON object; using defaults");
+        return m;
+    }
+    assetfields::read(j, "defaultMoney", m->defaultMoney, file);
+    assetfields::read(j, "defaultSuit", m->defaultSuit, file);
+    if (auto it = j.find("worldsPrices"); it != j.end()) {
+        if (!it->is_array()) {
+            assetfields::reportBad(file, "worldsPrices", "is not a list");
+        } else {
+            for (std::size_t i = 0; i < it->size(); ++i) {
+                const auto& e = (*it)[i];
+                const std::string where = file + " (worldsPrices[" + std::to_string(i) + "])";
+                WorldsPrice p;
+                if (!e.is_object() || !e.contains("gameWorld") || !e.contains("price") ||
+                    !assetfields::decode(e["gameWorld"], p.gameWorld) ||
+                    !assetfields::decode(e["price"], p.price)) {
+                    engine::log::error(where +
+                                       ": needs a world name and a whole-number price; "
+                                       "entry skipped");
+                    continue;
+                }
+                m->worldsPrices.push_back(p);
+            }
+        }
+    }
+    return m;
+}

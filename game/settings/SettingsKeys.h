@@ -1,0 +1,41 @@
+// Every key the game keeps in the device's settings store, in one place. The settings assets
+// own the first group; the game manager, the countdown and the result lists own the rest.
+// Keys are stored word for word as written here: renaming one loses the player's data.
+#pragma once
+
+namespace keys {
+
+// Settings (GameSettings)
+inline constexpr const char* sensitivity = "sensitivity";              // float
+inline constexpr const char* controlType = "control_type";             // int, a ControlType
+inline constexpr const char* quality = "quality";                      // int, a Quality
+inline constexpr const char* currentWorldType = "current_world_type";  // int, a GameWorlds
+inline constexpr const char* gameSoundState = "game_sound_state";      // int, a GameSoundState
+inline constexpr const char* musicState = "music_state";               // int, 1 on / 0 off
+inline constexpr const char* music = "music";                          // int, 0..100
+inline constexpr const char* volumeState = "volume_state";             // int, 1 on / 0 off
+inline constexpr const char* volume = "volume";                        // int, 0..100
+inline constexpr const char* soundState = "sound_state";               // int, 1 on / 0 off
+inline constexpr const char* sound = "sound";                          // int, 0..100
+
+// Player data (PlayerModel)
+inline constexpr const char* currentSuitType = "current_suit_type";               // int, a Suit
+inline constexpr const char* maxScore = "maxScore";                               // int
+inline constexpr const char* money = "money";                                     // int
+inline constexpr const char* installDate = "first_installation_datetime_string";  // date text
+
+// Score sum and the world-unlock countdown (GameManager, TimeColculator)
+inline constexpr const char* scores = "Scores";                  // int, running sum of scores
+inline constexpr const char* time = "Time";                      // int, seconds left; 0 = unset
+inline constexpr const char* insertTimeData = "InsertTimeData";  // date text of the first run
+inline constexpr const char* constatnInt = "ConstatnInt";        // int flag, 1 once recorded
+
+// Flight result lists, JSON text, one per world (HighScoerTable)
+inline constexpr const char* forestScores = "HighScoreTable";
+inline constexpr const char* mountainScores = "MountainScores";
+inline constexpr const char* skylandsScores = "avatarScores";
+inline constexpr const char* winterScores = "winterScores";
+inline constexpr const char* desertScores = "desertScores";
+inline constexpr const char* caveScores = "caveScores";
+
+}  // namespace keys

@@ -1,0 +1,27 @@
+#include "game/state/GameStateTypes.h"
+
+#include "engine/core/Reflection.h"
+#include "game/common/GameTypes.h"
+#include "game/scenes/IntroLoader.h"
+#include "game/scenes/IntroTitlePlayer.h"
+#include "game/scenes/PreLoader.h"
+#include "game/services/Ads.h"
+
+void registerGameStateTypes() {
+    registerGameTypes();
+    auto& types = engine::TypeRegistry::instance();
+    types.add<Ads>("Ads")
+        .method("loadInterstitial", &Ads::loadInterstitial)
+        .method("showInterstitial", &Ads::showInterstitial);
+    types.add<AdTest>("AdTest").method("test", &AdTest::test);
+    types.add<PreLoader>("PreLoader");
+    types.add<IntroTitlePlayer>("IntroTitlePlayer")
+        .field("title", &IntroTitlePlayer::title)
+        .field("seconds", &IntroTitlePlayer::seconds)
+        .field("frameRate", &IntroTitlePlayer::frameRate)
+        .field("playbackSpeed", &IntroTitlePlayer::playbackSpeed);
+    types.add<IntroLoader>("IntroLoader").field("video", &IntroLoader::video);
+    types.add<IntroLoaderScript>("IntroLoaderScript")
+        .field("video", &IntroLoaderScript::video)
+        .field("loading", &IntroLoaderScript::loading);
+}

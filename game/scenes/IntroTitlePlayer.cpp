@@ -11,7 +11,8 @@ std::int64_t IntroTitlePlayer::frameCount() const {
 
 std::int64_t IntroTitlePlayer::frame() const {
     if (ended_) return frameCount();
-    return std::min(frameCount(), static_cast<std::int64_t>(std::floor(elapsed_ * frameRate)));
+    return std::min(frameCount(), static_cast<std::int64_t>(static_cast<double>(elapsedMicros_) *
+                                                            1e-6 * static_cast<double>(frameRate)));
 }
 
 float IntroTitlePlayer::progress() const {
@@ -41,8 +42,10 @@ void IntroTitlePlayer::removeEndListener(int id) {
 
 void IntroTitlePlayer::update() {
     if (ended_) return;
-    elapsed_ += static_cast<double>(engine().time().unscaledDeltaTime()) * playbackSpeed;
-    if (elapsed_ < seconds) return;
+    // Whole microseconds, so that a 3 s clip ends after exactly 3 s of frames.
+    const double frameMicros = static_cast<double>(engine().time().unscaledDeltaTime()) * 1e6;
+    elapsedMicros_ += std::llround(std::round(frameMicros) * static_cast<double>(playbackSpeed));
+    if (elapsedMicros_ < std::llround(static_cast<double>(seconds) * 1e6)) return;
     ended_ = true;
     // A listener may remove itself (or another) while being told.
     const auto listeners = listeners_;

@@ -42,7 +42,7 @@ class IntroTitlePlayer : public engine::Component {
     void update() override;
 
   private:
-    double elapsed_ = 0;  // seconds of the sequence played
+    std::int64_t elapsedMicros_ = 0;  // time of the sequence played
     bool ended_ = false;
     bool mute_ = false;
     float volume_ = 1.0f;

@@ -1,5 +1,7 @@
 #include "game/settings/Device.h"
 
+#include "engine/input/Input.h"
+
 namespace device {
 namespace {
 std::optional<bool> gTiltOverride;
@@ -8,7 +10,7 @@ std::function<void(int)> gQualitySink;
 
 bool tiltSensorsPresent() {
     if (gTiltOverride) return *gTiltOverride;
-    return false;  // the desktop build: no sensors until the input module reports them
+    return engine::Input::accelerometerSupported() || engine::Input::gyroSupported();
 }
 
 void setRenderQualityLevel(int level) {

@@ -20,7 +20,7 @@ bool hasKey(const std::string& key);
 void deleteKey(const std::string& key);
 void flush();
 
-// Forgets every value (tests start each case on a fresh device).
+// Tests: closes the store and forgets every value (each case starts on a fresh device).
 void clearForTests();
 
 }  // namespace store

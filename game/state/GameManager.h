@@ -7,10 +7,12 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
 #include "engine/core/Transform.h"
+#include "game/common/GameTypes.h"
 
 // Scene components that register here; each is defined by its own subsystem.
 class AviatorManager;
@@ -29,6 +31,49 @@ class GameManager {
     // Shows or hides the in-game display's on-screen control buttons for the chosen control
     // type. Does nothing (and reads no settings) while no live display is registered.
     void refreshUIController();
+
+    // ---- operations of a flight and of the menus (GameManagerOps.cpp) -----------------------
+    // Forwarding to the registered scene components: each does nothing while its component is
+    // not registered or no longer exists.
+    void StartBoost(float value);                    // to the aviator manager
+    void openParachute();                            // to the aviator manager
+    void changeCamera();                             // to the camera manager: the next view
+    void deathTargetCamera();                        // to the camera manager: the death camera
+    void doGameOver();                               // to the crash detector
+    void getScore(GameWorlds currentLooKGameWorld);  // the result list shows that world's best
+    void bonusScore();                               // the in-game display flashes the bonus
+    // Requests an interstitial, then opens the end-of-flight page.
+    void doGameOverPage();
+
+    // The player's data asset (the same one as PlayerModel::instance()).
+    PlayerModel& getPlayerModel();
+    void setControllType(ControlType type);
+    void setSelectedWorld(GameWorlds gameWorld);
+    GameWorlds getSelectedWorld();
+    engine::Handle<engine::Transform> getPlayerTransform() const { return player; }
+    void changeSuit(bool /*stepVector*/) {}
+
+    // The flight's score: recomputed from the distance (distance / 100 * 19) plus the extreme
+    // bonuses of this flight, kept in totalScore and returned rounded and padded to at least
+    // five digits ("00190").
+    std::string getTotalDistance();
+    // Above 100 km/h adds 20 to the score and flashes the bonus; the points stay in the score
+    // for the rest of this flight.
+    void onExtremeBonus();
+
+    // The flight clock: started now; the whole seconds since then; and "mm:ss" of them.
+    void startTimer();
+    int getCurrentTime();
+    std::string getCurrentTimeText();
+
+    // Loads the selected world's scene, once per visit of the main menu (gameWorld).
+    void loadGame();
+
+    // Adds this flight's score (whole points) to the stored sum of all scores, flushes, and
+    // returns the stored sum (also kept in scoreSumMax).
+    int GetScoreSum();
+    // Seconds left on the world-unlock countdown; an unset countdown starts at 19200.
+    int GetTime();
 
     // Puts the whole record back to its first-use state: a fresh instance and every class-wide
     // field cleared. For tests and tools; the game itself never resets the record.
@@ -63,4 +108,12 @@ class GameManager {
   private:
     GameManager() = default;
     static GameManager* _instance;
+
+    // The extreme bonuses of this flight, kept apart from the distance score so the next
+    // recomputation does not wipe them; and what the score and distance were when last
+    // settled, to tell a new flight (both reset to 0) from points added since.
+    void settleBonus();
+    float flightBonus_ = 0;
+    float settledScore_ = 0;
+    float settledDistance_ = 0;
 };

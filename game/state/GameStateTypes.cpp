@@ -6,6 +6,7 @@
 #include "game/scenes/IntroTitlePlayer.h"
 #include "game/scenes/PreLoader.h"
 #include "game/services/Ads.h"
+#include "game/state/TimeColculator.h"
 
 void registerGameStateTypes() {
     registerGameTypes();
@@ -24,4 +25,8 @@ void registerGameStateTypes() {
     types.add<IntroLoaderScript>("IntroLoaderScript")
         .field("video", &IntroLoaderScript::video)
         .field("loading", &IntroLoaderScript::loading);
+    types.add<TimeColculator>("TimeColculator")
+        .field("insertTime", &TimeColculator::insertTime)
+        .method("InsertTime", &TimeColculator::InsertTime)
+        .method("TimeUpData", &TimeColculator::TimeUpData);
 }

@@ -1,0 +1,168 @@
+// The game manager's operations: forwarding requests to the current world's components,
+// the score and the flight clock, the Play load, the score sum and the world-unlock countdown.
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/core/Engine.h"
+#include "game/scenes/SceneLoaderScript.h"
+#include "game/services/Ads.h"
+#include "game/settings/GameSettings.h"
+#include "game/settings/PlayerModel.h"
+#include "game/settings/SettingsKeys.h"
+#include "game/settings/Store.h"
+#include "game/state/GameManager.h"
+
+namespace {
+
+float gameClock() {
+    return engine::Engine::exists() ? engine::Engine::current().time().time() : 0.0f;
+}
+
+// At least two digits, like "07" or "100".
+std::string twoDigits(long long v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%02lld", v);
+    return buf;
+}
+
+}  // namespace
+
+// ---- forwarding ---------------------------------------------------------------------------
+// The aviator manager, camera manager, crash detector, result list and in-game display are
+// built with their own subsystems; until one is, its registration stays empty and the request
+// is dropped here, as it is when a scene has none.
+
+void GameManager::StartBoost(float /*value*/) {
+    if (!aviatorManager) return;
+}
+
+void GameManager::openParachute() {
+    if (!aviatorManager) return;
+}
+
+void GameManager::changeCamera() {
+    if (!cameraManager) return;
+}
+
+void GameManager::deathTargetCamera() {
+    if (!cameraManager) return;
+}
+
+void GameManager::doGameOver() {
+    if (!hitChecker) return;
+}
+
+void GameManager::getScore(GameWorlds /*currentLooKGameWorld*/) {
+    if (!highScoerTable) return;
+}
+
+void GameManager::bonusScore() {
+    if (!gameUIScript) return;
+}
+
+void GameManager::doGameOverPage() {
+    if (Ads* ads = Ads::instance()) ads->showInterstitial();
+    // The end-of-flight page opens through the in-game page engine, once the game scene has
+    // one.
+}
+
+// ---- settings -----------------------------------------------------------------------------
+
+PlayerModel& GameManager::getPlayerModel() {
+    if (playerModel) return *playerModel;
+    // Loaded from the resource store and not kept here; the store and the asset's own
+    // singleton share it, so this is the player's one data asset.
+    if (!PlayerModel::privateInstance && engine::Engine::exists()) {
+        if (auto m = engine::Engine::current().resources().load<PlayerModel>(
+                std::string("Scriptables/") + PlayerModel::kTypeName))
+            return *m;
+    }
+    return PlayerModel::instance();
+}
+
+void GameManager::setControllType(ControlType type) {
+    GameSettings::instance().setControlType(type);
+}
+
+void GameManager::setSelectedWorld(GameWorlds gameWorld) {
+    GameSettings::instance().setCurrentGameWorldType(gameWorld);
+}
+
+GameWorlds GameManager::getSelectedWorld() {
+    return GameSettings::instance().currentGameWorldType();
+}
+
+// ---- score and clock ----------------------------------------------------------------------
+
+void GameManager::settleBonus() {
+    // Both the score and the distance go back to 0 when a new flight begins; whatever the score
+    // holds then is bonus points added since. Otherwise anything the score gained since it was
+    // last settled is bonus points (the extreme-bonus zones add to it directly).
+    if (totoalDistance < settledDistance_ || totalScore < settledScore_)
+        flightBonus_ = std::max(0.0f, totalScore);
+    else
+        flightBonus_ += totalScore - settledScore_;
+}
+
+std::string GameManager::getTotalDistance() {
+    settleBonus();
+    totalScore = totoalDistance / 100.0f * 19.0f + flightBonus_;
+    settledScore_ = totalScore;
+    settledDistance_ = totoalDistance;
+    // "00000": rounded half away from zero, at least five digits.
+    const long long whole = std::llround(totalScore);
+    char buf[32];
+    if (whole < 0)
+        std::snprintf(buf, sizeof buf, "-%05lld", -whole);
+    else
+        std::snprintf(buf, sizeof buf, "%05lld", whole);
+    return buf;
+}
+
+void GameManager::onExtremeBonus() {
+    if (currentSpeed > 100.0f) {
+        totalScore += 20.0f;
+        instance().bonusScore();
+    }
+}
+
+void GameManager::startTimer() {
+    startTime = gameClock();
+}
+
+int GameManager::getCurrentTime() {
+    // A clock started in an earlier run of the engine (or not at all) reads 0, never negative.
+    const float s = gameClock() - startTime;
+    return s > 0 ? static_cast<int>(s) : 0;
+}
+
+std::string GameManager::getCurrentTimeText() {
+    const long long s = getCurrentTime();
+    return twoDigits(s / 60) + ":" + twoDigits(s % 60);
+}
+
+// ---- menus ----------------------------------------------------------------------------------
+
+void GameManager::loadGame() {
+    if (!gameWorld) return;
+    SceneLoaderScript::loadGameScene(getSelectedWorld());
+    gameWorld = false;
+}
+
+int GameManager::GetScoreSum() {
+    const int sum = store::getInt(keys::scores, 0) + static_cast<int>(totalScore);
+    scoreSum = sum;
+    store::setInt(keys::scores, sum);
+    store::flush();
+    scoreSumMax = store::getInt(keys::scores, 0);
+    return scoreSumMax;
+}
+
+int GameManager::GetTime() {
+    const int t = store::getInt(keys::time, 0);
+    if (t != 0) return t;
+    store::setInt(keys::time, 19200);
+    store::flush();
+    return store::getInt(keys::time, 0);
+}

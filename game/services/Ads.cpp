@@ -1,7 +1,6 @@
 #include "game/services/Ads.h"
 
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
 #include "game/services/ServiceLayers.h"
 
 Ads::Ads() : appKey(services::configuredAdAppKey()) {}
@@ -21,10 +20,6 @@ void Ads::awake() {
 }
 
 void Ads::start() {
-    if (appKey.empty())
-        engine::log::warning(
-            "Ads: this build has no ad application key (configure WINGSUIT_AD_APP_KEY); "
-            "interstitials will not be served");
     auto& ads = services::adLayer();
     ads.initialise(appKey);
     ads.validateIntegration();

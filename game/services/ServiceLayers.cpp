@@ -1,22 +1,22 @@
 #include "game/services/ServiceLayers.h"
 
-#include "engine/core/Log.h"
-
-#ifndef WINGSUIT_AD_APP_KEY
-#define WINGSUIT_AD_APP_KEY ""
-#endif
+#include "engine/services/AdService.h"
+#include "engine/services/Analytics.h"
 
 namespace services {
 namespace {
 
-// Until the engine's ad layer is linked in: nothing is ever ready, so play goes on without ads.
-class NoAds : public AdLayer {
+// The engine's interstitial-ad service.
+class EngineAds : public AdLayer {
   public:
-    void initialise(const std::string&) override {}
-    void validateIntegration() override {}
-    void loadInterstitial() override {}
-    bool isInterstitialReady() override { return false; }
-    void showInterstitial() override {}
+    void initialise(const std::string& appKey) override { svc().init(appKey); }
+    void validateIntegration() override { svc().validateIntegration(); }
+    void loadInterstitial() override { svc().loadInterstitial(); }
+    bool isInterstitialReady() override { return svc().isInterstitialReady(); }
+    void showInterstitial() override { svc().showInterstitial(); }
+
+  private:
+    static engine::AdService& svc() { return engine::AdService::instance(); }
 };
 
 AdLayer* gOverride = nullptr;
@@ -25,8 +25,8 @@ std::function<void(const std::string&)> gSink;
 }  // namespace
 
 AdLayer& adLayer() {
-    static NoAds none;
-    return gOverride ? *gOverride : none;
+    static EngineAds engineAds;
+    return gOverride ? *gOverride : engineAds;
 }
 void useAdLayer(AdLayer* layer) {
     gOverride = layer;
@@ -37,13 +37,14 @@ void sendAnalyticsEvent(const std::string& name) {
         gSink(name);
         return;
     }
+    engine::Analytics::sendEvent(name);
 }
 void useAnalyticsSink(std::function<void(const std::string&)> sink) {
     gSink = std::move(sink);
 }
 
 const std::string& configuredAdAppKey() {
-    static const std::string key = WINGSUIT_AD_APP_KEY;
+    static const std::string key = engine::AdService::buildAppKey();
     return key;
 }
 

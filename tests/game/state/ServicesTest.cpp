@@ -3,6 +3,7 @@
 // event names.
 #include "StateTestSupport.h"
 #include "engine/core/Scene.h"
+#include "engine/services/AdService.h"
 #include "game/services/StatisticsUtil.h"
 
 namespace {
@@ -90,6 +91,33 @@ TEST_F(Services, AdTestCallsItsEmptyTestASecondLater) {
     EXPECT_TRUE(t->isInvoking("test"));
     for (int i = 0; i < 51; ++i) e.runFrame(statetest::kFrame);
     EXPECT_FALSE(t->isInvoking("test"));
+}
+
+// The same on the engine's own ad service: a load starts at once, nothing waits for it, and a
+// request once it is ready shows the page and starts the next load.
+TEST_F(Services, OnTheEnginesAdService) {
+    if (!engine::AdService::isValidAppKey(engine::AdService::buildAppKey()))
+        GTEST_SKIP() << "this build was configured without a usable ad application key";
+    services::useAdLayer(nullptr);
+    auto& svc = engine::AdService::instance();
+    svc.reset();
+    engine::Engine e(content.path());
+    engine::installAdService(e);
+    svc.setLoadSeconds(0.1f);
+    ASSERT_TRUE(e.scenes().loadScene("Intro"));
+    e.runFrame(statetest::kFrame);
+    EXPECT_TRUE(svc.initialised());
+    EXPECT_TRUE(svc.isLoading());
+    Ads::instance()->showInterstitial();  // Play pressed before one is ready: no ad, no wait
+    EXPECT_FALSE(svc.isShowing());
+    for (int i = 0; i < 10; ++i) e.runFrame(statetest::kFrame);
+    ASSERT_TRUE(svc.isInterstitialReady());
+    Ads::instance()->showInterstitial();
+    EXPECT_TRUE(svc.isShowing());
+    EXPECT_EQ(svc.shownCount(), 1);
+    EXPECT_TRUE(svc.isLoading()) << "the next one is on its way";
+    engine::uninstallAdService(e);
+    svc.reset();
 }
 
 TEST(Statistics, EventNamesCarryThePrefixAndPlatform) {

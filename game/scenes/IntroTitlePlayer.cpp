@@ -40,13 +40,26 @@ void IntroTitlePlayer::removeEndListener(int id) {
     std::erase_if(listeners_, [id](const auto& l) { return l.first == id; });
 }
 
+void IntroTitlePlayer::start() {
+    for (const auto& g : titleGraphics) authoredAlpha_.push_back(g ? g->color.w : 1.0f);
+    applyFade();
+}
+
+void IntroTitlePlayer::applyFade() {
+    const float f = fadeIn > 0 ? std::clamp(progress() / fadeIn, 0.0f, 1.0f) : 1.0f;
+    for (std::size_t i = 0; i < titleGraphics.size() && i < authoredAlpha_.size(); ++i)
+        if (auto* g = titleGraphics[i].get()) g->color.w = authoredAlpha_[i] * f;
+}
+
 void IntroTitlePlayer::update() {
     if (ended_) return;
     // Whole microseconds, so that a 3 s clip ends after exactly 3 s of frames.
     const double frameMicros = static_cast<double>(engine().time().unscaledDeltaTime()) * 1e6;
     elapsedMicros_ += std::llround(std::round(frameMicros) * static_cast<double>(playbackSpeed));
-    if (elapsedMicros_ < std::llround(static_cast<double>(seconds) * 1e6)) return;
-    ended_ = true;
+    const bool reachedEnd = elapsedMicros_ >= std::llround(static_cast<double>(seconds) * 1e6);
+    ended_ = reachedEnd;
+    applyFade();
+    if (!reachedEnd) return;
     // A listener may remove itself (or another) while being told.
     const auto listeners = listeners_;
     for (const auto& [id, fn] : listeners) fn(*this);

@@ -1,7 +1,8 @@
 // The intro's player: a timed title sequence that plays like the intro clip would, with a
 // frame number, a frame count, a playback speed, an audio track's mute and volume, and an
 // end-of-clip event that the intro components listen to. It runs in unscaled time, like a
-// clip, from its first frame.
+// clip, from its first frame, and fades its title graphics in over the opening part; with the
+// playback speed at 0 the frame it reached stays on screen.
 #pragma once
 
 #include <cstdint>
@@ -10,13 +11,17 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/ui/Graphic.h"
 
 class IntroTitlePlayer : public engine::Component {
   public:
     // ---- authored -----------------------------------------------------------------------
-    std::string title = "WINGSUIT";  // the line the sequence shows
-    float seconds = 3.0f;            // length of the sequence
-    float frameRate = 30.0f;         // frames per second of the sequence
+    float seconds = 3.0f;     // length of the sequence
+    float frameRate = 30.0f;  // frames per second of the sequence
+    float fadeIn = 0.4f;      // fraction of the sequence over which the title fades in
+    // The title's graphics: their authored opacity is reached at the end of the fade.
+    std::vector<engine::Handle<engine::ui::Graphic>> titleGraphics;
 
     // ---- playback -----------------------------------------------------------------------
     float playbackSpeed = 1.0f;  // 0 holds the current frame on screen
@@ -39,9 +44,12 @@ class IntroTitlePlayer : public engine::Component {
     void removeEndListener(int id);
 
   protected:
+    void start() override;
     void update() override;
 
   private:
+    void applyFade();
+    std::vector<float> authoredAlpha_;
     std::int64_t elapsedMicros_ = 0;  // time of the sequence played
     bool ended_ = false;
     bool mute_ = false;

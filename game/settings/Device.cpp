@@ -1,6 +1,7 @@
 #include "game/settings/Device.h"
 
 #include "engine/input/Input.h"
+#include "engine/render/Renderer.h"
 
 namespace device {
 namespace {
@@ -18,6 +19,7 @@ void setRenderQualityLevel(int level) {
         gQualitySink(level);
         return;
     }
+    if (auto* r = engine::Renderer::current()) r->setQualityLevel(level);
 }
 
 void overrideTiltSensors(std::optional<bool> present) {

@@ -17,9 +17,10 @@ void registerGameStateTypes() {
     types.add<AdTest>("AdTest").method("test", &AdTest::test);
     types.add<PreLoader>("PreLoader");
     types.add<IntroTitlePlayer>("IntroTitlePlayer")
-        .field("title", &IntroTitlePlayer::title)
         .field("seconds", &IntroTitlePlayer::seconds)
         .field("frameRate", &IntroTitlePlayer::frameRate)
+        .field("fadeIn", &IntroTitlePlayer::fadeIn)
+        .field("titleGraphics", &IntroTitlePlayer::titleGraphics)
         .field("playbackSpeed", &IntroTitlePlayer::playbackSpeed);
     types.add<IntroLoader>("IntroLoader").field("video", &IntroLoader::video);
     types.add<IntroLoaderScript>("IntroLoaderScript")

@@ -6,6 +6,8 @@
 #include "engine/core/Reflection.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Registration.h"
 #include "game/scenes/IntroLoader.h"
 #include "game/scenes/IntroTitlePlayer.h"
 
@@ -255,6 +257,30 @@ TEST_F(Intro, TheLoaderMutesForSoundsOffAndLoadsTheMenuAtTheEnd) {
     EXPECT_FALSE(e.findAll<IntroTitlePlayer>().at(0)->directAudioMute(0));
 }
 
+TEST_F(Intro, TheTitleFadesInAndTheLastFrameStays) {
+    engine::ui::registerTypes();
+    content.write("Scenes/Intro.json", R"({"objects": [
+        {"name": "Video", "id": "video", "components": [
+            {"type": "IntroTitlePlayer", "seconds": 1.0, "frameRate": 25, "fadeIn": 0.5,
+             "titleGraphics": ["title"]},
+            {"type": "IntroLoaderScript", "video": "video"}]},
+        {"name": "Title", "id": "title", "components": [
+            {"type": "Text", "text": "WINGSUIT", "color": [1, 1, 1, 0.8]}]}]})");
+    engine::Engine e(content.path());
+    ASSERT_TRUE(e.scenes().loadScene("Intro"));
+    auto* title = e.find("Title")->getComponent<engine::ui::Text>();
+    auto* player = e.findAll<IntroTitlePlayer>().at(0);
+    frames(e, 1);
+    EXPECT_NEAR(title->color.w, 0.8f * (0.0f / 0.5f), 1e-6) << "frame 0: not yet visible";
+    frames(e, 12);  // 0.26 s: frame 6 of 25, a little under half the fade
+    EXPECT_NEAR(title->color.w, 0.8f * (6.0f / 25.0f / 0.5f), 1e-5);
+    frames(e, 20);
+    EXPECT_FLOAT_EQ(title->color.w, 0.8f) << "the fade ends at the authored opacity";
+    frames(e, 17);
+    ASSERT_TRUE(player->ended());
+    EXPECT_FLOAT_EQ(title->color.w, 0.8f) << "and stays while the menu loads";
+}
+
 TEST_F(Intro, AnIntroWithoutItsClipGoesToTheMenu) {
     content.write("Scenes/Intro.json", R"({"objects": [
         {"name": "Video", "components": [{"type": "IntroLoaderScript"}]}]})");
@@ -269,6 +295,7 @@ TEST_F(Intro, AnIntroWithoutItsClipGoesToTheMenu) {
 // The game's own intro scene, as shipped, ends in the game's menu scene.
 TEST(GameIntro, TheShippedIntroReachesTheMenu) {
     statetest::resetProcessState();
+    engine::ui::registerTypes();
     engine::Engine e;
     ASSERT_TRUE(e.scenes().loadScene("Intro"));
     ASSERT_NE(Ads::instance(), nullptr) << "the intro carries the ads object";

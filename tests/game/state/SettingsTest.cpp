@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "StateTestSupport.h"
+#include "engine/render/Renderer.h"
 #include "game/settings/SettingsKeys.h"
 
 namespace {
@@ -207,6 +208,23 @@ TEST_F(Settings, SetQualityStoresTheValueAndSwitchesTheRenderer) {
         EXPECT_EQ(gs().currentQuality(), c.q);
         EXPECT_EQ(levels, c.levels) << c.stored;
     }
+}
+
+TEST_F(Settings, SetQualityReachesTheRenderer) {
+    engine::Engine e;
+    engine::RendererConfig config;
+    config.headless = true;
+    config.width = 64;
+    config.height = 36;
+    std::string error;
+    auto renderer = engine::Renderer::create(config, error);
+    if (!renderer) GTEST_SKIP() << "no GL context here: " << error;
+    gs().setQuality(Quality::High);
+    EXPECT_EQ(renderer->qualityLevel(), 2);
+    gs().setQuality(Quality::Low);
+    EXPECT_EQ(renderer->qualityLevel(), 0);
+    gs().setQuality(static_cast<Quality>(1));
+    EXPECT_EQ(renderer->qualityLevel(), 0) << "an unknown value leaves the level";
 }
 
 TEST_F(Settings, SpendMoneyNeedsEnoughAndChangesNothingOtherwise) {

@@ -1,5 +1,8 @@
 #include "game/settings/GameSettings.h"
 
+#include <set>
+#include <utility>
+
 #include "engine/core/Log.h"
 #include "game/settings/AssetFields.h"
 #include "game/settings/Device.h"
@@ -9,14 +12,17 @@
 namespace {
 
 // A stored enumeration value is used only when it names a value; anything else (written by a
-// damaged store or an older build) reads as the default, with a warning, and stays stored.
+// damaged store or an older build) reads as the default, with a warning (once per key and
+// value, since some of these are read every frame), and stays stored.
 template <class E>
 E storedEnum(const char* key, E fallback) {
     const int raw = store::getInt(key, static_cast<int>(fallback));
     const E v = static_cast<E>(raw);
     if (engine::EnumNames<E>::nameOf(v)) return v;
-    engine::log::warning(std::string("settings: stored '") + key + "' = " + std::to_string(raw) +
-                         " is not a known value; using the default");
+    static std::set<std::pair<std::string, int>> warned;
+    if (warned.emplace(key, raw).second)
+        engine::log::warning(std::string("settings: stored '") + key + "' = " +
+                             std::to_string(raw) + " is not a known value; using the default");
     return fallback;
 }
 

@@ -19,6 +19,8 @@
 #include "game/sandbox/SandboxProbe.h"
 #include "game/scenes/WorldManagerScript.h"
 #include "game/state/GameStateTypes.h"
+#include "game/world/TriggerInput.h"
+#include "game/world/WorldMeshes.h"
 
 namespace game {
 
@@ -75,6 +77,8 @@ void setUp(engine::Application& app) {
         engine::uninstallInput(a.engine());
     });
     registerGameStateTypes();
+    registerWorldTypes();
+    app.addSetup([](engine::Application& a) { world::addWorldMeshes(a.engine().resources()); });
     app.addReportSection([](nlohmann::json& r) {
         if (auto* f = FlightRecorder::last) r["flight"] = f->report();
     });

@@ -1,0 +1,39 @@
+#include "game/cameras/CameraManager.h"
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "game/state/GameManager.h"
+
+void CameraManager::awake() {
+    GameManager::cameraManager = this;
+}
+
+void CameraManager::start() {
+    ChangeCamera();
+}
+
+void CameraManager::ChangeCamera() {
+    if (virtualCameras.empty()) return;
+    for (std::size_t i = 0; i < virtualCameras.size(); ++i)
+        if (engine::Object* o = virtualCameras[i].get())
+            o->setActive(static_cast<int>(i) == cameraIndex);
+    cameraIndex = cameraIndex + 1 < static_cast<int>(virtualCameras.size()) ? cameraIndex + 1 : 0;
+}
+
+void CameraManager::changeCameraType() {
+    if (mainVirtualCamera) mainVirtualCamera->object().setActive(false);
+    if (deathVirtualCamera) {
+        deathVirtualCamera->object().setActive(true);
+        deathVirtualCamera->follow.reset();
+    }
+}
+
+void CameraManager::lateUpdate() {
+    if (!mainVirtualCamera) return;
+    const float v = GameManager::currentSpeed;
+    const float dt = std::clamp(engine().time().deltaTime(), 0.0f, 1.0f);
+    float f = mainVirtualCamera->fieldOfView;
+    f = f + (v / 3.0f + 70.0f - f) * dt;
+    mainVirtualCamera->fieldOfView = std::clamp(f, 40.0f, 150.0f);
+}

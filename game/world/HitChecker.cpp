@@ -1,0 +1,72 @@
+#include "game/world/HitChecker.h"
+
+#include "engine/core/Engine.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Joints.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Ragdoll.h"
+#include "game/flight/AviatorController.h"
+#include "game/flight/JointsPoseController.h"
+#include "game/state/GameManager.h"
+#include "game/world/AviatorRagdoll.h"
+
+void HitChecker::collectBodies() {
+    bodies.clear();
+    for (engine::Rigidbody* b : object().getComponentsInChildren<engine::Rigidbody>(true))
+        bodies.emplace_back(b);
+}
+
+void HitChecker::awake() {
+    GameManager::hitChecker = this;
+    // Hang points not set in the scene come from the aviator's ragdoll.
+    if (auto* rag = getComponent<AviatorRagdoll>(); rag && rag->ragdoll()) {
+        if (!rootBody) rootBody = rag->ragdoll()->body("Hips");
+        if (!leftHand) leftHand = rag->ragdoll()->body("HandL");
+        if (!rightHand) rightHand = rag->ragdoll()->body("HandR");
+    }
+    body = getComponent<engine::Rigidbody>();
+    if (body) body->setUseGravity(false);  // the flight controller moves it
+    collectBodies();
+    engine::Collider* own = getComponent<engine::Collider>();
+    for (auto& b : bodies) {
+        if (!b || b == body) continue;
+        b->setIsKinematic(true);
+        if (engine::Collider* limb = b->getComponent<engine::Collider>()) {
+            if (own && engine::PhysicsWorld::exists())
+                engine::PhysicsWorld::current().ignoreCollision(*own, *limb, true);
+            limb->setEnabled(false);
+        }
+    }
+}
+
+void HitChecker::DoGameOver() {
+    // One crash per flight: a second ground report (the limbs touching the ground checker as
+    // they fall) must not pin the hands again or start a second game-over.
+    if (crashed_) return;
+    crashed_ = true;
+    const bool parachute = controller && controller->parachuteIsOpened;
+    if (parachute) {
+        for (auto* hang : {rootBody.get(), leftHand.get(), rightHand.get()})
+            if (hang) hang->object().addComponent<engine::FixedJoint>();
+    }
+    if (body) engine().destroy(body.get());
+    if (engine::Collider* own = getComponent<engine::Collider>()) engine().destroy(own);
+    // The limbs fall and collide under the physics gravity.
+    collectBodies();
+    for (auto& b : bodies) {
+        if (!b || b == body) continue;
+        b->setIsKinematic(false);
+        b->setUseGravity(true);
+        if (engine::Collider* limb = b->getComponent<engine::Collider>()) limb->setEnabled(true);
+    }
+    if (controller) engine().destroy(controller.get());
+    if (posController) engine().destroy(posController.get());
+    startSequence(delayDoGameOver());
+}
+
+engine::Sequence HitChecker::delayDoGameOver() {
+    // The controller is still readable: its removal takes effect at the end of this frame.
+    if (!(controller && controller->parachuteIsOpened)) GameManager::instance().deathTargetCamera();
+    co_await engine::waitSeconds(5.0f);
+    GameManager::instance().doGameOverPage();
+}

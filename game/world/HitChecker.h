@@ -1,0 +1,38 @@
+// The end of a flight by a crash. While flying, the aviator is one body with one collider and
+// its limbs are a kinematic ragdoll with colliders off (the poses move them). At the crash the
+// main body goes, the limbs fall (or hang by the root and both hands under an open canopy), the
+// flight and pose controllers are removed, the death camera takes over, and 5 s later the
+// end-of-flight page opens.
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/physics/Rigidbody.h"
+
+class AviatorController;
+class JointsPoseController;
+
+class HitChecker : public engine::Component {
+  public:
+    engine::Handle<AviatorController> controller;
+    engine::Handle<JointsPoseController> posController;
+    std::vector<engine::Handle<engine::Rigidbody>> bodies;  // every body in the hierarchy
+    engine::Handle<engine::Rigidbody> body;                 // the object's own
+    engine::Handle<engine::Rigidbody> rootBody;             // hang points under the canopy
+    engine::Handle<engine::Rigidbody> leftHand;
+    engine::Handle<engine::Rigidbody> rightHand;
+
+    // Ends the flight by a crash (through the game manager's doGameOver). A second call after
+    // the crash does nothing.
+    void DoGameOver();
+    bool crashed() const { return crashed_; }
+
+  protected:
+    void awake() override;
+
+  private:
+    engine::Sequence delayDoGameOver();
+    void collectBodies();
+    bool crashed_ = false;
+};

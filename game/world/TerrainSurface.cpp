@@ -1,0 +1,100 @@
+#include "game/world/TerrainSurface.h"
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Layers.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+
+engine::Handle<TerrainSurface> TerrainSurface::current_;
+
+void TerrainSurface::awake() {
+    current_ = this;
+}
+
+void TerrainSurface::onDestroy() {
+    if (current_.get() == this) current_.reset();
+}
+
+bool TerrainSurface::heightAt(float x, float z, float& h) const {
+    if (!shape_ || !shape_->contains(x, z)) return false;
+    h = shape_->height(x, z);
+    return true;
+}
+
+void TerrainSurface::build(std::shared_ptr<world::TerrainShape> shape,
+                           const world::SurfaceColors& colors, int quadsPerChunk) {
+    shape_ = std::move(shape);
+    colors_ = colors;
+    chunker_ = std::make_unique<world::TerrainChunks>(*shape_, colors_, quadsPerChunk);
+    material_ = std::make_shared<engine::Material>(engine::Material::Shader::Lit);
+    material_->setColor("_Color", engine::Color(1, 1, 1, 1));
+    const int n = chunker_->chunksPerSide();
+    chunks_.clear();
+    chunks_.reserve(static_cast<std::size_t>(n) * n);
+    for (int cz = 0; cz < n; ++cz)
+        for (int cx = 0; cx < n; ++cx) {
+            engine::Object* o =
+                engine().createObject("Chunk " + std::to_string(cx) + "," + std::to_string(cz));
+            o->transform().setParent(&transform(), false);
+            o->setLayer(object().layer());
+            auto* r = o->addComponent<engine::MeshRenderer>();
+            r->material = material_;
+            r->castShadows = false;
+            Chunk c{cx, cz};
+            c.mesh = std::make_shared<engine::Mesh>();
+            r->mesh = c.mesh;
+            c.renderer = r;
+            chunks_.push_back(std::move(c));
+        }
+    updateLevels(true);
+    // The collider: the same heights as one heightfield, whose first sample sits at the
+    // object's origin, so its object stands at the shape's corner.
+    engine::Object* col = engine().createObject("Ground");
+    col->transform().setParent(&transform(), false);
+    col->transform().setLocalPosition({-shape_->size() * 0.5f, 0, -shape_->size() * 0.5f});
+    col->setLayer(object().layer());
+    auto* hf = col->addComponent<engine::HeightfieldCollider>();
+    hf->setHeights(shape_->samples(), shape_->samples(), shape_->heights(), shape_->spacing());
+    ground_ = col;
+}
+
+void TerrainSurface::remesh(Chunk& c, int level) {
+    world::ChunkGeometry g = chunker_->build(c.cx, c.cz, level);
+    c.mesh->setVertices(std::move(g.positions));
+    c.mesh->setNormals(std::move(g.normals));
+    c.mesh->setColors(std::move(g.colors));
+    c.mesh->setIndices(std::move(g.indices));
+    c.level = level;
+}
+
+void TerrainSurface::updateLevels(bool all) {
+    engine::Camera* cam = engine::Camera::main();
+    const engine::Vec3 eye = cam ? cam->transform().position() : transform().position();
+    // Re-mesh the chunks whose level is furthest from what they should be first.
+    std::vector<std::pair<int, std::size_t>> todo;
+    for (std::size_t i = 0; i < chunks_.size(); ++i) {
+        const int want = chunker_->levelFor(chunks_[i].cx, chunks_[i].cz, eye, fineDistance);
+        if (want != chunks_[i].level)
+            todo.push_back({-std::abs(want - chunks_[i].level) * 100 + want, i});
+    }
+    std::sort(todo.begin(), todo.end());
+    const std::size_t budget =
+        all ? todo.size() : static_cast<std::size_t>(std::max(rebuildsPerFrame, 1));
+    for (std::size_t k = 0; k < todo.size() && k < budget; ++k) {
+        Chunk& c = chunks_[todo[k].second];
+        remesh(c, chunker_->levelFor(c.cx, c.cz, eye, fineDistance));
+    }
+}
+
+void TerrainSurface::lateUpdate() {
+    if (chunker_) updateLevels(false);
+}
+
+std::size_t TerrainSurface::trianglesDrawnEstimate() const {
+    std::size_t t = 0;
+    for (const auto& c : chunks_) t += c.mesh ? c.mesh->triangleCount() : 0;
+    return t;
+}

@@ -1,0 +1,61 @@
+// The ground of a world: the generated shape drawn as chunks whose level of detail follows the
+// camera (fine near it, coarse far away), and the heightfield collider the aviator crashes
+// into. WorldTerrain::current() lets other components (tree scatters, the autopilot) read
+// the ground's height without a ray cast.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "game/world/TerrainChunks.h"
+#include "game/world/TerrainShape.h"
+
+namespace engine {
+class MeshRenderer;
+}
+
+class TerrainSurface : public engine::Component {
+  public:
+    // Builds the chunks' objects under this one and the collider. Call once, before the first
+    // frame (the world builder does).
+    void build(std::shared_ptr<world::TerrainShape> shape, const world::SurfaceColors& colors,
+               int quadsPerChunk);
+    float fineDistance = 350.0f;  // within this the finest level is used, units
+    int rebuildsPerFrame = 6;     // chunks re-meshed per frame at most (no hitches)
+
+    const world::TerrainShape* shape() const { return shape_.get(); }
+    // The ground of the active world (nullptr when none is loaded).
+    static TerrainSurface* current() { return current_.get(); }
+    // Ground height at world x, z, and whether the point lies on the terrain.
+    bool heightAt(float x, float z, float& h) const;
+    std::size_t chunkCount() const { return chunks_.size(); }
+    // The object that carries the heightfield collider (the ground checker goes there).
+    engine::Object* groundObject() const { return ground_.get(); }
+    std::size_t trianglesDrawnEstimate() const;
+
+  protected:
+    void awake() override;
+    void lateUpdate() override;
+    void onDestroy() override;
+
+  private:
+    struct Chunk {
+        int cx, cz;
+        int level = -1;
+        std::shared_ptr<engine::Mesh> mesh;
+        engine::Handle<engine::MeshRenderer> renderer;
+    };
+    void remesh(Chunk& c, int level);
+    void updateLevels(bool all);
+
+    std::shared_ptr<world::TerrainShape> shape_;
+    world::SurfaceColors colors_;
+    std::unique_ptr<world::TerrainChunks> chunker_;
+    std::vector<Chunk> chunks_;
+    std::shared_ptr<engine::Material> material_;
+    engine::Handle<engine::Object> ground_;
+    static engine::Handle<TerrainSurface> current_;
+};

@@ -1,0 +1,173 @@
+#include "game/world/WorldBuilder.h"
+
+#include <random>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Layers.h"
+#include "engine/core/Log.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/SceneAtmosphere.h"
+#include "game/scenes/WorldManagerScript.h"
+#include "game/scenes/WorldPartScript.h"
+#include "game/world/TerrainSurface.h"
+#include "game/world/TriggerInput.h"
+
+engine::Handle<WorldBuilder> WorldBuilder::current_;
+
+void WorldBuilder::onDestroy() {
+    if (current_.get() == this) current_.reset();
+}
+
+void WorldBuilder::awake() {
+    current_ = this;
+    def_ = engine().resources().load<world::WorldDefinition>(world);
+    if (!def_) {
+        engine::log::error("world '" + world + "' could not be loaded: the scene has no ground");
+        return;
+    }
+    auto shape =
+        std::make_shared<world::TerrainShape>(world::TerrainShape::generate(def_->terrain));
+    plan_ = world::planWorld(*shape, def_->terrain.peak, def_->peakSearch, def_->plan);
+
+    engine::Object* ground = engine().createObject("Terrain");
+    ground->transform().setParent(&transform(), false);
+    ground->setLayer(std::max(engine::layers::nameToLayer("Terrain"), 0));
+    auto* surface = ground->addComponent<TerrainSurface>();
+    surface->build(shape, def_->surface, def_->quadsPerChunk);
+    // Touching the ground ends the flight.
+    if (engine::Object* g = surface->groundObject())
+        g->addComponent<TriggerInput>()->triggerType = TriggerType::GroundChecker;
+
+    buildAtmosphere();
+    buildZones();
+    buildCoins();
+    buildParts();
+
+    if (aviator) {
+        // Carried objects keep their offset in the aviator's own axes.
+        const engine::Vec3 from = aviator->position();
+        const engine::Quat fromRot = aviator->rotation();
+        const engine::Quat toRot = engine::euler(0, plan_.heading, 0);
+        for (auto& t : carry) {
+            if (!t) continue;
+            const engine::Vec3 local = glm::inverse(fromRot) * (t->position() - from);
+            t->setPosition(plan_.jumpOff + toRot * local);
+            t->setRotation(toRot * glm::inverse(fromRot) * t->rotation());
+        }
+        aviator->setPosition(plan_.jumpOff);
+        aviator->setRotation(toRot);
+    }
+}
+
+void WorldBuilder::buildAtmosphere() {
+    const world::Atmosphere& a = def_->atmosphere;
+    engine::Object* sunObj = engine().createObject("Sun");
+    sunObj->transform().setParent(&transform(), false);
+    sunObj->transform().setRotation(engine::lookRotation(a.sunDirection));
+    auto* sun = sunObj->addComponent<engine::Light>();
+    sun->color = a.sunColor;
+    sun->intensity = a.sunIntensity;
+    auto* atm = object().addComponent<engine::SceneAtmosphere>();
+    atm->skyTopColor = a.skyTop;
+    atm->skyHorizonColor = a.skyHorizon;
+    atm->skyBottomColor = a.skyBottom;
+    atm->ambientColor = a.ambient;
+    atm->fogColor = a.fogColor;
+    atm->fogStart = a.fogStart;
+    atm->fogEnd = a.fogEnd;
+    atm->sun = sun;
+}
+
+void WorldBuilder::buildZones() {
+    const int layer = std::max(engine::layers::nameToLayer("Trigger"), 0);
+    std::shared_ptr<engine::Material> mark;
+    if (showZones) {
+        mark = std::make_shared<engine::Material>(engine::Material::Shader::Unlit);
+        mark->setColor("_Color", engine::Color(1.0f, 0.35f, 0.8f, 0.35f));
+    }
+    int n = 0;
+    for (const auto& z : plan_.zones) {
+        engine::Object* o = engine().createObject("Bonus zone " + std::to_string(++n));
+        o->transform().setParent(&transform(), false);
+        o->transform().setPosition(z.center);
+        o->transform().setRotation(engine::euler(0, z.heading, 0));
+        o->setLayer(layer);
+        auto* box = o->addComponent<engine::BoxCollider>();
+        box->size = z.size;
+        box->isTrigger = true;
+        o->addComponent<TriggerInput>()->triggerType = TriggerType::ExtremeBounsChecker;
+        if (mark) {
+            // Two thin posts either side of the zone's entry, like gates on a race line.
+            for (float side : {-0.5f, 0.5f}) {
+                engine::Object* post = engine().createObject("Post");
+                post->transform().setParent(&o->transform(), false);
+                post->transform().setLocalPosition({side * z.size.x, 0, -z.size.z * 0.5f});
+                post->transform().setLocalScale({1.5f, z.size.y * 0.5f, 1.5f});
+                auto* r = post->addComponent<engine::MeshRenderer>();
+                r->mesh = engine::Mesh::primitive("Cylinder");
+                r->material = mark;
+                r->castShadows = false;
+            }
+        }
+    }
+}
+
+void WorldBuilder::buildCoins() {
+    auto prefab = engine().resources().load<engine::JsonAsset>(coinPrefab);
+    if (!prefab) {
+        engine::log::error("world '" + world + "': missing coin prefab '" + coinPrefab + "'");
+        return;
+    }
+    engine::Object* coins = engine().createObject("Coins line");
+    coins->transform().setParent(&transform(), false);
+    for (const auto& line : plan_.coinLines)
+        for (const auto& p : line) {
+            engine::Object* c = engine().instantiate(*prefab, &coins->transform());
+            if (c) c->transform().setPosition(p);
+        }
+}
+
+void WorldBuilder::buildParts() {
+    auto* surface = TerrainSurface::current();
+    if (!surface || !surface->shape()) return;
+    const world::TerrainShape& s = *surface->shape();
+    engine::Object* partsRoot = engine().createObject("World parts");
+    partsRoot->transform().setParent(&transform(), false);
+    auto* streamer = partsRoot->addComponent<WorldManagerScript>();
+    streamer->distenc = def_->streamingRadius;
+    if (aviator) streamer->Player = &aviator->object();
+    std::mt19937 rng(def_->partsSeed);
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    const float half = s.size() * 0.5f * 0.98f;
+    const float range = std::max(s.maxHeight() - s.minHeight(), 1.0f);
+    int index = 0;
+    for (const world::PartKind& k : def_->parts) {
+        const std::string prefix = "WorldParts/worldPart";
+        const std::string name =
+            k.prefab.rfind(prefix, 0) == 0 ? k.prefab.substr(prefix.size()) : k.prefab;
+        int placed = 0;
+        for (int attempt = 0; attempt < k.count * 20 && placed < k.count; ++attempt) {
+            const float x = (unit(rng) * 2 - 1) * half, z = (unit(rng) * 2 - 1) * half;
+            const float h = s.height(x, z);
+            const float h01 = (h - s.minHeight()) / range;
+            if (h01 < k.minHeight01 || h01 > k.maxHeight01) continue;
+            if (1.0f - s.normal(x, z).y > k.maxSlope) continue;
+            // Keep the ledge clear.
+            if (glm::distance(engine::Vec2(x, z), engine::Vec2(plan_.jumpOff.x, plan_.jumpOff.z)) <
+                80)
+                continue;
+            engine::Object* p = engine().createObject("Part " + std::to_string(index));
+            p->transform().setParent(&partsRoot->transform(), false);
+            p->transform().setPosition({x, h - k.sink, z});
+            p->transform().setRotation(engine::euler(0, unit(rng) * 360, 0));
+            const float sc = k.minScale + (k.maxScale - k.minScale) * unit(rng);
+            p->transform().setLocalScale({sc, sc, sc});
+            auto* part = p->addComponent<WorldPartScript>();
+            part->index = index++;
+            part->name = name;  // registers itself with the streamer on its first frame
+            ++placed;
+        }
+    }
+}

@@ -1,0 +1,41 @@
+// Turns a world definition ("Worlds/Mountains") into the scene around the aviator when the
+// scene loads: the generated terrain with its collider and ground checker, the sky, fog and
+// sun, the extreme-bonus zones, the coins, and the world-part placeholders with their
+// streamer; and stands the aviator on the jump-off ledge facing the descent.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "game/world/WorldDefinition.h"
+#include "game/world/WorldPlan.h"
+
+class WorldBuilder : public engine::Component {
+  public:
+    std::string world = "Worlds/Mountains";
+    engine::Handle<engine::Transform> aviator;  // stood on the ledge; the streamer follows it
+    std::string coinPrefab = "Prefabs/Coin";
+    // Objects that go with the aviator to the ledge, keeping their place relative to it (the
+    // follow cameras).
+    std::vector<engine::Handle<engine::Transform>> carry;
+    bool showZones = true;  // faint markers where the bonus zones are
+
+    const world::WorldPlan& plan() const { return plan_; }
+    const world::WorldDefinition* definition() const { return def_.get(); }
+    static WorldBuilder* current() { return current_.get(); }
+
+  protected:
+    void awake() override;
+    void onDestroy() override;
+
+  private:
+    void buildAtmosphere();
+    void buildZones();
+    void buildCoins();
+    void buildParts();
+    std::shared_ptr<world::WorldDefinition> def_;
+    world::WorldPlan plan_;
+    static engine::Handle<WorldBuilder> current_;
+};

@@ -1,0 +1,15 @@
+// The game's own procedural meshes, put into the resource store at start-up under fixed names
+// so prefabs can use them: "Meshes/Pine" (trunk and three tiers of needles, about 50 units
+// tall), "Meshes/Rock" (a lumpy boulder, about 10 units across), "Meshes/Coin" (a disc).
+// Vertex colours carry their look; a white lit material shows them.
+#pragma once
+
+namespace engine {
+class ResourceStore;
+}
+
+namespace world {
+
+void addWorldMeshes(engine::ResourceStore& store);
+
+}  // namespace world

@@ -1,0 +1,51 @@
+#include "engine/core/Reflection.h"
+#include "game/cameras/AviatorCamera.h"
+#include "game/cameras/CameraManager.h"
+#include "game/flight/AviatorController.h"
+#include "game/world/AviatorRagdoll.h"
+#include "game/world/GroundScatter.h"
+#include "game/world/HitChecker.h"
+#include "game/world/TargetChecker.h"
+#include "game/world/TriggerInput.h"
+#include "game/world/WorldBuilder.h"
+
+void registerWorldTypes() {
+    auto& r = engine::TypeRegistry::instance();
+    r.add<HitChecker>("HitChecker")
+        .field("controller", &HitChecker::controller)
+        .field("posController", &HitChecker::posController)
+        .field("rootBody", &HitChecker::rootBody)
+        .field("leftHand", &HitChecker::leftHand)
+        .field("rightHand", &HitChecker::rightHand)
+        .method("DoGameOver", &HitChecker::DoGameOver);
+    r.add<AviatorRagdoll>("AviatorRagdoll")
+        .field("height", &AviatorRagdoll::height)
+        .field("totalMass", &AviatorRagdoll::totalMass);
+    r.add<TargetChecker>("TargetChecker").field("prize", &TargetChecker::prize);
+    r.add<TriggerInput>("TriggerInput")
+        .field("triggerType", &TriggerInput::triggerType)
+        .method("ExtremeChecker", &TriggerInput::ExtremeChecker)
+        .method("groundChecker", &TriggerInput::groundChecker);
+    r.add<WorldBuilder>("WorldBuilder")
+        .field("world", &WorldBuilder::world)
+        .field("aviator", &WorldBuilder::aviator)
+        .field("coinPrefab", &WorldBuilder::coinPrefab)
+        .field("carry", &WorldBuilder::carry)
+        .field("showZones", &WorldBuilder::showZones);
+    r.add<GroundScatter>("GroundScatter")
+        .field("count", &GroundScatter::count)
+        .field("radius", &GroundScatter::radius)
+        .field("minScale", &GroundScatter::minScale)
+        .field("maxScale", &GroundScatter::maxScale)
+        .field("sink", &GroundScatter::sink);
+    r.add<CameraManager>("CameraManager")
+        .field("virtualCameras", &CameraManager::virtualCameras)
+        .field("mainVirtualCamera", &CameraManager::mainVirtualCamera)
+        .field("deathVirtualCamera", &CameraManager::deathVirtualCamera)
+        .method("ChangeCamera", &CameraManager::ChangeCamera)
+        .method("changeCameraType", &CameraManager::changeCameraType);
+    r.add<AviatorCamera>("AviatorCamera")
+        .field("aviator", &AviatorCamera::aviator)
+        .field("damp", &AviatorCamera::damp)
+        .field("controller", &AviatorCamera::controller);
+}

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "engine/core/Engine.h"
+#include "game/cameras/CameraManager.h"
 #include "game/scenes/SceneLoaderScript.h"
 #include "game/services/Ads.h"
 #include "game/settings/GameSettings.h"
@@ -12,6 +13,7 @@
 #include "game/settings/SettingsKeys.h"
 #include "game/settings/Store.h"
 #include "game/state/GameManager.h"
+#include "game/world/HitChecker.h"
 
 namespace {
 
@@ -43,14 +45,17 @@ void GameManager::openParachute() {
 
 void GameManager::changeCamera() {
     if (!cameraManager) return;
+    cameraManager->ChangeCamera();
 }
 
 void GameManager::deathTargetCamera() {
     if (!cameraManager) return;
+    cameraManager->changeCameraType();
 }
 
 void GameManager::doGameOver() {
     if (!hitChecker) return;
+    hitChecker->DoGameOver();
 }
 
 void GameManager::getScore(GameWorlds /*currentLooKGameWorld*/) {

@@ -61,12 +61,12 @@ void HitChecker::DoGameOver() {
     }
     if (controller) engine().destroy(controller.get());
     if (posController) engine().destroy(posController.get());
-    startSequence(delayDoGameOver());
+    startSequence(delayDoGameOver(parachute));
 }
 
-engine::Sequence HitChecker::delayDoGameOver() {
-    // The controller is still readable: its removal takes effect at the end of this frame.
-    if (!(controller && controller->parachuteIsOpened)) GameManager::instance().deathTargetCamera();
+engine::Sequence HitChecker::delayDoGameOver(bool parachuteOpen) {
+    // The flag as it was at the crash (the controller goes at the end of this frame).
+    if (!parachuteOpen) GameManager::instance().deathTargetCamera();
     co_await engine::waitSeconds(5.0f);
     GameManager::instance().doGameOverPage();
 }

@@ -32,7 +32,7 @@ class HitChecker : public engine::Component {
     void awake() override;
 
   private:
-    engine::Sequence delayDoGameOver();
+    engine::Sequence delayDoGameOver(bool parachuteOpen);
     void collectBodies();
     bool crashed_ = false;
 };

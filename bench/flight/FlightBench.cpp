@@ -9,14 +9,16 @@
 #include "engine/core/Random.h"
 #include "engine/core/Reflection.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/render/RenderTypes.h"
 #include "game/flight/AviatorController.h"
 #include "game/flight/FlightTypes.h"
 #include "game/flight/JointsPoseController.h"
+#include "game/flight/SuitMembrane.h"
 #include "game/state/GameManager.h"
 
 namespace {
 
-// Components of modules the benchmark does not run (drawing) are left out of the prefab.
+// Components of modules the benchmark does not register are left out of the prefab.
 void keepRegistered(nlohmann::json& desc) {
     if (desc.contains("components")) {
         nlohmann::json kept = nlohmann::json::array();
@@ -39,6 +41,7 @@ struct FlyingAviator {
 
     FlyingAviator() {
         registerFlightTypes();
+        engine::registerRenderTypes();  // meshes and the suit's sheets, with nothing drawn
         engine::log::setConsoleLevel(engine::log::Level::Warning);
         engine::layers::define(9, "Player");
         engine::random::seed(1);
@@ -89,6 +92,16 @@ void BM_PoseBlendFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PoseBlendFrame);
+
+// The wingsuit's three sheets rebuilt from the joints, as every frame does after the blend.
+void BM_SuitMembranes(benchmark::State& state) {
+    FlyingAviator a;
+    auto sheets = a.aviator->getComponentsInChildren<SuitMembrane>();
+    for (auto _ : state)
+        for (auto* s : sheets) s->rebuild();
+    state.counters["sheets"] = static_cast<double>(sheets.size());
+}
+BENCHMARK(BM_SuitMembranes);
 
 void BM_PoseRequest(benchmark::State& state) {
     FlyingAviator a;

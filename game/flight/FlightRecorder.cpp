@@ -1,5 +1,6 @@
 #include "game/flight/FlightRecorder.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Engine.h"
@@ -37,9 +38,12 @@ void FlightRecorder::fixedUpdate() {
 }
 
 engine::Sequence FlightRecorder::sampler() {
-    for (;;) {
+    // Rows fall due at whole multiples of the interval from the flight's start, so long frames
+    // delay a row but never shift the ones after it.
+    for (int row = 1;; ++row) {
         addRow();
-        co_await engine::waitSeconds(trackInterval);
+        const float due = startTime_ + static_cast<float>(row) * trackInterval;
+        co_await engine::waitSeconds(std::max(0.0f, due - engine().time().time()));
     }
 }
 

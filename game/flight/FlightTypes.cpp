@@ -2,9 +2,12 @@
 
 #include "game/common/GameTypes.h"
 #include "game/flight/AviatorController.h"
+#include "game/flight/FlightRangeGround.h"
 #include "game/flight/FlightRangePilot.h"
 #include "game/flight/FlightRecorder.h"
 #include "game/flight/JointsPoseController.h"
+#include "game/flight/RangeFollowCamera.h"
+#include "game/flight/SuitMembrane.h"
 
 void registerFlightTypes() {
     registerGameTypes();
@@ -12,4 +15,7 @@ void registerFlightTypes() {
     AviatorController::registerType();
     FlightRecorder::registerType();
     FlightRangePilot::registerType();
+    SuitMembrane::registerType();
+    FlightRangeGround::registerType();
+    RangeFollowCamera::registerType();
 }

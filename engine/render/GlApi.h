@@ -23,7 +23,9 @@ const char* shaderHeader();
 
 // Compiles and links a program; on failure logs the compiler's message naming `name` and
 // returns 0.
-GLuint buildProgram(const std::string& name, const char* vertexBody, const char* fragmentBody);
+// `defines` ("#define SHADOWS\n") goes between the version header and the body.
+GLuint buildProgram(const std::string& name, const char* vertexBody, const char* fragmentBody,
+                    const char* defines = "");
 
 }  // namespace engine::gl
 

@@ -8,10 +8,10 @@ namespace {
 unsigned gGeneration = 0;
 Api gApi = Api::Core33;
 
-GLuint compile(const std::string& name, GLenum type, const char* body) {
-    const char* sources[2] = {shaderHeader(), body};
+GLuint compile(const std::string& name, GLenum type, const char* body, const char* defines) {
+    const char* sources[3] = {shaderHeader(), defines, body};
     GLuint s = glCreateShader(type);
-    glShaderSource(s, 2, sources, nullptr);
+    glShaderSource(s, 3, sources, nullptr);
     glCompileShader(s);
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -42,12 +42,14 @@ void setApi(Api a) {
 
 const char* shaderHeader() {
     if (gApi == Api::Core33) return "#version 330 core\n";
-    return "#version 300 es\nprecision highp float;\nprecision mediump sampler2D;\n";
+    return "#version 300 es\nprecision highp float;\nprecision mediump sampler2D;\n"
+           "precision highp sampler2DShadow;\n";
 }
 
-GLuint buildProgram(const std::string& name, const char* vertexBody, const char* fragmentBody) {
-    GLuint vs = compile(name, GL_VERTEX_SHADER, vertexBody);
-    GLuint fs = compile(name, GL_FRAGMENT_SHADER, fragmentBody);
+GLuint buildProgram(const std::string& name, const char* vertexBody, const char* fragmentBody,
+                    const char* defines) {
+    GLuint vs = compile(name, GL_VERTEX_SHADER, vertexBody, defines);
+    GLuint fs = compile(name, GL_FRAGMENT_SHADER, fragmentBody, defines);
     if (!vs || !fs) {
         if (vs) glDeleteShader(vs);
         if (fs) glDeleteShader(fs);

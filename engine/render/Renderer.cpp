@@ -58,27 +58,38 @@ std::unique_ptr<Renderer> Renderer::create(const RendererConfig& config0, std::s
     glGetIntegerv(GL_MAX_SAMPLES, &g.maxSamples);
 
     g.surface.id = gl::buildProgram("surface", shaders::kSurfaceVertex, shaders::kSurfaceFragment);
+    g.shadowed.id = gl::buildProgram("surface with shadows", shaders::kSurfaceVertex,
+                                     shaders::kSurfaceFragment, "#define SHADOWS\n");
+    g.depthProgram =
+        gl::buildProgram("shadow depth", shaders::kSurfaceVertex, shaders::kDepthFragment);
     g.sky.id = gl::buildProgram("sky", shaders::kSkyVertex, shaders::kSkyFragment);
     g.colorProgram = gl::buildProgram("lines", shaders::kColorVertex, shaders::kColorFragment);
     g.blobProgram = gl::buildProgram("blob shadow", shaders::kColorVertex, shaders::kBlobFragment);
-    if (!g.surface.id || !g.sky.id || !g.colorProgram || !g.blobProgram) {
+    if (!g.surface.id || !g.shadowed.id || !g.depthProgram || !g.sky.id || !g.colorProgram ||
+        !g.blobProgram) {
         error = std::string("the shaders do not compile for ") + r->ctx_->description() +
                 " (see the log)";
         return nullptr;
     }
-    auto& s = g.surface;
     auto u = [](GLuint p, const char* n) { return glGetUniformLocation(p, n); };
-    s.viewProj = u(s.id, "uViewProj");
-    s.camPos = u(s.id, "uCamPos");
-    s.sunDir = u(s.id, "uSunDir");
-    s.sunColor = u(s.id, "uSunColor");
-    s.ambient = u(s.id, "uAmbient");
-    s.color = u(s.id, "uColor");
-    s.uvST = u(s.id, "uUvST");
-    s.fog = u(s.id, "uFog");
-    s.lit = u(s.id, "uLit");
-    s.tex = u(s.id, "uTex");
-    s.fogColor = u(s.id, "uFogColor");
+    for (Gpu::Surface* sp : {&g.surface, &g.shadowed}) {
+        Gpu::Surface& s = *sp;
+        s.viewProj = u(s.id, "uViewProj");
+        s.camPos = u(s.id, "uCamPos");
+        s.sunDir = u(s.id, "uSunDir");
+        s.sunColor = u(s.id, "uSunColor");
+        s.ambient = u(s.id, "uAmbient");
+        s.color = u(s.id, "uColor");
+        s.uvST = u(s.id, "uUvST");
+        s.fog = u(s.id, "uFog");
+        s.lit = u(s.id, "uLit");
+        s.tex = u(s.id, "uTex");
+        s.fogColor = u(s.id, "uFogColor");
+        s.shadowVP = u(s.id, "uShadowVP");
+        s.shadowMap = u(s.id, "uShadowMap");
+        s.shadowTexel = u(s.id, "uShadowTexel");
+    }
+    g.depthViewProj = u(g.depthProgram, "uViewProj");
     auto& k = g.sky;
     k.invViewProj = u(k.id, "uInvViewProj");
     k.top = u(k.id, "uTop");
@@ -118,6 +129,10 @@ Renderer::~Renderer() {
     if (gpu_ && ctx_) {
         gpu_->deleteTargets();
         glDeleteProgram(gpu_->surface.id);
+        glDeleteProgram(gpu_->shadowed.id);
+        glDeleteProgram(gpu_->depthProgram);
+        glDeleteFramebuffers(1, &gpu_->shadowFbo);
+        glDeleteTextures(1, &gpu_->shadowTex);
         glDeleteProgram(gpu_->sky.id);
         glDeleteProgram(gpu_->colorProgram);
         glDeleteProgram(gpu_->blobProgram);

@@ -110,6 +110,7 @@ class Renderer : public EngineModule {
     struct Gpu;
     void resizeTargets();
     void drawCamera(Camera& cam);
+    bool drawShadowMap();
     void takeDueScreenshots();
     void handleWindowEvent(const void* sdlEvent);
 

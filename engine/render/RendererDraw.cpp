@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/core/Engine.h"
@@ -100,6 +101,7 @@ void Renderer::render() {
     Gpu& g = *gpu_;
     CameraBrain::stepAll();
     stats_ = {};
+    g.shadowReady = qualitySettings(quality_).shadowDetail >= 2 && drawShadowMap();
 
     const GLuint sceneTarget = g.separateScene ? g.sceneFbo : g.frameFbo;
     glBindFramebuffer(GL_FRAMEBUFFER, sceneTarget);
@@ -148,6 +150,88 @@ void Renderer::render() {
     glBindVertexArray(0);
     lastStats_ = stats_;
     rendered_ = true;
+}
+
+// The sun's shadow map around the main camera's view of the aviator: small shadow casters
+// (the aviator, rocks, crates) within kShadowReach of a point ahead of the main camera. Large
+// meshes (terrain) only receive, so the depth pass stays cheap.
+bool Renderer::drawShadowMap() {
+    constexpr float kShadowReach = 40.0f;  // half-size of the shadowed square, units
+    Gpu& g = *gpu_;
+    Camera* cam = Camera::main();
+    const Lighting L = currentLighting();
+    if (!cam || glm::length(L.sunColor) < 1e-4f) return false;
+    if (!g.shadowFbo) {
+        glGenTextures(1, &g.shadowTex);
+        glBindTexture(GL_TEXTURE_2D, g.shadowTex);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, g.shadowSize, g.shadowSize, 0,
+                     GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        glGenFramebuffers(1, &g.shadowFbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, g.shadowFbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, g.shadowTex, 0);
+        const GLenum none = GL_NONE;
+        glDrawBuffers(1, &none);
+        glReadBuffer(GL_NONE);
+    }
+    const Transform& ct = cam->transform();
+    const Vec3 focus = ct.position() + ct.forward() * (kShadowReach * 0.6f);
+    // Casters near the focus.
+    std::vector<const MeshRenderer*> casters;
+    for (const MeshRenderer* r : MeshRenderer::allEnabled()) {
+        if (!r->castShadows || !r->mesh || r->mesh->vertexCount() == 0) continue;
+        const Vec4 s = r->worldBoundingSphere();
+        if (s.w > kShadowReach || glm::length(Vec3(s) - focus) > kShadowReach * 1.5f + s.w)
+            continue;
+        const Material* m = r->materialFor(0);
+        if (m && m->transparent) continue;
+        casters.push_back(r);
+    }
+    if (casters.empty()) return false;
+    // The sun's view, its square snapped to whole texels so shadows do not shimmer as we fly.
+    const Vec3 up = std::abs(L.sunDir.y) > 0.99f ? axis::forward : axis::up;
+    const Mat4 view = glm::lookAt(Vec3(0), L.sunDir, up);
+    Vec3 f = Vec3(view * Vec4(focus, 1));
+    const float texel = 2 * kShadowReach / static_cast<float>(g.shadowSize);
+    f.x = std::floor(f.x / texel) * texel;
+    f.y = std::floor(f.y / texel) * texel;
+    const Mat4 proj = glm::ortho(f.x - kShadowReach, f.x + kShadowReach, f.y - kShadowReach,
+                                 f.y + kShadowReach, -f.z - 1000.0f, -f.z + 1000.0f);
+    g.shadowVP = proj * view;
+
+    glBindFramebuffer(GL_FRAMEBUFFER, g.shadowFbo);
+    glViewport(0, 0, g.shadowSize, g.shadowSize);
+    glDisable(GL_SCISSOR_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(2.0f, 4.0f);
+    glUseProgram(g.depthProgram);
+    glUniformMatrix4fv(g.depthViewProj, 1, GL_FALSE, glm::value_ptr(g.shadowVP));
+    for (const MeshRenderer* r : casters) {
+        gl::uploadMesh(*r->mesh);
+        const auto& mg = r->mesh->gpu();
+        glBindVertexArray(mg.vao);
+        for (int i = 4; i < 8; ++i) glDisableVertexAttribArray(static_cast<GLuint>(i));
+        setModel(r->transform().localToWorldMatrix());
+        std::size_t count = 0;
+        for (std::size_t c : mg.subCounts) count += c;
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT, nullptr);
+        ++stats_.drawCalls;
+        stats_.triangles += static_cast<long long>(count / 3);
+    }
+    glBindVertexArray(0);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    return true;
 }
 
 void Renderer::drawCamera(Camera& cam) {
@@ -229,8 +313,15 @@ void Renderer::drawCamera(Camera& cam) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glFrontFace(GL_CW);  // the game's front faces wind clockwise; the view mirrors z
-    glUseProgram(g.surface.id);
-    const auto& S = g.surface;
+    const auto& S = g.shadowReady ? g.shadowed : g.surface;
+    glUseProgram(S.id);
+    if (g.shadowReady) {
+        glUniformMatrix4fv(S.shadowVP, 1, GL_FALSE, glm::value_ptr(g.shadowVP));
+        glUniform1i(S.shadowMap, 1);
+        glUniform1f(S.shadowTexel, 0.75f / static_cast<float>(g.shadowSize));
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, g.shadowTex);
+    }
     glUniformMatrix4fv(S.viewProj, 1, GL_FALSE, glm::value_ptr(vp));
     glUniform3fv(S.camPos, 1, glm::value_ptr(camPos));
     glUniform3fv(S.sunDir, 1, glm::value_ptr(L.sunDir));
@@ -421,7 +512,7 @@ void Renderer::drawCamera(Camera& cam) {
 
     // Transparent surfaces, far to near.
     if (!transparent.empty()) {
-        glUseProgram(g.surface.id);
+        glUseProgram(S.id);
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
         glDepthMask(GL_FALSE);

@@ -19,7 +19,14 @@ struct Renderer::Gpu {
     struct Surface {
         GLuint id = 0;
         GLint viewProj, camPos, sunDir, sunColor, ambient, color, uvST, fog, lit, tex, fogColor;
-    } surface;
+        GLint shadowVP = -1, shadowMap = -1, shadowTexel = -1;
+    } surface, shadowed;  // shadowed: the variant that reads the sun's shadow map
+    // The sun's shadow map (high quality): depth texture, its framebuffer, the depth program.
+    GLuint shadowFbo = 0, shadowTex = 0, depthProgram = 0;
+    GLint depthViewProj = -1;
+    int shadowSize = 2048;
+    bool shadowReady = false;  // drawn this frame
+    Mat4 shadowVP{1};
     struct Sky {
         GLuint id = 0;
         GLint invViewProj, top, horizon, bottom, sunDir, sunColor, useTex, tex;

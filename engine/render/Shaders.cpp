@@ -23,14 +23,26 @@ uniform float uLit;       // 1 lit, 0 unlit
 out vec2 vUv;
 out vec4 vColor;
 out float vFog;
+#ifdef SHADOWS
+uniform mat4 uShadowVP;   // world to the sun's shadow map (0..1 after the divide)
+out vec3 vShadow;
+out vec3 vSun;            // the sun's share of the colour, dimmed per pixel in shadow
+#endif
 void main() {
     mat4 m = mat4(aM0, aM1, aM2, aM3);
     vec4 wp = m * vec4(aPos, 1.0);
     gl_Position = uViewProj * wp;
     vec3 n = normalize(mat3(m) * aNormal);
     float d = max(dot(n, -uSunDir), 0.0);
+    vec3 albedo = aColor.rgb * uColor.rgb;
+#ifdef SHADOWS
+    vec3 light = mix(vec3(1.0), uAmbient, uLit);
+    vSun = albedo * uSunColor * (d * uLit);
+    vShadow = (uShadowVP * wp).xyz * 0.5 + 0.5;
+#else
     vec3 light = mix(vec3(1.0), uAmbient + uSunColor * d, uLit);
-    vColor = vec4(aColor.rgb * uColor.rgb * light, aColor.a * uColor.a);
+#endif
+    vColor = vec4(albedo * light, aColor.a * uColor.a);
     vUv = aUv * uUvST.xy + uUvST.zw;
     float dist = length(wp.xyz - uCamPos);
     vFog = uFog.z * clamp((dist - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
@@ -43,10 +55,36 @@ in vec4 vColor;
 in float vFog;
 uniform sampler2D uTex;
 uniform vec3 uFogColor;
+#ifdef SHADOWS
+in vec3 vShadow;
+in vec3 vSun;
+uniform sampler2DShadow uShadowMap;
+uniform float uShadowTexel;
+#endif
 out vec4 fragColor;
 void main() {
+#ifdef SHADOWS
+    float lit = 1.0;
+    if (all(greaterThan(vShadow, vec3(0.0))) && all(lessThan(vShadow, vec3(1.0)))) {
+        vec3 p = vShadow - vec3(0.0, 0.0, 0.0015);
+        float o = uShadowTexel;
+        lit = 0.25 * (texture(uShadowMap, p + vec3(-o, -o, 0.0)) +
+                      texture(uShadowMap, p + vec3(o, -o, 0.0)) +
+                      texture(uShadowMap, p + vec3(-o, o, 0.0)) +
+                      texture(uShadowMap, p + vec3(o, o, 0.0)));
+    }
+    vec4 c = texture(uTex, vUv) * vec4(vColor.rgb + vSun * lit, vColor.a);
+#else
     vec4 c = texture(uTex, vUv) * vColor;
+#endif
     fragColor = vec4(mix(c.rgb, uFogColor, vFog), c.a);
+}
+)";
+
+const char* const kDepthFragment = R"(
+out vec4 fragColor;
+void main() {
+    fragColor = vec4(1.0);
 }
 )";
 

@@ -8,6 +8,8 @@ namespace engine::shaders {
 // are worked out per vertex (llvmpipe and phones are bound by vertex work, so it stays small).
 extern const char* const kSurfaceVertex;
 extern const char* const kSurfaceFragment;
+// The sun's shadow map: depth only (with kSurfaceVertex).
+extern const char* const kDepthFragment;
 // The sky behind everything: a full-screen triangle and a gradient or panorama per pixel.
 extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;

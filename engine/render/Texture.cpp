@@ -36,6 +36,7 @@ std::shared_ptr<Texture> Texture::fromFile(const std::string& file) {
     int w = 0, h = 0, n = 0;
     stbi_set_flip_vertically_on_load(1);  // bottom row first, as OpenGL reads it
     unsigned char* data = stbi_load(file.c_str(), &w, &h, &n, 4);
+    stbi_set_flip_vertically_on_load(0);  // stb's flag is process-wide: leave it as found
     if (!data) {
         log::error("texture " + file + ": cannot be decoded (" + stbi_failure_reason() + ")");
         return nullptr;

@@ -21,7 +21,9 @@ struct RunResult {
 };
 
 RunResult wingsuit(const std::string& env, const std::string& args) {
-    const std::string cmd = env + " " + WINGSUIT_BINARY + " " + args + " 2>&1";
+    // The child picks its own GL (a forced one would hide the fall-back) and stays silent.
+    const std::string cmd = "env -u WINGSUIT_GL SDL_AUDIODRIVER=dummy " + env + " " +
+                            WINGSUIT_BINARY + " " + args + " 2>&1";
     RunResult r{-1, {}};
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;

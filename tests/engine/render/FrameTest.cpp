@@ -11,6 +11,7 @@
 #include "engine/core/Transform.h"
 #include "engine/platform/SdlEvents.h"
 #include "engine/render/BlobShadow.h"
+#include "engine/render/Light.h"
 #include "engine/render/Overlay2D.h"
 #include "engine/render/SceneAtmosphere.h"
 
@@ -433,4 +434,31 @@ TEST_F(Frame, MetricsReadoutTogglesWithF3) {
     sdl::inject(ev);
     frame();
     EXPECT_FALSE(topRightLit());
+}
+
+TEST_F(Frame, HighQualityCastsSunShadowsOfSmallObjects) {
+    Camera* cam = addCamera({0, 10, -10}, 60, {35, 0, 0});
+    auto* sun = e->createObject("Sun")->addComponent<Light>();
+    sun->transform().setEulerAngles({90, 0, 0});  // straight down
+    sun->color = {1, 1, 1, 1};
+    auto* atm = e->createObject("Atmosphere")->addComponent<SceneAtmosphere>();
+    atm->fog = false;
+    atm->ambientColor = {0.2f, 0.2f, 0.2f, 1};
+    auto lit = std::make_shared<Material>(Material::Shader::Lit);
+    addBox({0, -0.5f, 10}, {80, 1, 80}, lit);  // the ground: too big to cast
+    addBox({0, 3, 5}, {2, 2, 2}, lit);         // a crate in the air
+    const Vec3 under = cam->worldToScreenPoint({0, 0, 5});
+    const Vec3 aside = cam->worldToScreenPoint({3, 0, 5});
+    for (int level : {1, 2}) {
+        renderer->setQualityLevel(level);
+        frame();
+        const float u = pixel(int(under.x), int(under.y)).x;
+        const float a = pixel(int(aside.x), int(aside.y)).x;
+        EXPECT_GT(a, 0.9f) << "level " << level << ": sunlit ground";
+        if (level == 2) {
+            EXPECT_NEAR(u, 0.2f, 0.05f) << "in the crate's shadow only ambient light is left";
+        } else {
+            EXPECT_GT(u, 0.9f) << "no shadow map below the high level";
+        }
+    }
 }

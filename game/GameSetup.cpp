@@ -16,6 +16,7 @@
 #include "engine/ui/Install.h"
 #include "game/flight/FlightRecorder.h"
 #include "game/flight/FlightTypes.h"
+#include "game/input/SteeringTypes.h"
 #include "game/sandbox/SandboxProbe.h"
 #include "game/scenes/WorldManagerScript.h"
 #include "game/state/GameStateTypes.h"
@@ -53,6 +54,7 @@ void setUp(engine::Application& app) {
     sandbox::registerTypes();
     registerStreamingTypes();
     registerFlightTypes();
+    registerSteeringTypes();
     // Platform services: input (with the --input-script replay), audio (silent without a
     // sound device), the settings store in the data folder (flushed on quit and when the app
     // goes to the background), analytics and the interstitial-ad service.

@@ -176,6 +176,8 @@ void AviatorController::flyingUpdate() {
     PoseControl();
     RotationControl();
     SpeedControl();
+    if (rotationY != 0.0f)
+        turnBodyTo(engine::angleAxis(rotationY * step, engine::axis::up) * transform().rotation());
 
     const engine::Vec3 up = engine::axis::up;
     if (posController && posController->NewPoseName == HandleOnAnimation::OpenParachute)

@@ -52,8 +52,8 @@ class AviatorController : public engine::Component {
     engine::Handle<engine::BoxCollider> boxCollider;                // off during the jump (found)
     HeroState state = HeroState::Stand;
     bool lockBounysForce = false;  // boost decay running
-    // Yaw rate (degrees per second) the pose law keeps for rolls and the canopy glide; the
-    // flight step does not turn the body with it.
+    // Yaw rate (degrees per second, positive turns right) the pose law keeps for rolls and the
+    // canopy glide; the flight step turns the body with it about the world up axis.
     float rotationY = 0;
 
     // World velocity (units per second) of the last flight step.
@@ -75,6 +75,9 @@ class AviatorController : public engine::Component {
     void turnLeft();
     void turnRight();
     void setBoostVelocity(float value);
+    // The canopy's steering input, -1..1 (3 for the on-screen buttons): the turn axis, or the
+    // tilt's sideways gravity for the tilt control.
+    float canopySteering() const;
 
     // One flight step (what every physics step runs while flying), and the canopy's growth.
     void flyingUpdate();

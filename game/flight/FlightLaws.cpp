@@ -6,7 +6,10 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
 #include "game/flight/AviatorController.h"
+#include "game/input/InputManager.h"
+#include "game/settings/GameSettings.h"
 #include "game/state/GameManager.h"
 
 using engine::Quat;
@@ -49,13 +52,30 @@ void AviatorController::PoseControl() {
         case HandleOnAnimation::OpenParachute:
             nextVelocityY = -40;
             nextVelocityZ = 2;
-            // The canopy glide is not steered; the steering input would scale this.
-            rotationY = 0;
+            // The canopy is steered gently with the same input as the flight.
+            rotationY = 10.0f * canopySteering();
             break;
         default:
             rotationY = 0;
             break;
     }
+}
+
+float AviatorController::canopySteering() const {
+    switch (GameSettings::instance().controlType()) {
+        case ControlType::UI:
+            return InputManager::horizontal * 3.0f;
+        case ControlType::Gyroscope: {
+            const float x = engine::Input::gyroEnabled() ? engine::Input::gyroGravity().x
+                                                         : engine::Input::acceleration().x;
+            const float c = std::clamp(x * 3.0f, -1.0f, 1.0f);
+            return std::abs(c) < 0.3f ? 0.0f : c;
+        }
+        case ControlType::Mouse:
+            // Keys and sticks through the named axes.
+            return std::clamp(InputManager::horizontal, -1.0f, 1.0f);
+    }
+    return 0.0f;
 }
 
 void AviatorController::RotationControl() {

@@ -1,0 +1,122 @@
+#include "game/flight/AviatorManager.h"
+
+#include <glm/geometric.hpp>
+
+#include "engine/core/Reflection.h"
+#include "game/input/InputManager.h"
+#include "game/settings/GameSettings.h"
+#include "game/state/GameManager.h"
+
+void AviatorManager::awake() {
+    GameManager::instance().aviatorManager = this;
+    controller = getComponent<AviatorController>();
+    posController = getComponent<JointsPoseController>();
+    // Subscribed before free flight begins, so this runs ahead of the flight controller's own
+    // completion handler.
+    if (posController)
+        posController->OnAnimationComplete.subscribe(
+            [this](JointsPoseController& c) { HandleOnAnimationComplete(c); }, lifeToken());
+    previusPosition = transform().position();
+}
+
+void AviatorManager::onEnable() {
+    GameManager::totalScore = 0;
+    GameManager::instance().totoalDistance = 0;
+}
+
+void AviatorManager::update() {
+    const float sensitivity = GameSettings::instance().sensitivity();
+    verticalInput = InputManager::vertical * sensitivity;
+    horizontalInput = InputManager::horizontal * sensitivity;
+}
+
+void AviatorManager::fixedUpdate() {
+    AviatorController* c = controller.get();
+    if (!c || c->parachuteIsOpened) return;
+    setTotalDistance();
+    JointsPoseController* poses = posController.get();
+
+    const float v = verticalInput;
+    if (v > 0) {
+        inJump = true;
+        if (poses) poses->SetPose(HandleOnAnimation::Squeeze, v);
+        c->turnDown();
+    } else if (v < 0) {
+        inJump = true;
+        if (poses) poses->SetPose(HandleOnAnimation::OpenUp, -v);
+        c->turnUp();
+    } else if (inJump) {
+        inJump = false;
+        c->goStraight();
+    }
+
+    const float h = horizontalInput;
+    if (h > 0) {
+        inTurn = true;
+        if (poses) poses->SetPose(HandleOnAnimation::RightTurn, 0);
+        c->turnRight();
+    } else if (h < 0) {
+        inTurn = true;
+        if (poses) poses->SetPose(HandleOnAnimation::LeftTurn, 0);
+        c->turnLeft();
+    } else if (inTurn) {
+        inTurn = false;
+        c->goStraight();
+    }
+}
+
+void AviatorManager::setTotalDistance() {
+    const engine::Vec3 p = transform().position();
+    GameManager::instance().totoalDistance += glm::distance(previusPosition, p);
+    previusPosition = p;
+}
+
+void AviatorManager::StartBoost(float value) {
+    AviatorController* c = controller.get();
+    if (!c || c->parachuteIsOpened) return;
+    c->setBoostVelocity(value);
+}
+
+void AviatorManager::OpenParachute() {
+    AviatorController* c = controller.get();
+    if (!c || c->parachuteIsOpened) return;
+    c->parachuteIsOpened = true;
+    if (posController) posController->SetPose(HandleOnAnimation::OpenParachute, 1);
+}
+
+void AviatorManager::HandleOnAnimationComplete(JointsPoseController&) {
+    JointsPoseController* poses = posController.get();
+    if (!poses) return;
+    switch (poses->NewPoseName) {
+        case HandleOnAnimation::Salto:
+            poses->SetPose(HandleOnAnimation::FromSalto, 1);
+            poses->UpdateSpeed = 3.5f;
+            break;
+        case HandleOnAnimation::RotateLeft:
+            poses->SetPose(HandleOnAnimation::FromRotateLeft, 1);
+            poses->UpdateSpeed = 3.5f;
+            break;
+        case HandleOnAnimation::RotateRight:
+            poses->SetPose(HandleOnAnimation::FromRotateRight, 1);
+            poses->UpdateSpeed = 3.5f;
+            break;
+        case HandleOnAnimation::TPose:
+        case HandleOnAnimation::FromSalto:
+        case HandleOnAnimation::FromRotateLeft:
+        case HandleOnAnimation::FromRotateRight:
+            poses->SetPose(HandleOnAnimation::StopNDrop, 1);
+            poses->UpdateSpeed = 4;
+            break;
+        default:
+            break;
+    }
+}
+
+void AviatorManager::registerType() {
+    engine::TypeRegistry::instance()
+        .add<AviatorManager>("AviatorManager")
+        .field("inTurn", &AviatorManager::inTurn)
+        .field("inJump", &AviatorManager::inJump)
+        .method("OpenParachute", &AviatorManager::OpenParachute)
+        .method("StartBoost", &AviatorManager::StartBoost);
+}

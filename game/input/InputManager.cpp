@@ -1,0 +1,235 @@
+#include "game/input/InputManager.h"
+
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
+#include "engine/input/Input.h"
+#include "game/settings/GameSettings.h"
+#include "game/state/GameManager.h"
+#include "game/ui/SoundEffects.h"
+
+using engine::Input;
+using engine::Key;
+
+std::map<std::string, ClickInfoPtr> InputManager::touches;
+std::string InputManager::clickedObjectName;
+ClickInfoPtr InputManager::clickedObjectInfo;
+InputButton InputManager::verticalButton = InputButton::Reset;
+InputButton InputManager::horizontalButton = InputButton::Reset;
+bool InputManager::UpButton = false;
+bool InputManager::DownButton = false;
+bool InputManager::LeftButton = false;
+bool InputManager::RightButton = false;
+float InputManager::vertical = 0;
+float InputManager::horizontal = 0;
+engine::Vec2 InputManager::axises{0, 0};
+float InputManager::scroll = 0;
+bool InputManager::onPressed = false;
+float InputManager::boostDelay = 0;
+
+namespace {
+float frameSeconds() {
+    return engine::Engine::exists() ? engine::Engine::current().time().deltaTime() : 0.0f;
+}
+}  // namespace
+
+void InputManager::reset() {
+    touches.clear();
+    clickedObjectName.clear();
+    clickedObjectInfo.reset();
+    verticalButton = InputButton::Reset;
+    horizontalButton = InputButton::Reset;
+    UpButton = DownButton = LeftButton = RightButton = false;
+    vertical = horizontal = 0;
+    axises = {0, 0};
+    scroll = 0;
+    onPressed = false;
+    boostDelay = 0;
+}
+
+// ---- on-screen buttons ----------------------------------------------------------------------
+
+void InputManager::onDownHandler() {
+    onPressed = false;
+}
+
+void InputManager::onExitHandler() {
+    onPressed = true;
+    buttonEventUpdate();
+}
+
+void InputManager::buttonEventUpdate() {
+    vertical = 0;
+    horizontal = 0;
+    exitCurrentButtonEvent();
+}
+
+void InputManager::exitCurrentButtonEvent() {
+    setButtonsState(false);
+    if (verticalButton == InputButton::Boost) {
+        // The release sends the final held time once more; the flight decides what it is worth.
+        GameManager::instance().StartBoost(boostDelay);
+        boostDelay = 0;
+    }
+}
+
+void InputManager::setButtonsState(bool state) {
+    if (GameSettings::instance().controlType() != ControlType::UI) return;
+    vertical = 0;
+    horizontal = 0;
+    // The on-screen Up button climbs (-1) while the W key dives (+1); the axes follow the held
+    // buttons whatever `state` is, so a release still points them until the next keyboard pass.
+    if (verticalButton == InputButton::Up) {
+        vertical = -1;
+        UpButton = state;
+    } else if (verticalButton == InputButton::Down) {
+        vertical = 1;
+        DownButton = state;
+    }
+    if (horizontalButton == InputButton::Left) {
+        horizontal = -1;
+        LeftButton = state;
+    } else if (horizontalButton == InputButton::Right) {
+        horizontal = 1;
+        RightButton = state;
+    }
+}
+
+void InputManager::registerTouch(const ClickInfoPtr& info) {
+    if (!info) return;
+    touches[info->pressedObjectName] = info;
+}
+
+bool InputManager::unRegisterTouch(const std::string& pressedObjectName) {
+    return touches.erase(pressedObjectName) > 0;
+}
+
+ClickInfoPtr InputManager::getTouchData(const std::string& name) {
+    auto it = touches.find(name);
+    return it == touches.end() ? nullptr : it->second;
+}
+
+// ---- HUD buttons ----------------------------------------------------------------------------
+
+void InputManager::onChangeCamera() {
+    if (SoundEffects* s = SoundEffects::instance.get()) SoundEffects::playSound(s->buttonClick2);
+    GameManager::instance().changeCamera();
+}
+
+void InputManager::onOpenParachute() {
+    if (SoundEffects* s = SoundEffects::instance.get()) SoundEffects::playSound(s->buttonClick2);
+    GameManager::instance().openParachute();
+}
+
+// ---- every frame ----------------------------------------------------------------------------
+
+void InputManager::start() {
+    if (Input::gyroSupported()) {
+        Input::setGyroEnabled(true);
+        Input::setGyroUpdateInterval(0.02f);
+        isGyroAvailable = true;
+    } else {
+        engine::log::warning(
+            "Gyroscope not supported on this device. Falling back to accelerometer.");
+        isGyroAvailable = false;
+    }
+}
+
+void InputManager::update() {
+    CalcualteForPc();
+    switch (GameSettings::instance().controlType()) {
+        case ControlType::UI:
+            calculateForUI();
+            break;
+        case ControlType::Gyroscope:
+            calculateForGyro();
+            break;
+        case ControlType::Mouse:
+            calculateForMouse();
+            break;
+    }
+    keyboardButtons();
+}
+
+void InputManager::CalcualteForPc() {
+    // The first key held decides, in this order.
+    if (Input::getKey(Key::S)) {
+        vertical = -1;
+    } else if (Input::getKey(Key::W)) {
+        vertical = 1;
+    } else if (Input::getKey(Key::A)) {
+        horizontal = -1;
+    } else if (Input::getKey(Key::D)) {
+        horizontal = 1;
+    } else {
+        vertical = 0;
+        horizontal = 0;
+    }
+}
+
+void InputManager::addBoostTime(float seconds) {
+    boostDelay += seconds;
+    GameManager::instance().StartBoost(boostDelay);
+}
+
+void InputManager::calculateForUI() {
+    if (onPressed) return;
+    setButtonsState(true);
+    if (verticalButton == InputButton::Boost) addBoostTime(frameSeconds());
+}
+
+void InputManager::calculateForGyro() {
+    engine::Vec3 tilt;
+    if (isGyroAvailable) {
+        tilt = Input::gyroGravity();
+    } else {
+        engine::log::warning("Gyroscope not available. Switching to accelerometer controls.");
+        tilt = Input::acceleration();
+    }
+    // Holding the phone with gravity's y at -0.75 is the neutral pitch. The sensitivity is
+    // applied here and once more by the aviator manager.
+    const float sensitivity = GameSettings::instance().sensitivity();
+    vertical = (tilt.y + 0.75f) * sensitivity;
+    horizontal = tilt.x * sensitivity;
+    if (std::abs(vertical) < 0.1f) vertical = 0;
+    if (std::abs(horizontal) < 0.1f) horizontal = 0;
+    axises = {0, 0};
+    scroll = 0;
+    if (verticalButton == InputButton::Boost) addBoostTime(frameSeconds());
+}
+
+void InputManager::calculateForMouse() {
+    vertical = Input::getAxis("Vertical");
+    horizontal = Input::getAxis("Horizontal");
+    axises = {Input::getAxis("Mouse X"), Input::getAxis("Mouse Y")};
+    scroll = Input::getAxis("Mouse ScrollWheel");
+}
+
+void InputManager::keyboardButtons() {
+    // The boost key holds like the on-screen boost button: every frame the running held time,
+    // once more at the release, then back to 0. While the on-screen boost button is held (and
+    // counting, in UI and Gyroscope) the key adds nothing of its own.
+    const bool buttonCounts = verticalButton == InputButton::Boost &&
+                              GameSettings::instance().controlType() != ControlType::Mouse;
+    if (Input::getKey(Key::Space)) {
+        boostKeyHeld_ = true;
+        if (!buttonCounts) addBoostTime(frameSeconds());
+    } else if (boostKeyHeld_) {
+        boostKeyHeld_ = false;
+        if (!buttonCounts) {
+            GameManager::instance().StartBoost(boostDelay);
+            boostDelay = 0;
+        }
+    }
+    if (Input::getKeyDown(Key::P)) GameManager::instance().openParachute();
+    if (Input::getKeyDown(Key::C)) GameManager::instance().changeCamera();
+}
+
+void InputManager::registerType() {
+    engine::TypeRegistry::instance()
+        .add<InputManager>("InputManager")
+        .method("onChangeCamera", &InputManager::onChangeCamera)
+        .method("onOpenParachute", &InputManager::onOpenParachute);
+}

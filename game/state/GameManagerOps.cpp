@@ -6,6 +6,7 @@
 
 #include "engine/core/Engine.h"
 #include "game/cameras/CameraManager.h"
+#include "game/flight/AviatorManager.h"
 #include "game/scenes/SceneLoaderScript.h"
 #include "game/services/Ads.h"
 #include "game/settings/GameSettings.h"
@@ -35,12 +36,12 @@ std::string twoDigits(long long v) {
 // built with their own subsystems; until one is, its registration stays empty and the request
 // is dropped here, as it is when a scene has none.
 
-void GameManager::StartBoost(float /*value*/) {
-    if (!aviatorManager) return;
+void GameManager::StartBoost(float value) {
+    if (AviatorManager* a = aviatorManager.get()) a->StartBoost(value);
 }
 
 void GameManager::openParachute() {
-    if (!aviatorManager) return;
+    if (AviatorManager* a = aviatorManager.get()) a->OpenParachute();
 }
 
 void GameManager::changeCamera() {

@@ -262,29 +262,6 @@ void Renderer::drawCamera(Camera& cam) {
     } else if (cam.clear != Camera::Clear::Nothing) {
         glClear(GL_DEPTH_BUFFER_BIT);
     }
-    if (cam.clear == Camera::Clear::Sky) {
-        glDisable(GL_DEPTH_TEST);
-        glDepthMask(GL_FALSE);
-        glDisable(GL_CULL_FACE);
-        glDisable(GL_BLEND);
-        glUseProgram(g.sky.id);
-        const Mat4 inv = glm::inverse(proj * Mat4(glm::mat3(view)));
-        glUniformMatrix4fv(g.sky.invViewProj, 1, GL_FALSE, glm::value_ptr(inv));
-        glUniform3fv(g.sky.top, 1, glm::value_ptr(L.top));
-        glUniform3fv(g.sky.horizon, 1, glm::value_ptr(L.horizon));
-        glUniform3fv(g.sky.bottom, 1, glm::value_ptr(L.bottom));
-        glUniform3fv(g.sky.sunDir, 1, glm::value_ptr(L.sunDir));
-        glUniform3fv(g.sky.sunColor, 1, glm::value_ptr(L.sunColor));
-        glUniform1f(g.sky.useTex, L.skyTexture ? 1.0f : 0.0f);
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, gl::textureId(L.skyTexture));
-        glUniform1i(g.sky.tex, 0);
-        glBindVertexArray(g.emptyVao);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
-        ++stats_.drawCalls;
-        ++stats_.triangles;
-    }
-
     // Gather what this camera sees.
     const Frustum fr(vp);
     const float reach = cam.farClip * q.drawDistance;
@@ -442,6 +419,34 @@ void Renderer::drawCamera(Camera& cam) {
             stats_.triangles += static_cast<long long>(mg.subCounts[0] / 3 * count);
         }
         glBindVertexArray(0);
+    }
+
+    // The sky after the opaque surfaces, at the far plane: the depth test skips every pixel
+    // the ground already covers, which saves most of its cost in a flight.
+    if (cam.clear == Camera::Clear::Sky) {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_FALSE);
+        glDisable(GL_CULL_FACE);
+        glDisable(GL_BLEND);
+        glUseProgram(g.sky.id);
+        const Mat4 inv = glm::inverse(proj * Mat4(glm::mat3(view)));
+        glUniformMatrix4fv(g.sky.invViewProj, 1, GL_FALSE, glm::value_ptr(inv));
+        glUniform3fv(g.sky.top, 1, glm::value_ptr(L.top));
+        glUniform3fv(g.sky.horizon, 1, glm::value_ptr(L.horizon));
+        glUniform3fv(g.sky.bottom, 1, glm::value_ptr(L.bottom));
+        glUniform3fv(g.sky.sunDir, 1, glm::value_ptr(L.sunDir));
+        glUniform3fv(g.sky.sunColor, 1, glm::value_ptr(L.sunColor));
+        glUniform1f(g.sky.useTex, L.skyTexture ? 1.0f : 0.0f);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, gl::textureId(L.skyTexture));
+        glUniform1i(g.sky.tex, 0);
+        glBindVertexArray(g.emptyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        ++stats_.drawCalls;
+        ++stats_.triangles;
+        glUseProgram(S.id);
+        glActiveTexture(GL_TEXTURE0);
     }
 
     // Blob shadows: soft dark discs on the ground, after the ground is drawn.

@@ -96,7 +96,7 @@ void main() {
     // The triangle has w = 1 everywhere, so the homogeneous direction interpolates exactly.
     vec4 d = uInvViewProj * vec4(p, 1.0, 1.0);
     vDir = d.xyz / d.w;
-    gl_Position = vec4(p, 0.0, 1.0);
+    gl_Position = vec4(p, 1.0, 1.0);  // on the far plane, behind everything drawn
 }
 )";
 

@@ -7,6 +7,7 @@
 #include "engine/core/Reflection.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/MeshRenderer.h"
 #include "game/state/GameManager.h"
 
 namespace {
@@ -36,12 +37,18 @@ void AviatorController::turnBodyTo(const engine::Quat& rotation) {
 
 void AviatorController::setCanopyVisible(bool visible) {
     if (!parachute || parachute->childCount() == 0) return;
-    parachute->child(0)->object().setActive(visible);
+    // The canopy's look (its cloth and lines) is drawn by the renderers of the first child.
+    for (auto* r :
+         parachute->child(0)->object().getComponentsInChildren<engine::MeshRenderer>(true))
+        r->setEnabled(visible);
 }
 
 bool AviatorController::canopyVisible() const {
     if (!parachute || parachute->childCount() == 0) return false;
-    return parachute->child(0)->object().activeSelf();
+    for (auto* r :
+         parachute->child(0)->object().getComponentsInChildren<engine::MeshRenderer>(true))
+        if (r->enabled()) return true;
+    return false;
 }
 
 void AviatorController::awake() {

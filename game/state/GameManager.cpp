@@ -45,9 +45,8 @@ void GameManager::refreshUIController() {
     // Only a live in-game display has buttons to show or hide; without one the settings are
     // not read at all.
     if (!gameUIScript) return;
-    // The in-game display (GameUIScript) and the settings asset come with their own
-    // subsystems; no display type exists in the game yet, so none can be registered and the
-    // test above always returns. When they arrive this becomes:
+    // The in-game display (GameUIScript) comes with the in-flight display's subsystem; until
+    // that type exists no display can register, so the test above always returns. With it:
     //   GameSettings::instance().controlType() == ControlType::UI
     //       ? gameUIScript->showUIButtons() : gameUIScript->hideUIButtons();
 }

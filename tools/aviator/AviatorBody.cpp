@@ -145,16 +145,18 @@ json buildPrefab() {
     child(aviator, membrane("LegWing", {"crotch", "lowerLegL", "footL", "hipSuitLEdge",
                                         "hipSuitCEdge", "hipSuitREdge", "footR", "lowerLegR"}));
 
-    // The canopy: hidden until the parachute opens, then grown to full size. Its renderer is
-    // on the first child; the lines run from its underside to the shoulders.
+    // The canopy: hidden until the parachute opens, then grown to full size. Its renderers
+    // are under the first child: the canopy itself and the lines from its underside to the
+    // shoulders.
     json& canopy = child(aviator, node("Parachute", "parachute", {0, 7.5f, 0}));
-    child(canopy, mesh("CanopyMesh", "Sphere", {0, 0, 0}, {9.5f, 1.6f, 4.2f}, "Canopy"));
+    json& canopyLook = child(canopy, node("Canopy", "canopy", {0, 0, 0}));
+    child(canopyLook, mesh("CanopyMesh", "Sphere", {0, 0, 0}, {9.5f, 1.6f, 4.2f}, "Canopy"));
     const Vec3 shoulderL{-0.5f, 1.47f - 7.5f, 0}, shoulderR{0.5f, 1.47f - 7.5f, 0};
     int n = 0;
     for (float x : {-4.2f, -1.6f, 1.6f, 4.2f})
         for (float z : {-1.4f, 1.4f})
-            child(canopy, line("Line" + std::to_string(n++), {x, -0.45f, z},
-                               x < 0 ? shoulderL : shoulderR));
+            child(canopyLook, line("Line" + std::to_string(n++), {x, -0.45f, z},
+                                   x < 0 ? shoulderL : shoulderR));
 
     aviator["components"] = json::array({
         {{"type", "Rigidbody"}, {"mass", 80}, {"useGravity", false}, {"isKinematic", true}},

@@ -9,6 +9,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/render/MeshRenderer.h"
 #include "game/flight/AviatorController.h"
 #include "game/flight/FlightTypes.h"
 #include "game/flight/JointsPoseController.h"
@@ -67,6 +68,7 @@ class FlightTest : public ::testing::Test {
             canopy->transform().setParent(&aviator->transform(), false);
             canopyRenderer = e.createObject("CanopyMesh");
             canopyRenderer->transform().setParent(&canopy->transform(), false);
+            canopyRenderer->addComponent<engine::MeshRenderer>();
             hipSuit = e.createObject("HipSuit");
             hipSuit->transform().setParent(&aviator->transform(), false);
             for (int i = 0; i < 3; ++i) {

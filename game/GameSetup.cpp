@@ -14,6 +14,7 @@
 #include "engine/store/SettingsStore.h"
 #include "engine/store/StoreLifecycle.h"
 #include "engine/ui/Install.h"
+#include "game/flight/AviatorManager.h"
 #include "game/flight/FlightRecorder.h"
 #include "game/flight/FlightTypes.h"
 #include "game/input/SteeringTypes.h"
@@ -83,6 +84,15 @@ void setUp(engine::Application& app) {
     app.addSetup([](engine::Application& a) { world::addWorldMeshes(a.engine().resources()); });
     app.addReportSection([](nlohmann::json& r) {
         if (auto* f = FlightRecorder::last) r["flight"] = f->report();
+    });
+    app.addReportSection([](nlohmann::json& r) {
+        const auto& s = AviatorManager::record;
+        if (!s.present) return;
+        r["steering"] = {{"boostRequests", s.boostRequests},
+                         {"boostPeak", s.boostPeak},
+                         {"parachuteOpenedAt", s.parachuteOpenedAt},
+                         {"headingLeft", s.headingLeft},
+                         {"headingRight", s.headingRight}};
     });
     app.addReportSection([](nlohmann::json& r) {
         if (auto* p = sandbox::SandboxProbe::last) {

@@ -1,11 +1,20 @@
 #include "game/flight/AviatorManager.h"
 
+#include <cmath>
+
 #include <glm/geometric.hpp>
 
 #include "engine/core/Reflection.h"
 #include "game/input/InputManager.h"
 #include "game/settings/GameSettings.h"
 #include "game/state/GameManager.h"
+
+AviatorManager::SteeringRecord AviatorManager::record;
+
+float AviatorManager::heading() const {
+    const engine::Vec3 f = transform().forward();
+    return std::atan2(f.x, f.z) * 57.2957795f;
+}
 
 void AviatorManager::awake() {
     GameManager::instance().aviatorManager = this;
@@ -17,6 +26,10 @@ void AviatorManager::awake() {
         posController->OnAnimationComplete.subscribe(
             [this](JointsPoseController& c) { HandleOnAnimationComplete(c); }, lifeToken());
     previusPosition = transform().position();
+    record = SteeringRecord{};
+    record.present = true;
+    startHeading_ = heading();
+    startTime_ = engine().time().time();
 }
 
 void AviatorManager::onEnable() {
@@ -35,6 +48,9 @@ void AviatorManager::fixedUpdate() {
     if (!c || c->parachuteIsOpened) return;
     setTotalDistance();
     JointsPoseController* poses = posController.get();
+    const float swing = std::remainder(heading() - startHeading_, 360.0f);
+    record.headingLeft = std::min(record.headingLeft, swing);
+    record.headingRight = std::max(record.headingRight, swing);
 
     const float v = verticalInput;
     if (v > 0) {
@@ -75,12 +91,15 @@ void AviatorManager::StartBoost(float value) {
     AviatorController* c = controller.get();
     if (!c || c->parachuteIsOpened) return;
     c->setBoostVelocity(value);
+    ++record.boostRequests;
+    record.boostPeak = std::max(record.boostPeak, c->boostForce);
 }
 
 void AviatorManager::OpenParachute() {
     AviatorController* c = controller.get();
     if (!c || c->parachuteIsOpened) return;
     c->parachuteIsOpened = true;
+    record.parachuteOpenedAt = engine().time().time() - startTime_;
     if (posController) posController->SetPose(HandleOnAnimation::OpenParachute, 1);
 }
 

@@ -34,6 +34,19 @@ class AviatorManager : public engine::Component {
     // rolls. The argument is not consulted.
     void HandleOnAnimationComplete(JointsPoseController& controller);
 
+    // What the player did with the controls this flight, for the run report: boost requests
+    // passed on and the strongest boost they gave, when the parachute opened (game seconds
+    // since the manager was created, -1: never), and how far the heading swung left (negative)
+    // and right of the heading at creation, in degrees.
+    struct SteeringRecord {
+        bool present = false;
+        int boostRequests = 0;
+        float boostPeak = 0;
+        float parachuteOpenedAt = -1;
+        float headingLeft = 0, headingRight = 0;
+    };
+    static SteeringRecord record;  // of the latest aviator manager
+
     static void registerType();
 
   protected:
@@ -41,4 +54,8 @@ class AviatorManager : public engine::Component {
     void onEnable() override;
     void update() override;
     void fixedUpdate() override;
+
+  private:
+    float heading() const;  // degrees, positive to the right
+    float startHeading_ = 0, startTime_ = 0;
 };

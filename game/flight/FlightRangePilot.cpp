@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Reflection.h"
+#include "game/input/InputManager.h"
 
 void FlightRangePilot::awake() {
     controller_ = getComponent<AviatorController>();
@@ -32,7 +33,22 @@ void FlightRangePilot::onPoseComplete(JointsPoseController& c) {
 
 void FlightRangePilot::fixedUpdate() {
     AviatorController* c = controller_.get();
+    // The opening TPose may have been answered by the aviator manager before this pilot saw it.
+    if (c && poses_ && c->state == HeroState::Fly &&
+        poses_->NewPoseName != HandleOnAnimation::TPose)
+        gliding_ = true;
     if (!c || !poses_ || !gliding_ || c->parachuteIsOpened) return;
+    // The player's steering wins: the pilot lets go while an axis is held and for a moment
+    // after, then brings the glide back to its slope.
+    if (InputManager::vertical != 0 || InputManager::horizontal != 0) {
+        handBack_ = handBackSeconds;
+        inJump_ = false;
+        return;
+    }
+    if (handBack_ > 0) {
+        handBack_ -= engine().time().fixedDeltaTime();
+        return;
+    }
     const float fy = transform().forward().y;
     if (fy < glideSlope - tolerance) {
         inJump_ = true;
@@ -61,5 +77,6 @@ void FlightRangePilot::registerType() {
         .add<FlightRangePilot>("FlightRangePilot")
         .field("glideSlope", &FlightRangePilot::glideSlope)
         .field("tolerance", &FlightRangePilot::tolerance)
-        .field("openParachuteAfter", &FlightRangePilot::openParachuteAfter);
+        .field("openParachuteAfter", &FlightRangePilot::openParachuteAfter)
+        .field("handBackSeconds", &FlightRangePilot::handBackSeconds);
 }

@@ -2,7 +2,8 @@
 // holds a chosen glide slope with the same pose requests and turns a player's steering makes
 // (pull up with OpenUp and turnUp, push down with Squeeze and turnDown, goStraight once back
 // on the slope) and can open the parachute at a set time. Flight tests fly it; the game's
-// own steering goes through the aviator manager instead.
+// own steering goes through the aviator manager instead, and wins: while the player steers
+// (the input manager's axes are not 0) the pilot lets go.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -14,6 +15,7 @@ class FlightRangePilot : public engine::Component {
     float glideSlope = -0.3f;      // the nose's vertical component to hold (negative: descending)
     float tolerance = 0.04f;       // how far from the slope before it steers
     float openParachuteAfter = 0;  // game seconds after the first frame; 0: never
+    float handBackSeconds = 1.0f;  // after the player's steering ends, before the pilot resumes
 
     static void registerType();
 
@@ -30,4 +32,5 @@ class FlightRangePilot : public engine::Component {
     engine::Handle<JointsPoseController> poses_;
     bool inJump_ = false;   // a pitch input is held and owes a goStraight
     bool gliding_ = false;  // the opening TPose has been answered; steering may begin
+    float handBack_ = 0;    // seconds left before the pilot takes over again from the player
 };

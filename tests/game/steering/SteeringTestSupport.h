@@ -19,6 +19,7 @@
 #include "engine/input/InputModule.h"
 #include "engine/input/InputScript.h"
 #include "engine/platform/SdlEvents.h"
+#include "engine/render/RenderTypes.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Registration.h"
 #include "game/flight/FlightTypes.h"
@@ -48,6 +49,7 @@ inline void resetProcessState() {
     registerFlightTypes();
     registerSteeringTypes();
     engine::ui::registerTypes();
+    engine::registerRenderTypes();  // the canopy and suit are drawn by mesh renderers
 }
 
 // Fresh state around every case, and the chosen control type.

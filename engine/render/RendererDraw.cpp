@@ -310,7 +310,10 @@ void Renderer::drawCamera(Camera& cam) {
     glActiveTexture(GL_TEXTURE0);
     for (int i = 4; i < 8; ++i) glDisableVertexAttribArray(static_cast<GLuint>(i));
 
+    const Material* current = nullptr;
     auto useMaterial = [&](const Material& m) {
+        if (&m == current) return;  // neighbours in the sorted list often share one
+        current = &m;
         const Color c = m.color("_Color");
         glUniform4f(S.color, c.x, c.y, c.z, c.w);
         glUniform4f(S.uvST, m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x,
@@ -446,6 +449,7 @@ void Renderer::drawCamera(Camera& cam) {
         ++stats_.drawCalls;
         ++stats_.triangles;
         glUseProgram(S.id);
+        current = nullptr;  // the sky bound its own texture
         glActiveTexture(GL_TEXTURE0);
     }
 
@@ -518,6 +522,7 @@ void Renderer::drawCamera(Camera& cam) {
     // Transparent surfaces, far to near.
     if (!transparent.empty()) {
         glUseProgram(S.id);
+        current = nullptr;  // blob shadows changed the culling
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
         glDepthMask(GL_FALSE);

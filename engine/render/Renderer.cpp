@@ -117,6 +117,8 @@ std::unique_ptr<Renderer> Renderer::create(const RendererConfig& config0, std::s
     r->resizeTargets();
     gCurrent = r.get();
     Overlay2D::instance().setRecording(true);
+    // SDL keeps the screen awake once video starts; apply the game's setting at the first frame.
+    r->sleepAllowed_ = !screen::sleepAllowed();
 
     Renderer* self = r.get();
     r->listener_ = sdl::addListener([self](const SDL_Event& e) { self->handleWindowEvent(&e); });

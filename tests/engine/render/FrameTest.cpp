@@ -462,3 +462,16 @@ TEST_F(Frame, HighQualityCastsSunShadowsOfSmallObjects) {
         }
     }
 }
+
+TEST_F(Frame, ScreenSleepFollowsTheSetting) {
+    addCamera();
+    screen::setSleepAllowed(true);
+    frame();
+    EXPECT_TRUE(SDL_IsScreenSaverEnabled()) << "the device may dim by default";
+    screen::setSleepAllowed(false);  // a flight keeps the screen on
+    frame();
+    EXPECT_FALSE(SDL_IsScreenSaverEnabled());
+    screen::setSleepAllowed(true);
+    frame();
+    EXPECT_TRUE(SDL_IsScreenSaverEnabled());
+}

@@ -36,6 +36,7 @@ void AviatorController::turnBodyTo(const engine::Quat& rotation) {
 }
 
 void AviatorController::setCanopyVisible(bool visible) {
+    canopyShown_ = visible;
     if (!parachute || parachute->childCount() == 0) return;
     // The canopy's look (its cloth and lines) is drawn by the renderers of the first child.
     for (auto* r :
@@ -44,11 +45,7 @@ void AviatorController::setCanopyVisible(bool visible) {
 }
 
 bool AviatorController::canopyVisible() const {
-    if (!parachute || parachute->childCount() == 0) return false;
-    for (auto* r :
-         parachute->child(0)->object().getComponentsInChildren<engine::MeshRenderer>(true))
-        if (r->enabled()) return true;
-    return false;
+    return canopyShown_;
 }
 
 void AviatorController::awake() {

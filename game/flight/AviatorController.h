@@ -84,6 +84,7 @@ class AviatorController : public engine::Component {
     void growParachute();
     // One speed sample (what the sampler does every 0.3 s).
     void sampleSpeed();
+    // Whether the canopy is shown (its renderers are on, in a build that draws).
     bool canopyVisible() const;
 
     static void registerType();
@@ -108,4 +109,5 @@ class AviatorController : public engine::Component {
     float dt() const;
 
     engine::Vec3 velocity_{0, 0, 0};
+    bool canopyShown_ = false;
 };

@@ -27,6 +27,7 @@ class Aviator : public FlightTest {
 TEST_F(Aviator, CreatedStandingWithTheCanopyHidden) {
     EXPECT_EQ(flight->state, HeroState::Stand);
     EXPECT_FALSE(flight->canopyVisible());
+    EXPECT_FALSE(canopyRenderer->getComponent<engine::MeshRenderer>()->enabled());
     EXPECT_EQ(flight->thisJointsPoseController.get(), poses);
 }
 
@@ -170,6 +171,7 @@ TEST_F(Aviator, CanopyShowsWhenTheParachuteBlendStarts) {
     poses->SetPose(HandleOnAnimation::OpenParachute, 1);
     frames(1);
     EXPECT_TRUE(flight->canopyVisible());
+    EXPECT_TRUE(canopyRenderer->getComponent<engine::MeshRenderer>()->enabled());
     EXPECT_GT(canopy->transform().localScale().x, 0.01f) << "it grows every flight step";
 }
 

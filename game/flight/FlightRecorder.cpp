@@ -61,11 +61,22 @@ nlohmann::json FlightRecorder::report() const {
     for (const Row& r : track_)
         rows.push_back({r.t, r.position.x, r.position.y, r.position.z, r.speed, r.height, r.pose});
     const float end = endTime_ >= 0 ? endTime_ : engine().time().time();
+    // With an aviator manager the flight's own distance and score (with its bonus points) are
+    // in the game manager; without one (test ranges) the recorder's own measure stands in.
+    GameManager& gm = GameManager::instance();
+    float distance = distance_;
+    float score = distance_ / 100.0f * 19.0f;
+    if (gm.aviatorManager) {
+        distance = gm.totoalDistance;
+        gm.getTotalDistance();  // settles the score from the distance and the bonus
+        score = GameManager::totalScore;
+    }
+    const float bonus = std::max(0.0f, score - distance / 100.0f * 19.0f);
     return {{"state", crashed ? std::string("Crashed") : nameOf(lastState_)},
             {"time", end - startTime_},
-            {"distance", distance_},
-            {"score", static_cast<int>(distance_ / 100.0f * 19.0f)},
-            {"bonus", 0},
+            {"distance", distance},
+            {"score", std::llround(score)},
+            {"bonus", std::llround(bonus)},
             {"bestSpeed", GameManager::bestSpeed},
             {"averageSpeed", GameManager::averageSpeed},
             {"coins", 0},

@@ -2,6 +2,7 @@
 // time with the range pilot holding its slope and the recorder writing the report's track.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <iostream>
 
@@ -78,7 +79,9 @@ TEST(RangeFlight, JumpsGlidesAndRecordsTheTrack) {
     if (std::getenv("FLIGHT_DUMP")) std::cout << report.dump() << "\n";
     EXPECT_EQ(report["state"], "Fly");
     EXPECT_GT(report["distance"].get<float>(), 1000);
-    EXPECT_EQ(report["score"].get<int>(), int(report["distance"].get<float>() / 100 * 19));
+    EXPECT_EQ(report["score"].get<long long>(),
+              std::llround(report["distance"].get<float>() / 100 * 19));
+    EXPECT_EQ(report["bonus"], 0);
     EXPECT_EQ(report["track"][0].size(), 7u);
     engine::log::stopCapture();
 }

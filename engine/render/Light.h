@@ -15,6 +15,9 @@ class Light : public Component {
     Type type = Type::Directional;
     Color color{1, 0.96f, 0.9f, 1};
     float intensity = 1.0f;
+    // The light from the sky all around, for scenes without a SceneAtmosphere (which has its
+    // own ambient colour).
+    Color ambientColor{0.35f, 0.38f, 0.45f, 1};
 
     // Direction the light travels (world space).
     Vec3 direction() const;

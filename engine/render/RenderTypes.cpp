@@ -47,7 +47,8 @@ void registerRenderTypes() {
     r.add<Light>("Light")
         .field("type", &Light::type)
         .field("color", &Light::color)
-        .field("intensity", &Light::intensity);
+        .field("intensity", &Light::intensity)
+        .field("ambientColor", &Light::ambientColor);
     r.add<SceneAtmosphere>("SceneAtmosphere")
         .field("skyMaterial", &SceneAtmosphere::skyMaterial)
         .field("skyTopColor", &SceneAtmosphere::skyTopColor)

@@ -69,6 +69,7 @@ Lighting currentLighting() {
     if (sun) {
         l.sunDir = glm::normalize(sun->direction());
         l.sunColor = Vec3(sun->color) * sun->intensity;
+        if (!a) l.ambient = Vec3(sun->ambientColor);
     }
     if (a) {
         l.ambient = Vec3(a->ambientColor);

@@ -475,3 +475,24 @@ TEST_F(Frame, ScreenSleepFollowsTheSetting) {
     frame();
     EXPECT_TRUE(SDL_IsScreenSaverEnabled());
 }
+
+TEST_F(Frame, SunLightsFacesTowardsItAndAmbientTheRest) {
+    Camera* cam = addCamera({0, 0, -6}, 60);
+    auto* sun = e->createObject("Sun")->addComponent<Light>();
+    sun->transform().setEulerAngles({0, 90, 0});  // shining along +x: lights faces looking -x
+    sun->color = {1, 1, 1, 1};
+    sun->intensity = 0.5f;
+    sun->ambientColor = {0.25f, 0.25f, 0.25f, 1};  // no atmosphere: the sun's ambient
+    auto lit = std::make_shared<Material>(Material::Shader::Lit);
+    MeshRenderer* box = addBox({0, 0, 0}, {2, 2, 2}, lit);
+    box->transform().setEulerAngles({0, 45, 0});
+    frame();
+    // Turned 45 degrees, the box shows the camera two faces: on the left the one facing
+    // (-0.71, 0, -0.71), which the sun meets at 45 degrees, on the right the one facing
+    // (0.71, 0, -0.71), turned away from it.
+    const Vec3 left = cam->worldToScreenPoint({-0.9f, 0, -0.2f});
+    const Vec3 right = cam->worldToScreenPoint({0.9f, 0, -0.2f});
+    const float l = pixel(int(left.x), int(left.y)).x, r = pixel(int(right.x), int(right.y)).x;
+    EXPECT_NEAR(l, 0.25f + 0.5f * 0.7071f, 0.03f) << "sunlit face";
+    EXPECT_NEAR(r, 0.25f, 0.03f) << "the face turned from the sun has ambient light only";
+}

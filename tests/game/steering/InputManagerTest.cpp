@@ -4,9 +4,11 @@
 #include <cmath>
 
 #include "SteeringTestSupport.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Reflection.h"
 #include "game/flight/AviatorManager.h"
+#include "game/input/Gyro.h"
 
 namespace {
 
@@ -278,6 +280,38 @@ TEST_F(Steering, AReleaseWithNoButtonRecordedAsksForNoBoost) {
     EXPECT_EQ(countLogged("in"), 0);
     EXPECT_FALSE(InputManager::UpButton || InputManager::DownButton || InputManager::LeftButton ||
                  InputManager::RightButton);
+}
+
+TEST_F(Steering, TheHudButtonsClickThenOpenTheParachute) {
+    useControlType(ControlType::Mouse);
+    engine::Object* sounds = engine->createObject("Sounds");
+    sounds->addComponent<engine::AudioSource>();
+    auto* player = sounds->addComponent<SoundEffects>();
+    player->buttonClick2 = engine->resources().load<engine::AudioClip>("Audio/buttonClick2");
+    AviatorController* c = addAviator();
+    frame();
+    manager->onChangeCamera();  // no camera manager in this scene: only the click
+    manager->onOpenParachute();
+    EXPECT_TRUE(c->parachuteIsOpened);
+}
+
+TEST_F(Steering, TheTiltReferenceIsTheGravityWhenTheDeviceFirstMoves) {
+    auto* gyro = engine->createObject("Gyro")->addComponent<Gyro>();
+    engine::Input::setOverrideTilt({0, -0.6f, -0.8f});
+    engine::Input::setOverrideUserAcceleration({0.05f, 0, 0});
+    frame();
+    EXPECT_FALSE(gyro->isActive) << "0.05 g is holding still";
+    engine::Input::setOverrideTilt({0, -0.7f, -0.7f});
+    engine::Input::setOverrideUserAcceleration({0.06f, 0.06f, 0});
+    frame();
+    EXPECT_TRUE(gyro->isActive);
+    const float recorded = gyro->controlStartPosition;
+    engine::Input::setOverrideTilt({0, -0.2f, -0.9f});
+    frames(2);
+    EXPECT_EQ(gyro->controlStartPosition, recorded) << "kept once recorded";
+    gyro->isActive = false;  // the flight panel asks for a new reference
+    frame();
+    EXPECT_NE(gyro->controlStartPosition, recorded);
 }
 
 }  // namespace

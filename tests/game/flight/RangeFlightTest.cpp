@@ -85,3 +85,16 @@ TEST(RangeFlight, JumpsGlidesAndRecordsTheTrack) {
     EXPECT_EQ(report["track"][0].size(), 7u);
     engine::log::stopCapture();
 }
+
+TEST(RangeFlight, TrackRowsKeepToTheHalfSecondsThroughLongFrames) {
+    registerFlightTypes();
+    engine::Engine e;
+    auto* rec = e.createObject("Aviator")->addComponent<FlightRecorder>();
+    for (int i = 0; i < 157; ++i) e.runFrame(64'000);  // about 10 s at 15 frames per second
+    ASSERT_EQ(rec->track().size(), 20u);
+    for (std::size_t i = 0; i < rec->track().size(); ++i) {
+        EXPECT_GE(rec->track()[i].t, 0.5f * i - 1e-4f) << i;
+        EXPECT_LT(rec->track()[i].t, 0.5f * i + 0.064f) << "late by at most one frame: " << i;
+    }
+    EXPECT_EQ(rec->report()["state"], "Stand") << "no flight controller: it never flew";
+}

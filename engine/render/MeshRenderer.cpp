@@ -21,8 +21,11 @@ const Material* MeshRenderer::materialFor(int subMesh) const {
 }
 
 Vec4 MeshRenderer::worldBoundingSphere() const {
-    if (!mesh) return Vec4(transform().position(), 0);
-    const Mat4 m = transform().localToWorldMatrix();
+    return worldBoundingSphere(transform().localToWorldMatrix());
+}
+
+Vec4 MeshRenderer::worldBoundingSphere(const Mat4& m) const {
+    if (!mesh) return Vec4(Vec3(m[3]), 0);
     const Bounds& b = mesh->bounds();
     const Vec3 c = Vec3(m * Vec4(b.center, 1));
     const float s =

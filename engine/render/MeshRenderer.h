@@ -25,6 +25,7 @@ class MeshRenderer : public Component {
     const Material* materialFor(int subMesh) const;
     // World-space bounding sphere (centre, radius) of the mesh at the object's placement.
     Vec4 worldBoundingSphere() const;
+    Vec4 worldBoundingSphere(const Mat4& localToWorld) const;
 
     static const std::vector<MeshRenderer*>& allEnabled();
 

@@ -47,6 +47,7 @@ struct Item {
     const Material* m;
     int sub;
     float dist;
+    Mat4 world;  // worked out once per frame and camera
 };
 
 // What the atmosphere and sun say for this frame.
@@ -266,21 +267,26 @@ void Renderer::drawCamera(Camera& cam) {
     // Gather what this camera sees.
     const Frustum fr(vp);
     const float reach = cam.farClip * q.drawDistance;
-    std::vector<Item> opaque, transparent;
+    // Kept between frames so that a frame allocates nothing once it has warmed up.
+    static std::vector<Item> opaque, transparent;
+    opaque.clear();
+    transparent.clear();
     for (const MeshRenderer* r : MeshRenderer::allEnabled()) {
         if (!r->mesh || r->mesh->vertexCount() == 0) continue;
         if (!(cam.cullingMask & (1 << (r->object().layer() & 31)))) continue;
-        const Vec4 s = r->worldBoundingSphere();
+        const Mat4 world = r->transform().localToWorldMatrix();
+        const Vec4 s = r->worldBoundingSphere(world);
         const float d = glm::length(Vec3(s) - camPos);
         if (d - s.w > reach || !fr.sees(s)) continue;
         for (int i = 0; i < r->mesh->subMeshCount(); ++i) {
             const Material* m = r->materialFor(i);
             if (!m) m = &defaultMaterial();
-            (m->transparent ? transparent : opaque).push_back({r, m, i, d});
+            (m->transparent ? transparent : opaque).push_back({r, m, i, d, world});
         }
     }
     std::sort(opaque.begin(), opaque.end(), [](const Item& a, const Item& b) {
         if (a.m->mainTexture != b.m->mainTexture) return a.m->mainTexture < b.m->mainTexture;
+        if (a.m != b.m) return a.m < b.m;
         if (a.r->mesh != b.r->mesh) return a.r->mesh < b.r->mesh;
         return a.dist < b.dist;
     });
@@ -335,7 +341,7 @@ void Renderer::drawCamera(Camera& cam) {
         useMaterial(*it.m);
         glBindVertexArray(mg.vao);
         for (int i = 4; i < 8; ++i) glDisableVertexAttribArray(static_cast<GLuint>(i));
-        setModel(it.r->transform().localToWorldMatrix());
+        setModel(it.world);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(mg.subCounts[sub]), GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(mg.subOffsets[sub] * sizeof(std::uint32_t)));
         ++stats_.drawCalls;
@@ -455,7 +461,8 @@ void Renderer::drawCamera(Camera& cam) {
     }
 
     // Blob shadows: soft dark discs on the ground, after the ground is drawn.
-    std::vector<float> verts;
+    static std::vector<float> verts;
+    verts.clear();
     for (const BlobShadow* b : BlobShadow::allEnabled()) {
         Vec3 p, n;
         float size = 0, alpha = 0;
@@ -532,7 +539,8 @@ void Renderer::drawCamera(Camera& cam) {
 
     // Debug lines.
     if (!lines_.empty()) {
-        std::vector<float> lv;
+        static std::vector<float> lv;
+        lv.clear();
         lv.reserve(lines_.size() * 9);
         for (const auto& v : lines_)
             lv.insert(lv.end(), {v.p.x, v.p.y, v.p.z, v.c.x, v.c.y, v.c.z, v.c.w, 0, 0});

@@ -74,8 +74,10 @@ ChunkGeometry TerrainChunks::build(int cx, int cz, int level) const {
         const float h = shape_.at(gx, gz);
         const engine::Vec3 nrm = shape_.normal(x, z);
         // A little per-sample variation keeps large slopes from looking flat.
-        const float variation =
-            0.5f + 0.5f * std::sin(gx * 12.9898f + gz * 78.233f) * std::cos(gx * 3.1f - gz * 1.7f);
+        const float hash =
+            std::sin(static_cast<float>(gx) * 12.9898f + static_cast<float>(gz) * 78.233f) *
+            43758.547f;
+        const float variation = hash - std::floor(hash);
         g.positions.push_back({x, h - drop, z});
         g.normals.push_back(nrm);
         g.colors.push_back(colors_.at((h - shape_.minHeight()) / range, nrm, variation));

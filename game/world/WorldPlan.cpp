@@ -29,6 +29,41 @@ float glideLength(const TerrainShape& s, engine::Vec3 start, float heading, floa
     }
 }
 
+// Cuts the valley the jump drops into (see PlanParams::cliffDrop): steep below the ledge,
+// flattening out as it runs away from the summit, gently winding.
+void carveCliff(TerrainShape& s, engine::Vec3 ledge, engine::Vec2 dir, float radius,
+                const PlanParams& p) {
+    const float valley = s.minHeight() + 0.08f * (s.maxHeight() - s.minHeight());
+    const float top = ledge.y - p.cliffDrop;
+    const float falloff = std::max((top - valley) / std::max(p.cliffSlope, 0.1f), 1.0f);
+    const float half = s.size() * 0.5f, step = s.spacing();
+    const engine::Vec2 side{dir.y, -dir.x};
+    std::vector<float> h = s.heights();
+    const int n = s.samples();
+    for (int iz = 0; iz < n; ++iz)
+        for (int ix = 0; ix < n; ++ix) {
+            const engine::Vec2 q{-half + ix * step - ledge.x, -half + iz * step - ledge.z};
+            const float along = glm::dot(q, dir);
+            if (along < radius * 0.8f) continue;
+            const float width = p.cliffWidth + 0.35f * along;
+            const float ease = std::clamp((along - radius) / 800.0f, 0.0f, 1.0f);
+            const float centre = p.cliffMeander * std::sin(along / 1800.0f) * ease;
+            const float across = std::abs(glm::dot(q, side) - centre);
+            if (across > width * 2.2f) continue;
+            // A U-shaped floor falling off exponentially from below the ledge.
+            const float floorH = valley + (top - valley) * std::exp(-(along - radius) / falloff);
+            const float u = across / width;
+            float& v = h[static_cast<std::size_t>(iz) * n + ix];
+            // Some of the mountain's own relief stays on the valley's walls and floor.
+            const float profile = floorH + 0.2f * width * u * u + 0.12f * (v - floorH);
+            if (v <= profile) continue;
+            const float t = std::clamp((across - width) / (width * 1.2f), 0.0f, 1.0f);
+            const float w = 1.0f - t * t * (3 - 2 * t);
+            v = v + (profile - v) * w;
+        }
+    s = TerrainShape(n, s.size(), std::move(h));
+}
+
 }  // namespace
 
 WorldPlan planWorld(TerrainShape& s, engine::Vec2 hint, float searchRadius, const PlanParams& p) {
@@ -65,6 +100,7 @@ WorldPlan planWorld(TerrainShape& s, engine::Vec2 hint, float searchRadius, cons
     const float radius = std::max(p.ledgeRadius, 1.5f * s.spacing());
     s.flatten(lx, lz, radius, radius * 2.5f, ledgeH);
     plan.jumpOff = {lx, ledgeH, lz};
+    carveCliff(s, plan.jumpOff, dir, radius, p);
     const engine::Vec3 launch = plan.jumpOff + engine::Vec3(0, 2, 0);
     plan.longestGlide = glideLength(s, launch, plan.heading, p.glideRatio, 2 * radius);
 

@@ -14,10 +14,17 @@ namespace world {
 struct PlanParams {
     float ledgeDistance = 120.0f;  // from the summit down the chosen heading, units
     float ledgeRadius = 14.0f;     // flat top of the ledge
-    float glideRatio = 3.2f;       // units forward per unit of height lost in a glide
-    int headings = 24;             // directions tried for the descent
-    float spread = 60.0f;          // degrees either side of the descent for zones and coins
-    float zoneClearance = 22.0f;   // zone centre above the ground
+    // In front of the ledge a valley falls away, so the first seconds of the jump (a steep dive
+    // before the suit flies) clear the rock: its floor starts cliffDrop below the ledge, falls
+    // at cliffSlope per unit and flattens out towards the low ground, winding by cliffMeander.
+    float cliffDrop = 120.0f;
+    float cliffSlope = 3.0f;
+    float cliffWidth = 120.0f;    // half width of the floor at the ledge; it widens further out
+    float cliffMeander = 350.0f;  // units either side
+    float glideRatio = 3.2f;      // units forward per unit of height lost in a glide
+    int headings = 24;            // directions tried for the descent
+    float spread = 60.0f;         // degrees either side of the descent for zones and coins
+    float zoneClearance = 22.0f;  // zone centre above the ground
     engine::Vec3 zoneSize{90.0f, 50.0f, 160.0f};
     float zoneSpacing = 450.0f;  // at least this far apart
     float zoneReach = 140.0f;    // a glide passing within this height of the ground counts

@@ -60,6 +60,14 @@ TEST(WorldPlan, LedgeIsFlatHighAndFacesALongGlide) {
             EXPECT_NEAR(shape.height(plan.jumpOff.x + dx, plan.jumpOff.z + dz), plan.jumpOff.y,
                         0.5f);
     EXPECT_GT(plan.longestGlide, 2000.0f) << "the jump must open onto a long descent";
+    // The first seconds of the jump are a steep dive: the gorge in front of the ledge clears it.
+    const engine::Vec2 dir = world::directionOf(plan.heading);
+    const float valley = shape.minHeight() + 0.08f * (shape.maxHeight() - shape.minHeight());
+    for (float d = 80; d < 400; d += 20)
+        EXPECT_LT(
+            shape.height(plan.jumpOff.x + dir.x * d, plan.jumpOff.z + dir.y * d),
+            std::max(plan.jumpOff.y - pp.cliffDrop - 0.5f * pp.cliffSlope * (d - 70), valley) + 5)
+            << d << " units out";
 }
 
 TEST(WorldPlan, ZonesHugTheGroundAndCoinsFlyAboveIt) {

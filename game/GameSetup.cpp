@@ -5,9 +5,12 @@
 #include "engine/app/Application.h"
 #include "engine/audio/AudioModule.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Layers.h"
 #include "engine/core/Resources.h"
 #include "engine/input/InputModule.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Queries.h"
+#include "engine/render/BlobShadow.h"
 #include "engine/render/RenderSetup.h"
 #include "engine/services/AdService.h"
 #include "engine/services/Analytics.h"
@@ -38,6 +41,17 @@ void setUp(engine::Application& app) {
         gPhysics = std::make_unique<engine::PhysicsWorld>(a.engine());
         if (auto settings = a.engine().resources().load<engine::JsonAsset>("ProjectSettings"))
             if (settings->json.contains("physics")) gPhysics->configure(settings->json["physics"]);
+        // Blob shadows (the aviator's) land on the terrain's collider straight below.
+        engine::BlobShadow::setGroundProbe(
+            [](const engine::Vec3& from, engine::Vec3& point, engine::Vec3& normal) {
+                engine::RaycastHit hit;
+                if (!engine::physics::raycast(from, {0, -1, 0}, 2000.0f,
+                                              engine::layers::getMask({"Terrain"}), hit))
+                    return false;
+                point = hit.point;
+                normal = hit.normal;
+                return true;
+            });
     });
     app.addShutdown([](engine::Application&) {
         if (gPhysics) gPhysicsStats = gPhysics->stats();

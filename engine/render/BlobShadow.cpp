@@ -17,7 +17,7 @@ void BlobShadow::setGroundProbe(GroundProbe p) {
 }
 
 bool BlobShadow::probeGround(const Vec3& from, Vec3& point, Vec3& normal) {
-    if (probe()) return probe()(from, point, normal);
+    if (probe() && probe()(from, point, normal)) return true;
     for (HeightmapTerrain* t : HeightmapTerrain::allEnabled()) {
         float h = 0;
         if (t->heightAt(from.x, from.z, h) && h <= from.y) {

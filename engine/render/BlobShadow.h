@@ -19,8 +19,8 @@ class BlobShadow : public Component {
 
     // Finds the ground straight below `from`: true with the hit point and the ground's normal.
     using GroundProbe = std::function<bool(const Vec3& from, Vec3& point, Vec3& normal)>;
-    // The game's probe (a physics ray cast down against the terrain). Without one, shadows land
-    // on HeightmapTerrain meshes.
+    // The game's probe (a physics ray cast down against the terrain). Where it finds nothing,
+    // shadows land on HeightmapTerrain meshes.
     static void setGroundProbe(GroundProbe probe);
     static bool probeGround(const Vec3& from, Vec3& point, Vec3& normal);
 

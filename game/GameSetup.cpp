@@ -17,6 +17,7 @@
 #include "engine/store/SettingsStore.h"
 #include "engine/store/StoreLifecycle.h"
 #include "engine/ui/Install.h"
+#include "game/flight/Autopilot.h"
 #include "game/flight/AviatorManager.h"
 #include "game/flight/FlightRecorder.h"
 #include "game/flight/FlightTypes.h"
@@ -96,6 +97,14 @@ void setUp(engine::Application& app) {
     registerGameStateTypes();
     registerWorldTypes();
     app.addSetup([](engine::Application& a) { world::addWorldMeshes(a.engine().resources()); });
+    // --autopilot: the demo pilot lives for the whole run and flies whatever aviator the
+    // current world has, through the player's own controls.
+    app.addSetup([](engine::Application& a) {
+        if (!a.options().autopilot) return;
+        engine::Object* pilot = a.engine().createObject("Autopilot");
+        a.engine().keepAcrossLoads(pilot);
+        pilot->addComponent<Autopilot>();
+    });
     app.addReportSection([](nlohmann::json& r) {
         if (auto* f = FlightRecorder::last) r["flight"] = f->report();
     });

@@ -25,6 +25,9 @@ void CameraManager::changeCameraType() {
     if (mainVirtualCamera) mainVirtualCamera->object().setActive(false);
     if (deathVirtualCamera) {
         deathVirtualCamera->object().setActive(true);
+        // Take up the follow place once (a view that was off has not been moving with the
+        // aviator), then stay there watching the fall.
+        deathVirtualCamera->place();
         deathVirtualCamera->follow.reset();
     }
 }

@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Reflection.h"
 #include "game/state/GameManager.h"
+#include "game/world/TargetChecker.h"
 
 FlightRecorder* FlightRecorder::last = nullptr;
 
@@ -79,7 +80,7 @@ nlohmann::json FlightRecorder::report() const {
             {"bonus", std::llround(bonus)},
             {"bestSpeed", GameManager::bestSpeed},
             {"averageSpeed", GameManager::averageSpeed},
-            {"coins", 0},
+            {"coins", TargetChecker::coins},
             {"crashed", crashed},
             {"parachute", parachute_},
             {"track", rows}};

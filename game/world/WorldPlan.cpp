@@ -29,6 +29,15 @@ float glideLength(const TerrainShape& s, engine::Vec3 start, float heading, floa
     }
 }
 
+// The valley's centre line, `along` units down the jump's heading from the ledge.
+engine::Vec2 valleyCentre(engine::Vec3 ledge, engine::Vec2 dir, float radius, float along,
+                          const PlanParams& p) {
+    const float ease = std::clamp((along - radius) / 800.0f, 0.0f, 1.0f);
+    const engine::Vec2 side{dir.y, -dir.x};
+    return engine::Vec2(ledge.x, ledge.z) + dir * along +
+           side * (p.cliffMeander * std::sin(along / 1800.0f) * ease);
+}
+
 // Cuts the valley the jump drops into (see PlanParams::cliffDrop): steep below the ledge,
 // flattening out as it runs away from the summit, gently winding.
 void carveCliff(TerrainShape& s, engine::Vec3 ledge, engine::Vec2 dir, float radius,
@@ -102,6 +111,24 @@ WorldPlan planWorld(TerrainShape& s, engine::Vec2 hint, float searchRadius, cons
     plan.jumpOff = {lx, ledgeH, lz};
     carveCliff(s, plan.jumpOff, dir, radius, p);
     const engine::Vec3 launch = plan.jumpOff + engine::Vec3(0, 2, 0);
+    // Everyone flies down the valley below the jump: gates and coins along its floor first.
+    for (float along = 500.0f; static_cast<int>(plan.zones.size()) < p.maxZones / 2;
+         along += 700.0f) {
+        const engine::Vec2 c = valleyCentre(plan.jumpOff, dir, radius, along, p);
+        if (!s.contains(c.x, c.y)) break;
+        const engine::Vec2 next = valleyCentre(plan.jumpOff, dir, radius, along + 50.0f, p);
+        const float heading = headingOf(next - c);
+        plan.zones.push_back(
+            {{c.x, s.height(c.x, c.y) + p.zoneClearance, c.y}, heading, p.zoneSize});
+        std::vector<engine::Vec3> line;
+        for (int k = 0; k < p.coinsPerLine; ++k) {
+            const engine::Vec2 q =
+                valleyCentre(plan.jumpOff, dir, radius, along + 300.0f + k * p.coinSpacing, p);
+            if (!s.contains(q.x, q.y)) break;
+            line.push_back({q.x, s.height(q.x, q.y) + p.coinClearance + 15.0f, q.y});
+        }
+        if (!line.empty()) plan.coinLines.push_back(std::move(line));
+    }
     plan.longestGlide = glideLength(s, launch, plan.heading, p.glideRatio, 2 * radius);
 
     // Zones and coins along a fan of glides around the descent.

@@ -3,6 +3,7 @@
 #include "game/cameras/CameraManager.h"
 #include "game/cameras/GroundClearance.h"
 #include "game/cameras/SpeedStreaks.h"
+#include "game/flight/Autopilot.h"
 #include "game/flight/AviatorController.h"
 #include "game/world/AviatorRagdoll.h"
 #include "game/world/GroundScatter.h"
@@ -46,6 +47,11 @@ void registerWorldTypes() {
         .field("deathVirtualCamera", &CameraManager::deathVirtualCamera)
         .method("ChangeCamera", &CameraManager::ChangeCamera)
         .method("changeCameraType", &CameraManager::changeCameraType);
+    r.add<Autopilot>("Autopilot")
+        .field("clearance", &Autopilot::clearance)
+        .field("lookAhead", &Autopilot::lookAhead)
+        .field("gain", &Autopilot::gain)
+        .field("zoneReach", &Autopilot::zoneReach);
     r.add<GroundClearance>("GroundClearance")
         .field("clearance", &GroundClearance::clearance)
         .field("lookAt", &GroundClearance::lookAt);

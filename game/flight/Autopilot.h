@@ -1,0 +1,25 @@
+// The demo pilot (--autopilot): flies the aviator through exactly the player's controls — it
+// sets the "Vertical" and "Horizontal" axes the input manager reads — skimming the ground to
+// earn bonuses, steering for the next bonus zone ahead or else down the lower side of the
+// valley, and pulling up when the ground ahead rises.
+#pragma once
+
+#include "engine/core/Component.h"
+
+class Autopilot : public engine::Component {
+  public:
+    float clearance = 35.0f;    // height above the ground it aims for, units
+    float lookAhead = 2.0f;     // seconds of flight ahead it watches
+    float gain = 0.02f;         // steering per unit of height error
+    float zoneReach = 1500.0f;  // bonus zones closer than this pull it towards them, units
+
+    float lastVertical = 0, lastHorizontal = 0;
+
+  protected:
+    void update() override;
+    void onDisable() override;
+
+  private:
+    engine::Vec3 lastPosition_{0};
+    bool hasLast_ = false;
+};

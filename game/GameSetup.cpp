@@ -25,6 +25,7 @@
 #include "game/sandbox/SandboxProbe.h"
 #include "game/scenes/WorldManagerScript.h"
 #include "game/state/GameStateTypes.h"
+#include "game/ui/PageTypes.h"
 #include "game/world/TriggerInput.h"
 #include "game/world/WorldMeshes.h"
 
@@ -96,6 +97,8 @@ void setUp(engine::Application& app) {
     });
     registerGameStateTypes();
     registerWorldTypes();
+    registerPageTypes();
+    addPageReport(app);
     app.addSetup([](engine::Application& a) { world::addWorldMeshes(a.engine().resources()); });
     // --autopilot: the demo pilot lives for the whole run and flies whatever aviator the
     // current world has, through the player's own controls.

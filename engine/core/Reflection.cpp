@@ -1,5 +1,6 @@
 #include "engine/core/Reflection.h"
 
+#include "engine/core/Animation.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 
@@ -96,7 +97,9 @@ bool TypeRegistry::call(Component& c, const std::string& method, const CallArg& 
     return true;
 }
 
-void registerCoreTypes() {}
+void registerCoreTypes() {
+    Animation::registerType();
+}
 
 // ---- codecs -----------------------------------------------------------------------------
 

@@ -1,5 +1,8 @@
 #include "game/state/GameManager.h"
 
+#include "game/settings/GameSettings.h"
+#include "game/ui/GameUIScript.h"
+
 GameManager* GameManager::_instance = nullptr;
 
 float GameManager::bestSpeed = 0;
@@ -44,9 +47,10 @@ void GameManager::reset() {
 void GameManager::refreshUIController() {
     // Only a live in-game display has buttons to show or hide; without one the settings are
     // not read at all.
-    if (!gameUIScript) return;
-    // The in-game display (GameUIScript) comes with the in-flight display's subsystem; until
-    // that type exists no display can register, so the test above always returns. With it:
-    //   GameSettings::instance().controlType() == ControlType::UI
-    //       ? gameUIScript->showUIButtons() : gameUIScript->hideUIButtons();
+    GameUIScript* display = gameUIScript.get();
+    if (!display) return;
+    if (GameSettings::instance().controlType() == ControlType::UI)
+        display->showUIButtons();
+    else
+        display->hideUIButtons();
 }

@@ -14,6 +14,10 @@
 #include "game/settings/SettingsKeys.h"
 #include "game/settings/Store.h"
 #include "game/state/GameManager.h"
+#include "game/state/HighScoerTable.h"
+#include "game/ui/EndGamePageScript.h"
+#include "game/ui/GameMenuController.h"
+#include "game/ui/GameUIScript.h"
 #include "game/world/HitChecker.h"
 
 namespace {
@@ -59,18 +63,18 @@ void GameManager::doGameOver() {
     hitChecker->DoGameOver();
 }
 
-void GameManager::getScore(GameWorlds /*currentLooKGameWorld*/) {
-    if (!highScoerTable) return;
+void GameManager::getScore(GameWorlds currentLooKGameWorld) {
+    if (HighScoerTable* t = highScoerTable.get()) t->IntializeScore(currentLooKGameWorld);
 }
 
 void GameManager::bonusScore() {
-    if (!gameUIScript) return;
+    if (GameUIScript* d = gameUIScript.get()) d->getBonus();
 }
 
 void GameManager::doGameOverPage() {
     if (Ads* ads = Ads::instance()) ads->showInterstitial();
-    // The end-of-flight page opens through the in-game page engine, once the game scene has
-    // one.
+    if (GameMenuController* menu = GameMenuController::instance.get())
+        menu->changePage<EndGamePageScript>();
 }
 
 // ---- settings -----------------------------------------------------------------------------

@@ -1,0 +1,66 @@
+// The base of every page of the game (menu, settings, world and suit selection, loading,
+// in-flight display, end of flight). A page is shown by activating its own object and hidden by
+// deactivating it; pages reach each other only by page type, through the page engine that
+// collected them (a page derived from T counts as T).
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+
+class PageEngineScript;
+
+class AbstractUIScript : public engine::Component {
+  public:
+    // The engine that owns this page (not owned); set by the engine when it is created.
+    engine::Handle<PageEngineScript> pageEngine;
+
+    // Whether the page's own object is active (its own flag, not the hierarchy's).
+    virtual bool isVisible() const;
+    // Activates the page's object if it is inactive.
+    virtual void show();
+    // Deactivates the page's object if it is active.
+    virtual void hide();
+
+    // Forwards to the page engine; each does nothing while the page has no engine.
+    template <class T>
+    void changePage();
+    template <class T>
+    void showPage();
+    template <class T>
+    void hidePage();
+    // Whether the engine's page of type T is visible; false when the engine holds none.
+    template <class T>
+    bool isPageVisible() const;
+
+    void setPageEngine(PageEngineScript* pageEngineScript) { pageEngine = pageEngineScript; }
+
+    static void registerType();
+
+    // The interface click (buttonClick2) on the interface sound player; nothing without one.
+    static void playClick();
+
+  protected:
+    // Back to the page shown before the last change (nothing without an engine).
+    virtual void goBack();
+};
+
+#include "game/ui/PageEngineScript.h"
+
+template <class T>
+void AbstractUIScript::changePage() {
+    if (PageEngineScript* e = pageEngine.get()) e->change<T>();
+}
+template <class T>
+void AbstractUIScript::showPage() {
+    if (PageEngineScript* e = pageEngine.get()) e->show<T>();
+}
+template <class T>
+void AbstractUIScript::hidePage() {
+    if (PageEngineScript* e = pageEngine.get()) e->hide<T>();
+}
+template <class T>
+bool AbstractUIScript::isPageVisible() const {
+    PageEngineScript* e = pageEngine.get();
+    AbstractUIScript* p = e ? e->getPage<T>() : nullptr;
+    return p && p->isVisible();
+}

@@ -1,0 +1,30 @@
+#include "game/ui/EndGamePageScript.h"
+
+#include "engine/core/Reflection.h"
+#include "game/scenes/SceneLoaderScript.h"
+#include "game/settings/GameSettings.h"
+#include "game/state/GameManager.h"
+
+void EndGamePageScript::restartScene() {
+    SceneLoaderScript::restartScene();
+}
+
+void EndGamePageScript::onFlyAgain() {
+    // Without this a flight followed by "fly again" would never reach the cumulative score: the
+    // next flight resets the score before the menu could bank it.
+    GameManager::instance().GetScoreSum();
+    playClick();
+    restartScene();
+}
+
+void EndGamePageScript::onOpenMainMenu() {
+    playClick();
+    SceneLoaderScript::loadScene(GameSettings::instance().menuScene);
+}
+
+void EndGamePageScript::registerType() {
+    engine::TypeRegistry::instance()
+        .add<EndGamePageScript, AbstractUIScript>("EndGamePageScript")
+        .method("onFlyAgain", &EndGamePageScript::onFlyAgain)
+        .method("onOpenMainMenu", &EndGamePageScript::onOpenMainMenu);
+}

@@ -1,0 +1,102 @@
+#include "game/ui/GameUIScript.h"
+
+#include <cmath>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Reflection.h"
+#include "engine/ui/RectTransform.h"
+#include "game/state/GameManager.h"
+#include "game/ui/SettingsPageScript.h"
+
+std::string GameUIScript::wholeNumber(float value) {
+    const long long n = std::llround(value);
+    return std::to_string(n == 0 ? 0 : n);
+}
+
+void GameUIScript::awake() {
+    GameManager::gameUIScript = this;
+    engine().time().setTimeScale(1);
+    if (engine::ui::Text* s = speedText.get())
+        speedTransform = s->transform().parent();
+    // The flight clock starts with the display, not with the jump.
+    GameManager::instance().startTime = engine().time().time();
+    if (engine::ui::Text* b = bonusScore.get()) b->setEnabled(false);
+}
+
+void GameUIScript::update() {
+    GameManager& gm = GameManager::instance();
+    if (engine::ui::Text* t = scoreText.get())
+        t->setText(wholeNumber(GameManager::currentHeight) + "m");
+    if (engine::ui::Text* t = distance.get()) t->setText(gm.getTotalDistance());
+    if (engine::ui::Text* t = timerText.get()) t->setText(gm.getCurrentTimeText());
+    if (engine::Transform* marker = speedTransform.get()) {
+        const engine::Vec3 p = GameManager::playerUIPosition + offset;
+        // The marker lives on a screen-space canvas: its position is in screen pixels.
+        if (auto* rt = marker->object().getComponent<engine::ui::RectTransform>())
+            rt->setScreenPosition({p.x, p.y});
+        else
+            marker->setPosition(p);
+    }
+    if (engine::ui::Text* t = speedText.get())
+        t->setText(wholeNumber(GameManager::currentSpeed) + "km/h ");
+}
+
+void GameUIScript::show() {
+    AbstractUIScript::show();
+    if (engine::AudioSource* s = clip.get()) s->play();
+    if (engine::AudioSource* s = clip1.get()) s->play();
+    engine().time().setTimeScale(1);
+}
+
+void GameUIScript::hide() {
+    AbstractUIScript::hide();
+    if (engine::AudioSource* s = clip.get()) s->pause();
+    if (engine::AudioSource* s = clip1.get()) s->pause();
+    engine().time().setTimeScale(0);
+}
+
+void GameUIScript::showUIButtons() {
+    if (engine::Object* o = uiControllerButtons.get()) o->setActive(true);
+}
+
+void GameUIScript::hideUIButtons() {
+    if (engine::Object* o = uiControllerButtons.get()) o->setActive(false);
+}
+
+void GameUIScript::getBonus() {
+    startSequence(bonusDelay());
+}
+
+engine::Sequence GameUIScript::bonusDelay() {
+    if (engine::ui::Text* b = bonusScore.get()) {
+        b->setEnabled(true);
+        b->setText("+" + std::to_string(temprorayBonus));
+    }
+    co_await engine::waitSeconds(1.0f);
+    if (engine::ui::Text* b = bonusScore.get()) b->setEnabled(false);
+}
+
+void GameUIScript::onSettings() {
+    playClick();
+    changePage<SettingsPageScript>();
+}
+
+void GameUIScript::registerType() {
+    engine::TypeRegistry::instance()
+        .add<GameUIScript, AbstractUIScript>("GameUIScript")
+        .field("uiControllerButtons", &GameUIScript::uiControllerButtons)
+        .field("scoreText", &GameUIScript::scoreText)
+        .field("speedText", &GameUIScript::speedText)
+        .field("offset", &GameUIScript::offset)
+        .field("timerText", &GameUIScript::timerText)
+        .field("distance", &GameUIScript::distance)
+        .field("bonusScore", &GameUIScript::bonusScore)
+        .field("clip", &GameUIScript::clip)
+        .field("clip1", &GameUIScript::clip1)
+        .field("temprorayBonus", &GameUIScript::temprorayBonus)
+        .method("showUIButtons", &GameUIScript::showUIButtons)
+        .method("hideUIButtons", &GameUIScript::hideUIButtons)
+        .method("getBonus", &GameUIScript::getBonus)
+        .method("onSettings", &GameUIScript::onSettings);
+}

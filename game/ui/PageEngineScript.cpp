@@ -1,0 +1,91 @@
+#include "game/ui/PageEngineScript.h"
+
+#include "engine/core/Reflection.h"
+#include "game/ui/AbstractUIScript.h"
+
+void PageEngineScript::awake() {
+    last_ = this;
+    pages.clear();
+    for (AbstractUIScript* p : object().getComponentsInChildren<AbstractUIScript>(true))
+        pages.emplace_back(p);
+    for (auto& p : pages) p->setPageEngine(this);
+    // The first page whose own object is active is the one regarded as shown; nothing is shown
+    // or hidden here.
+    currentPage.reset();
+    lastPage.reset();
+    for (auto& p : pages)
+        if (p && p->object().activeSelf()) {
+            currentPage = p;
+            break;
+        }
+}
+
+void PageEngineScript::changeWhere(const PageTest& test) {
+    lastPage = currentPage;
+    // A copy: showing a page may wake components that change pages in turn.
+    const auto list = pages;
+    for (const auto& h : list) {
+        AbstractUIScript* p = h.get();
+        if (!p) continue;
+        if (test(*p)) {
+            currentPage = p;
+            p->show();
+        } else {
+            p->hide();
+        }
+    }
+}
+
+AbstractUIScript* PageEngineScript::findWhere(const PageTest& test) const {
+    for (const auto& h : pages)
+        if (AbstractUIScript* p = h.get(); p && test(*p)) return p;
+    return nullptr;
+}
+
+AbstractUIScript* PageEngineScript::showWhere(const PageTest& test) {
+    AbstractUIScript* p = findWhere(test);
+    if (p) p->show();
+    return p;
+}
+
+void PageEngineScript::hideWhere(const PageTest& test) {
+    if (AbstractUIScript* p = findWhere(test)) p->hide();
+}
+
+void PageEngineScript::hideAll() {
+    const auto list = pages;
+    for (const auto& h : list)
+        if (AbstractUIScript* p = h.get()) p->hide();
+}
+
+void PageEngineScript::goBack() {
+    AbstractUIScript* target = lastPage.get();
+    if (!target) return;
+    const engine::Handle<AbstractUIScript> previous = currentPage;
+    const auto list = pages;
+    for (const auto& h : list) {
+        AbstractUIScript* p = h.get();
+        if (!p) continue;
+        if (p == target) {
+            currentPage = p;
+            p->show();
+        } else {
+            p->hide();
+        }
+    }
+    lastPage = previous;
+}
+
+std::string PageEngineScript::currentPageType() const {
+    AbstractUIScript* p = currentPage.get();
+    if (!p) return {};
+    const engine::TypeInfo* t = engine::TypeRegistry::instance().typeOf(*p);
+    return t ? t->name : std::string();
+}
+
+void PageEngineScript::registerType() {
+    engine::TypeRegistry::instance()
+        .add<PageEngineScript>("PageEngineScript")
+        .method("hideAll", &PageEngineScript::hideAll)
+        .method("goBack", &PageEngineScript::goBack);
+}

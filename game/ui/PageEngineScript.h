@@ -1,0 +1,69 @@
+// The panel that holds one scene's pages. It collects every page below it (inactive ones too)
+// when it is created, shows exactly one page type at a time and can go back to the page shown
+// before the last change. Pages, menu controllers and the game manager change pages through it.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+
+class AbstractUIScript;
+
+class PageEngineScript : public engine::Component {
+  public:
+    // Every page on this object and its descendants, in hierarchy order (not owned).
+    std::vector<engine::Handle<AbstractUIScript>> pages;
+    engine::Handle<AbstractUIScript> lastPage;     // current before the last change; none at start
+    engine::Handle<AbstractUIScript> currentPage;  // the page regarded as shown
+
+    using PageTest = std::function<bool(AbstractUIScript&)>;
+
+    // Makes every page of type T shown and every other page hidden; lastPage := currentPage.
+    template <class T>
+    void change() {
+        changeWhere(isA<T>());
+    }
+    // The first page of type T, or nullptr.
+    template <class T>
+    T* getPage() const {
+        return static_cast<T*>(findWhere(isA<T>()));
+    }
+    // Shows (or hides) the first page of type T; current and last page stay as they are.
+    template <class T>
+    T* show() {
+        return static_cast<T*>(showWhere(isA<T>()));
+    }
+    template <class T>
+    void hide() {
+        hideWhere(isA<T>());
+    }
+    void hideAll();
+    // Back to lastPage (nothing when there is none); two calls toggle between two pages.
+    void goBack();
+
+    // The same by a test on the page (the templates above use these).
+    void changeWhere(const PageTest& test);
+    AbstractUIScript* findWhere(const PageTest& test) const;
+    AbstractUIScript* showWhere(const PageTest& test);
+    void hideWhere(const PageTest& test);
+
+    // The registered type name of the current page ("" when none): what the run report shows.
+    std::string currentPageType() const;
+    // The page engine of the active scene created last, or nullptr.
+    static PageEngineScript* last() { return last_.get(); }
+
+    static void registerType();
+
+  protected:
+    void awake() override;
+
+  private:
+    template <class T>
+    static PageTest isA() {
+        return [](AbstractUIScript& p) { return dynamic_cast<T*>(&p) != nullptr; };
+    }
+    static inline engine::Handle<PageEngineScript> last_;
+};

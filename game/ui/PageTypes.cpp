@@ -1,0 +1,47 @@
+#include "game/ui/PageTypes.h"
+
+#include "engine/app/Application.h"
+#include "game/state/GameScoreScript.h"
+#include "game/state/HighScoerTable.h"
+#include "game/ui/AbstractUIScript.h"
+#include "game/ui/CustomizePageScript.h"
+#include "game/ui/EndGamePageScript.h"
+#include "game/ui/GameMenuController.h"
+#include "game/ui/GameUIScript.h"
+#include "game/ui/LoadingAnimationControllerScript.h"
+#include "game/ui/LoadingPageScript.h"
+#include "game/ui/MainMenuController.h"
+#include "game/ui/MenuBackdropCamera.h"
+#include "game/ui/MenuPageScript.h"
+#include "game/ui/PageEngineScript.h"
+#include "game/ui/SettingsPageScript.h"
+#include "game/ui/SpeedFallowScript.h"
+#include "game/ui/WorldPageScript.h"
+
+void registerPageTypes() {
+    AbstractUIScript::registerType();  // first: the pages inherit its operations
+    PageEngineScript::registerType();
+    MainMenuController::registerType();
+    GameMenuController::registerType();
+    MenuPageScript::registerType();
+    WorldPageScript::registerType();
+    CustomizePageScript::registerType();
+    SettingsPageScript::registerType();
+    LoadingPageScript::registerType();
+    LoadingAnimationControllerScript::registerType();
+    EndGamePageScript::registerType();
+    GameUIScript::registerType();
+    SpeedFallowScript::registerType();
+    MenuBackdropCamera::registerType();
+    HighScoerTable::registerType();
+    GameScoreScript::registerType();
+}
+
+void addPageReport(engine::Application& app) {
+    app.addReportSection([](nlohmann::json& r) {
+        if (PageEngineScript* e = PageEngineScript::last()) {
+            const std::string page = e->currentPageType();
+            if (!page.empty()) r["page"] = page;
+        }
+    });
+}

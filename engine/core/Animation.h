@@ -39,7 +39,7 @@ struct AnimationClip {
 class Animation : public Component {
   public:
     std::vector<AnimationClip> clips;
-    std::string clip;                // played when the object wakes, with playAutomatically
+    std::string clip;  // played when the object wakes, with playAutomatically
     bool playAutomatically = false;
 
     // Starts the named clip from its beginning; false (with a warning) for an unknown name.

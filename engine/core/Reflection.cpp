@@ -34,6 +34,12 @@ Object* LoadContext::resolveObject(const Json& ref) const {
     if (auto it = ids.find(key); it != ids.end()) return it->second;
     for (Object* o : made)
         if (o->name() == key) return o;
+    // "Root/Child/...": a child below an object of this document, also inside a prefab copy
+    // (whose own objects have no ids here).
+    if (const auto slash = key.find('/'); slash != std::string::npos && slash > 0) {
+        if (Object* root = resolveObject(Json(key.substr(0, slash))))
+            if (Transform* t = root->transform().find(key.substr(slash + 1))) return &t->object();
+    }
     return nullptr;
 }
 

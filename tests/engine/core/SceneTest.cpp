@@ -230,3 +230,21 @@ TEST_F(Scenes, PrefabsAndTheResourceStore) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Scenes, ASceneReachesAChildInsideAPrefabByItsPath) {
+    content.write("Prefabs/Rig.json", R"({"object": {"name": "Rig",
+        "children": [{"name": "Arm", "children": [{"name": "Hand"}]}]}})");
+    content.write("Scenes/Two.json", R"({"objects": [
+        {"prefab": "Prefabs/Rig"},
+        {"name": "Pointer", "components": [{"type": "Recorder", "tag": "p", "target": "Rig/Arm/Hand"}]}]})");
+    engine::Engine e(content.path());
+    ASSERT_TRUE(e.scenes().loadScene("Two"));
+    auto* r = e.find("Pointer")->getComponent<Recorder>();
+    ASSERT_TRUE(r->target);
+    EXPECT_EQ(r->target->name(), "Hand");
+    EXPECT_EQ(r->target->transform().parent()->object().name(), "Arm");
+}
+
+}  // namespace

@@ -11,10 +11,10 @@
 class GameScoreScript : public engine::Component {
   public:
     struct ScoreGame {
-        int Score = 0;      // the score rounded to a whole number
-        std::string Time;   // "mm:ss"
-        int Speed = 0;      // the flight's average speed, truncated
-        float Distence = 0; // whole metres
+        int Score = 0;       // the score rounded to a whole number
+        std::string Time;    // "mm:ss"
+        int Speed = 0;       // the flight's average speed, truncated
+        float Distence = 0;  // whole metres
     };
 
     engine::Handle<engine::Object> entryContainer;

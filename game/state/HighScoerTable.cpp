@@ -16,12 +16,18 @@ std::string HighScoerTable::distanceText(float metres) {
 
 std::vector<HighScoreEntry>* HighScoerTable::listOf(GameWorlds world) {
     switch (world) {
-        case GameWorlds::Forest: return &forestScoreList;
-        case GameWorlds::Mountains: return &mountainsScoreList;
-        case GameWorlds::Skylands: return &avatarScoreList;
-        case GameWorlds::Winter: return &winterScoreList;
-        case GameWorlds::Desert: return &desertScoreList;
-        case GameWorlds::Cave: return &caveScoreList;
+        case GameWorlds::Forest:
+            return &forestScoreList;
+        case GameWorlds::Mountains:
+            return &mountainsScoreList;
+        case GameWorlds::Skylands:
+            return &avatarScoreList;
+        case GameWorlds::Winter:
+            return &winterScoreList;
+        case GameWorlds::Desert:
+            return &desertScoreList;
+        case GameWorlds::Cave:
+            return &caveScoreList;
     }
     return nullptr;
 }

@@ -8,10 +8,10 @@
 #include <nlohmann/json.hpp>
 
 struct HighScoreEntry {
-    int Score = 0;            // the flight's score, truncated toward zero
+    int Score = 0;               // the flight's score, truncated toward zero
     std::string Time = "00:00";  // "mm:ss" of the flight clock
-    int Speed = 0;            // km/h as displayed, truncated toward zero
-    float Distence = 0;       // whole metres flown, stored as a number
+    int Speed = 0;               // km/h as displayed, truncated toward zero
+    float Distence = 0;          // whole metres flown, stored as a number
 
     // {"Score":..,"Time":..,"Speed":..,"Distence":..} in that order.
     nlohmann::ordered_json toJson() const;

@@ -13,8 +13,7 @@ std::string toJsonText(const char* listField, const std::vector<HighScoreEntry>&
     return holder.dump();
 }
 
-ReadResult parse(const std::string& text, const char* listField,
-                 std::vector<HighScoreEntry>& out) {
+ReadResult parse(const std::string& text, const char* listField, std::vector<HighScoreEntry>& out) {
     out.clear();
     if (text.empty()) return ReadResult::Absent;
     const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
@@ -34,24 +33,36 @@ ReadResult parse(const std::string& text, const char* listField,
 
 const char* keyOf(GameWorlds world) {
     switch (world) {
-        case GameWorlds::Forest: return ForestScore::kKey;
-        case GameWorlds::Mountains: return MountainsScore::kKey;
-        case GameWorlds::Skylands: return AvatarScore::kKey;
-        case GameWorlds::Winter: return WinterScore::kKey;
-        case GameWorlds::Desert: return DesertScore::kKey;
-        case GameWorlds::Cave: return CaveScore::kKey;
+        case GameWorlds::Forest:
+            return ForestScore::kKey;
+        case GameWorlds::Mountains:
+            return MountainsScore::kKey;
+        case GameWorlds::Skylands:
+            return AvatarScore::kKey;
+        case GameWorlds::Winter:
+            return WinterScore::kKey;
+        case GameWorlds::Desert:
+            return DesertScore::kKey;
+        case GameWorlds::Cave:
+            return CaveScore::kKey;
     }
     return nullptr;
 }
 
 const char* listFieldOf(GameWorlds world) {
     switch (world) {
-        case GameWorlds::Forest: return ForestScore::kListField;
-        case GameWorlds::Mountains: return MountainsScore::kListField;
-        case GameWorlds::Skylands: return AvatarScore::kListField;
-        case GameWorlds::Winter: return WinterScore::kListField;
-        case GameWorlds::Desert: return DesertScore::kListField;
-        case GameWorlds::Cave: return CaveScore::kListField;
+        case GameWorlds::Forest:
+            return ForestScore::kListField;
+        case GameWorlds::Mountains:
+            return MountainsScore::kListField;
+        case GameWorlds::Skylands:
+            return AvatarScore::kListField;
+        case GameWorlds::Winter:
+            return WinterScore::kListField;
+        case GameWorlds::Desert:
+            return DesertScore::kListField;
+        case GameWorlds::Cave:
+            return CaveScore::kListField;
     }
     return nullptr;
 }

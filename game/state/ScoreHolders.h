@@ -12,14 +12,14 @@
 #include "game/state/HighScoreEntry.h"
 
 // The holder types, one per world, with their list field and store key.
-#define WINGSUIT_SCORE_HOLDER(Type, field, worldValue, storeKey)                 \
-    struct Type {                                                                \
-        static constexpr const char* kListField = #field;                        \
-        static constexpr const char* kKey = storeKey;                            \
-        static constexpr GameWorlds kWorld = GameWorlds::worldValue;             \
-        std::vector<HighScoreEntry> field;                                       \
-        std::vector<HighScoreEntry>& list() { return field; }                    \
-        const std::vector<HighScoreEntry>& list() const { return field; }        \
+#define WINGSUIT_SCORE_HOLDER(Type, field, worldValue, storeKey)          \
+    struct Type {                                                         \
+        static constexpr const char* kListField = #field;                 \
+        static constexpr const char* kKey = storeKey;                     \
+        static constexpr GameWorlds kWorld = GameWorlds::worldValue;      \
+        std::vector<HighScoreEntry> field;                                \
+        std::vector<HighScoreEntry>& list() { return field; }             \
+        const std::vector<HighScoreEntry>& list() const { return field; } \
     };
 
 WINGSUIT_SCORE_HOLDER(ForestScore, forestScoreEntriesList, Forest, "HighScoreTable")
@@ -39,8 +39,7 @@ enum class ReadResult { Absent, Read, Unreadable };
 // Parses a stored value. Absent: empty text. Unreadable: not JSON, or not an object whose list
 // member (when present) is a list of entries. A readable object without the member is an empty
 // list.
-ReadResult parse(const std::string& text, const char* listField,
-                 std::vector<HighScoreEntry>& out);
+ReadResult parse(const std::string& text, const char* listField, std::vector<HighScoreEntry>& out);
 
 // The store key and list field of a world; nullptr for a value outside the six worlds.
 const char* keyOf(GameWorlds world);
@@ -48,9 +47,9 @@ const char* listFieldOf(GameWorlds world);
 
 // The six worlds in the order the lists are checked: Forest, Mountains, Skylands, Winter,
 // Desert, Cave.
-inline constexpr GameWorlds kWorldOrder[] = {GameWorlds::Forest,  GameWorlds::Mountains,
+inline constexpr GameWorlds kWorldOrder[] = {GameWorlds::Forest,   GameWorlds::Mountains,
                                              GameWorlds::Skylands, GameWorlds::Winter,
-                                             GameWorlds::Desert,  GameWorlds::Cave};
+                                             GameWorlds::Desert,   GameWorlds::Cave};
 
 // Reads a world's stored list. An unreadable value is copied to "<key>_unreadable" (the first
 // free of "<key>_unreadable", "<key>_unreadable2", ...), reported once as a warning and then

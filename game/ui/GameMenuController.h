@@ -10,7 +10,7 @@
 class GameMenuController : public engine::Component {
   public:
     static inline engine::Handle<GameMenuController> instance;  // the game scene's controller
-    engine::Handle<PageEngineScript> pageEngine;                 // on the same object
+    engine::Handle<PageEngineScript> pageEngine;                // on the same object
 
     // Changes the in-game pages to type T. The game scene carries the engine on this object;
     // a controller without one does nothing rather than fail.

@@ -17,8 +17,7 @@ std::string GameUIScript::wholeNumber(float value) {
 void GameUIScript::awake() {
     GameManager::gameUIScript = this;
     engine().time().setTimeScale(1);
-    if (engine::ui::Text* s = speedText.get())
-        speedTransform = s->transform().parent();
+    if (engine::ui::Text* s = speedText.get()) speedTransform = s->transform().parent();
     // The flight clock starts with the display, not with the jump.
     GameManager::instance().startTime = engine().time().time();
     if (engine::ui::Text* b = bonusScore.get()) b->setEnabled(false);
@@ -65,7 +64,26 @@ void GameUIScript::hideUIButtons() {
 }
 
 void GameUIScript::getBonus() {
+    if (object().activeInHierarchy()) {
+        startSequence(bonusDelay());
+        return;
+    }
+    if (engine::ui::Text* b = bonusScore.get()) {
+        b->setEnabled(true);
+        b->setText("+" + std::to_string(temprorayBonus));
+    }
+    bonusPending_ = true;
+}
+
+void GameUIScript::onEnable() {
+    if (!bonusPending_) return;
+    bonusPending_ = false;
     startSequence(bonusDelay());
+}
+
+void GameUIScript::onDisable() {
+    // Hiding the page ends its sequences; a flash still showing gets its second after the pause.
+    if (engine::ui::Text* b = bonusScore.get(); b && b->enabled()) bonusPending_ = true;
 }
 
 engine::Sequence GameUIScript::bonusDelay() {

@@ -15,19 +15,21 @@ class GameUIScript : public AbstractUIScript {
     engine::Handle<engine::ui::Text> scoreText;          // the height, "13m"
     engine::Handle<engine::ui::Text> speedText;          // the speed; its parent is the marker
     engine::Vec3 offset{0, 0, 0};  // screen pixels added to the marker's followed point
-    engine::Handle<engine::ui::Text> timerText;          // "01:05"
-    engine::Handle<engine::ui::Text> distance;           // the score, "00190"
-    engine::Handle<engine::ui::Text> bonusScore;         // the bonus flash, "+20"
-    engine::Handle<engine::AudioSource> clip;            // first flight loop (the wind)
-    engine::Handle<engine::AudioSource> clip1;           // second flight loop (optional)
-    engine::Handle<engine::Transform> speedTransform;    // speedText's parent, set when created
-    int temprorayBonus = 20;                             // the number the flash shows
+    engine::Handle<engine::ui::Text> timerText;        // "01:05"
+    engine::Handle<engine::ui::Text> distance;         // the score, "00190"
+    engine::Handle<engine::ui::Text> bonusScore;       // the bonus flash, "+20"
+    engine::Handle<engine::AudioSource> clip;          // first flight loop (the wind)
+    engine::Handle<engine::AudioSource> clip1;         // second flight loop (optional)
+    engine::Handle<engine::Transform> speedTransform;  // speedText's parent, set when created
+    int temprorayBonus = 20;                           // the number the flash shows
 
     void show() override;
     void hide() override;
     void showUIButtons();
     void hideUIButtons();
-    // Flashes "+20" for one second of game time.
+    // Flashes "+20" for one second of game time. A flash that the page's hiding (a pause) cuts
+    // short, or one granted while the page is hidden, runs its full second once the page is
+    // shown again, so the label is never left on.
     void getBonus();
     engine::Sequence bonusDelay();
     // Settings (pause) button: click, then the settings page, which pauses the flight.
@@ -41,5 +43,10 @@ class GameUIScript : public AbstractUIScript {
 
   protected:
     void awake() override;
+    void onEnable() override;
+    void onDisable() override;
     void update() override;
+
+  private:
+    bool bonusPending_ = false;  // a flash to run when the page is shown again
 };

@@ -23,7 +23,8 @@ void SpeedFallowScript::setBox(float w, float h) {
 }
 
 void SpeedFallowScript::awake() {
-    setBox(static_cast<float>(engine::screen::width()), static_cast<float>(engine::screen::height()));
+    setBox(static_cast<float>(engine::screen::width()),
+           static_cast<float>(engine::screen::height()));
 }
 
 void SpeedFallowScript::update() {

@@ -1,0 +1,124 @@
+// The road of one flight through the real binary, driven by the input script a player's
+// presses would make: intro, menu, Play, loading, a glide in Mountains to the ground, the end
+// page, and back to the menu or into the air again. The run report says where it ended; the
+// settings store says what was banked and recorded.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kScript =
+    std::string(WINGSUIT_SOURCE_DIR) + "/tests/scripts/road-of-a-flight.txt";
+
+struct RoadRun {
+    int status = -1;
+    std::string output;
+    nlohmann::json report;
+    std::map<std::string, std::string> store;  // key -> value as text
+};
+
+RoadRun play(const std::string& name, const std::string& script, double seconds) {
+    const fs::path dir =
+        fs::temp_directory_path() / ("wingsuit-road-" + name + "-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::string cmd = std::string(WINGSUIT_BINARY) +
+                            " --no-render --fixed-frame 20 --seconds " + std::to_string(seconds) +
+                            " --input-script " + script + " --data-dir " + (dir / "data").string() +
+                            " --report " + (dir / "r.json").string() + " 2>&1";
+    RoadRun r;
+    if (FILE* p = popen(cmd.c_str(), "r")) {
+        char buf[512];
+        while (fgets(buf, sizeof buf, p)) r.output += buf;
+        const int st = pclose(p);
+        r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    }
+    if (std::ifstream in(dir / "r.json"); in) r.report = nlohmann::json::parse(in, nullptr, false);
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2((dir / "data" / "settings.sqlite3").c_str(), &db, SQLITE_OPEN_READONLY,
+                        nullptr) == SQLITE_OK) {
+        sqlite3_stmt* s = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT key, value FROM settings", -1, &s, nullptr) == SQLITE_OK)
+            while (sqlite3_step(s) == SQLITE_ROW)
+                r.store[reinterpret_cast<const char*>(sqlite3_column_text(s, 0))] =
+                    reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
+        sqlite3_finalize(s);
+    }
+    sqlite3_close(db);
+    fs::remove_all(dir);
+    return r;
+}
+
+std::vector<std::string> loads(const nlohmann::json& report) {
+    std::vector<std::string> out;
+    for (const auto& l : report["loads"]) out.push_back(l["scene"]);
+    return out;
+}
+
+TEST(Road, IntroMenuPlayFlightCrashEndPageAndBackToTheMenu) {
+    // Stopped while the end page is up.
+    const RoadRun atEnd = play("end", kScript, 39.5);
+    ASSERT_EQ(atEnd.status, 0) << atEnd.output;
+    EXPECT_EQ(atEnd.report["scene"], "Mountains");
+    EXPECT_EQ(atEnd.report["page"], "EndGamePageScript") << atEnd.output;
+
+    const RoadRun r = play("menu", kScript, 44);
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(r.report["scene"], "Menu");
+    EXPECT_EQ(r.report["page"], "MenuPageScript");
+    EXPECT_EQ(loads(r.report), (std::vector<std::string>{"Intro", "Menu", "Mountains", "Menu"}));
+
+    // The flight is in the Mountains list, and the menu banked its score.
+    ASSERT_TRUE(r.store.count("MountainScores")) << r.output;
+    const auto holder = nlohmann::json::parse(r.store.at("MountainScores"));
+    const auto& list = holder.at("mountainsScoreEntriesList");
+    ASSERT_EQ(list.size(), 1u) << holder.dump();
+    const auto& entry = list[0];
+    EXPECT_GT(entry["Distence"].get<double>(), 500.0) << "a real glide before the ground";
+    EXPECT_GT(entry["Score"].get<int>(), 0);
+    EXPECT_GT(entry["Speed"].get<int>(), 50);
+    ASSERT_TRUE(r.store.count("Scores"));
+    EXPECT_EQ(std::stoi(r.store.at("Scores")), entry["Score"].get<int>());
+    for (const char* k :
+         {"HighScoreTable", "avatarScores", "winterScores", "desertScores", "caveScores"})
+        EXPECT_TRUE(r.store.count(k)) << k << " gets its default list";
+}
+
+TEST(Road, FlyAgainFromTheEndPageStartsTheWorldAgainAndKeepsTheScore) {
+    // The same road, but FLY AGAIN instead of MENU on the end page.
+    const fs::path script =
+        fs::temp_directory_path() / ("wingsuit-road-again-" + std::to_string(::getpid()) + ".txt");
+    {
+        std::ifstream in(kScript);
+        std::ofstream out(script);
+        std::string line;
+        while (std::getline(in, line)) {
+            if (line.rfind("40.0", 0) == 0) line = "40.0 pointer down 487 160";
+            if (line.rfind("40.1", 0) == 0) line = "40.1 pointer up 487 160";
+            out << line << "\n";
+        }
+    }
+    const RoadRun r = play("again", script.string(), 46);
+    fs::remove(script);
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(r.report["scene"], "Mountains");
+    EXPECT_EQ(r.report["page"], "GameUIScript") << "flying again";
+    EXPECT_EQ(loads(r.report),
+              (std::vector<std::string>{"Intro", "Menu", "Mountains", "Mountains"}));
+    const auto holder = nlohmann::json::parse(r.store.at("MountainScores"));
+    const int score = holder["mountainsScoreEntriesList"][0]["Score"];
+    EXPECT_EQ(std::stoi(r.store.at("Scores")), score) << "the first flight's score is banked";
+}
+
+}  // namespace

@@ -3,13 +3,19 @@
 #include <map>
 
 #include "StateTestSupport.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
+#include "engine/render/RenderTypes.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Registration.h"
+#include "game/input/SteeringTypes.h"
 #include "game/scenes/IntroLoader.h"
 #include "game/scenes/IntroTitlePlayer.h"
+#include "game/scenes/WorldManagerScript.h"
+#include "game/ui/PageTypes.h"
+#include "game/world/TriggerInput.h"
 
 namespace {
 
@@ -296,6 +302,13 @@ TEST_F(Intro, AnIntroWithoutItsClipGoesToTheMenu) {
 TEST(GameIntro, TheShippedIntroReachesTheMenu) {
     statetest::resetProcessState();
     engine::ui::registerTypes();
+    // The menu scene: its world backdrop and camera, sound players and pages.
+    engine::registerRenderTypes();
+    engine::registerAudioTypes();
+    registerStreamingTypes();
+    registerWorldTypes();
+    registerSteeringTypes();
+    registerPageTypes();
     engine::Engine e;
     ASSERT_TRUE(e.scenes().loadScene("Intro"));
     ASSERT_NE(Ads::instance(), nullptr) << "the intro carries the ads object";

@@ -2,6 +2,13 @@
 // Run: build/bench/world/bench_world
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include "engine/core/Engine.h"
+#include "game/scenes/WorldManagerScript.h"
+#include "game/scenes/WorldPartScript.h"
 #include "game/world/TerrainShape.h"
 #include "game/world/WorldPlan.h"
 
@@ -24,6 +31,41 @@ void PlanWorld(benchmark::State& state) {
     }
 }
 BENCHMARK(PlanWorld)->Unit(benchmark::kMillisecond);
+
+// One streaming pass over a world's 1,400 placeholders with the player standing still (nothing
+// to load or remove: the pass's own cost), and one that loads and removes parts.
+void StreamingPass(benchmark::State& state) {
+    const auto dir = std::filesystem::temp_directory_path() / "wingsuit-bench-stream";
+    std::filesystem::create_directories(dir / "WorldParts");
+    std::ofstream(dir / "WorldParts" / "worldPart1.json")
+        << R"({"object": {"name": "Grove", "children": [{"name": "A"}, {"name": "B"}]}})";
+    engine::Engine e(dir.string());
+    registerStreamingTypes();
+    auto* player = e.createObject("player");
+    auto* streamer = e.createObject("streamer")->addComponent<WorldManagerScript>();
+    streamer->Player = player;
+    streamer->distenc = 1400;
+    std::mt19937 rng(3);
+    std::uniform_real_distribution<float> u(-12000, 12000);
+    for (int i = 0; i < 1400; ++i) {
+        auto* o = e.createObject("part");
+        o->transform().setPosition({u(rng), 0, u(rng)});
+        o->addComponent<WorldPartScript>()->name = "1";
+    }
+    const bool moving = state.range(0) != 0;
+    e.runFrame(20'000);
+    e.runFrame(20'000);
+    float x = 0;
+    for (auto _ : state) {
+        if (moving) player->transform().setPosition({x += 700.0f, 0, 0});
+        if (x > 12000) x = -12000;
+        // A whole second of frames: exactly one pass.
+        for (int f = 0; f < 50; ++f) e.runFrame(20'000);
+    }
+    state.counters["parts"] = 1400;
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(StreamingPass)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

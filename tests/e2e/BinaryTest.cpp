@@ -79,3 +79,46 @@ TEST(Binary, BadOptionsEndAtOnceWithOneLine) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Binary, AutopilotFliesMountainsToACrash) {
+    const auto dir = scratch("mountains");
+    const auto report = dir / "r.json";
+    const RunResult r = runWingsuit(
+        "--no-render --autopilot --scene Mountains --fixed-frame 20 --seconds 90 --data-dir " +
+        (dir / "data").string() + " --report " + report.string());
+    ASSERT_EQ(r.status, 0) << r.output;
+    nlohmann::json j = nlohmann::json::parse(std::ifstream(report));
+    ASSERT_TRUE(j.contains("flight")) << j.dump();
+    const auto& f = j["flight"];
+    EXPECT_EQ(f["state"], "Crashed");
+    EXPECT_TRUE(f["crashed"].get<bool>());
+    EXPECT_GT(f["time"].get<double>(), 30.0) << "a real flight, not a fall off the ledge";
+    EXPECT_GT(f["distance"].get<double>(), 3000.0);
+    EXPECT_GT(f["bonus"].get<int>(), 0) << "the pilot skims the gates down the valley";
+    EXPECT_GT(f["score"].get<int>(), 0);
+    ASSERT_EQ(j["loads"].size(), 1u);
+    EXPECT_EQ(j["loads"][0]["scene"], "Mountains");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Binary, TheSameFlightTwiceGivesTheSameTrack) {
+    nlohmann::json tracks[2];
+    for (int i = 0; i < 2; ++i) {
+        const auto dir = scratch("determinism" + std::to_string(i));
+        const auto report = dir / "r.json";
+        const RunResult r = runWingsuit(
+            "--no-render --autopilot --scene Mountains --fixed-frame 20 --seconds 25 --data-dir " +
+            (dir / "data").string() + " --report " + report.string());
+        ASSERT_EQ(r.status, 0) << r.output;
+        tracks[i] = nlohmann::json::parse(std::ifstream(report))["flight"]["track"];
+    }
+    ASSERT_GT(tracks[0].size(), 40u);
+    EXPECT_EQ(tracks[0], tracks[1]);
+}
+
+}  // namespace

@@ -9,7 +9,7 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "No display found: flying the demo headless (screenshot and summary in out/)."
   mkdir -p out
   export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
-  exec build/game/wingsuit --headless --autopilot --seconds 30 --data-dir out/data \
-    --screenshot 10:out/demo.png --report out/demo.json "$@"
+  exec build/game/wingsuit --headless --scene Mountains --autopilot --fixed-frame 20 --seconds 60 --data-dir out/data \
+    --screenshot 4:out/jump.png --screenshot 25:out/demo.png --report out/demo.json "$@"
 fi
 exec build/game/wingsuit "$@"

@@ -28,15 +28,16 @@ struct RoadRun {
     std::map<std::string, std::string> store;  // key -> value as text
 };
 
-RoadRun play(const std::string& name, const std::string& script, double seconds) {
+RoadRun play(const std::string& name, const std::string& script, double seconds,
+             const std::string& extra = {}) {
     const fs::path dir =
         fs::temp_directory_path() / ("wingsuit-road-" + name + "-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
-    const std::string cmd = std::string(WINGSUIT_BINARY) +
-                            " --no-render --fixed-frame 20 --seconds " + std::to_string(seconds) +
-                            " --input-script " + script + " --data-dir " + (dir / "data").string() +
-                            " --report " + (dir / "r.json").string() + " 2>&1";
+    const std::string cmd =
+        std::string(WINGSUIT_BINARY) + " --no-render --fixed-frame 20 --seconds " +
+        std::to_string(seconds) + extra + " --input-script " + script + " --data-dir " +
+        (dir / "data").string() + " --report " + (dir / "r.json").string() + " 2>&1";
     RoadRun r;
     if (FILE* p = popen(cmd.c_str(), "r")) {
         char buf[512];
@@ -119,6 +120,29 @@ TEST(Road, FlyAgainFromTheEndPageStartsTheWorldAgainAndKeepsTheScore) {
     const auto holder = nlohmann::json::parse(r.store.at("MountainScores"));
     const int score = holder["mountainsScoreEntriesList"][0]["Score"];
     EXPECT_EQ(std::stoi(r.store.at("Scores")), score) << "the first flight's score is banked";
+}
+
+TEST(Road, ThePauseButtonStopsTheFlightAndResumeGoesOn) {
+    // At 1280x720: the pause button in the top right corner, RESUME in the middle of its page.
+    const fs::path script =
+        fs::temp_directory_path() / ("wingsuit-road-pause-" + std::to_string(::getpid()) + ".txt");
+    {
+        std::ofstream out(script);
+        out << "4.0 pointer down 1217 653\n4.1 pointer up 1217 653\n";
+    }
+    const RoadRun paused = play("paused", script.string(), 8, " --scene Mountains");
+    ASSERT_EQ(paused.status, 0) << paused.output;
+    EXPECT_EQ(paused.report["page"], "SettingsPageScript");
+    EXPECT_NEAR(paused.report["gameTime"].get<double>(), 4.1, 0.03) << "no game time passes";
+    {
+        std::ofstream out(script, std::ios::app);
+        out << "6.0 pointer down 640 287\n6.1 pointer up 640 287\n";
+    }
+    const RoadRun resumed = play("resumed", script.string(), 8, " --scene Mountains");
+    fs::remove(script);
+    ASSERT_EQ(resumed.status, 0) << resumed.output;
+    EXPECT_EQ(resumed.report["page"], "GameUIScript");
+    EXPECT_NEAR(resumed.report["gameTime"].get<double>(), 4.1 + 1.9, 0.05);
 }
 
 }  // namespace

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/app/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "game/flight/AviatorManager.h"
 #include "game/state/GameManager.h"
+#include "game/world/HitChecker.h"
 #include "game/world/TerrainSurface.h"
 #include "game/world/WorldBuilder.h"
 
@@ -16,6 +18,16 @@ void Autopilot::onDisable() {
 }
 
 void Autopilot::update() {
+    // A demo run with no limit of its own ends a few seconds after the end-of-flight page.
+    if (HitChecker* crash = GameManager::hitChecker.get(); crash && crash->crashed()) {
+        if (crashedAt_ < 0) crashedAt_ = engine().time().unscaledTime();
+        engine::Application* app = engine::Application::current();
+        if (app && quitAfterFlight && app->options().frames == 0 && app->options().seconds == 0 &&
+            engine().time().unscaledTime() - crashedAt_ > 8.0f)
+            app->requestQuit();
+    } else {
+        crashedAt_ = -1;
+    }
     AviatorManager* pilot = GameManager::instance().aviatorManager.get();
     const TerrainSurface* ground = TerrainSurface::current();
     const float dt = engine().time().deltaTime();

@@ -14,6 +14,7 @@
 #include "game/ui/MenuBackdropCamera.h"
 #include "game/ui/MenuPageScript.h"
 #include "game/ui/PageEngineScript.h"
+#include "game/ui/SensitivitySliderScript.h"
 #include "game/ui/SettingsPageScript.h"
 #include "game/ui/SpeedFallowScript.h"
 #include "game/ui/WorldPageScript.h"
@@ -26,6 +27,13 @@ void registerPageTypes() {
     MenuPageScript::registerType();
     WorldPageScript::registerType();
     CustomizePageScript::registerType();
+    SliderUIScript::registerType();  // the slider family, bases first
+    SliderToggleUIScript::registerType();
+    MusicSliderScript::registerType();
+    SoundSliderScript::registerType();
+    VolumeSliderScript::registerType();
+    SensitivitySliderScript::registerType();
+    musicsliderListener::registerType();
     SettingsPageScript::registerType();
     LoadingPageScript::registerType();
     LoadingAnimationControllerScript::registerType();

@@ -1,5 +1,7 @@
 #include "engine/services/AdService.h"
 
+#include "engine/ui/EventSystem.h"
+
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -139,6 +141,9 @@ int gListener = 0;
 void installAdService(Engine& engine) {
     AdService& ads = AdService::instance();
     if (!engine.findModule<AdService>()) engine.addModule(&ads);
+    // The page is full-screen: the pages under it get no pointer input while it is up.
+    if (auto* events = ui::EventSystem::current())
+        events->setInputBlocker([] { return AdService::instance().isShowing(); });
     if (gListener) return;
     gListener = sdl::addListener([&ads](const SDL_Event& ev) {
         const float h = static_cast<float>(screen::height());

@@ -199,6 +199,7 @@ void EventSystem::beginFrame() {
     // Handlers may feed more input (a test, a script): take the queue first.
     auto pending = std::move(queue_);
     queue_.clear();
+    if (blocker_ && blocker_()) return;  // swallowed: a full-screen page is on top
     for (const Raw& r : pending) handle(r);
     // Pages open and close under pointers that stand still: what each is over is found anew
     // every frame (the mouse, and fingers that are down).

@@ -11,6 +11,8 @@
 // through the painter it is given. One EventSystem exists at a time (current()).
 #pragma once
 
+#include <functional>
+
 #include <map>
 #include <memory>
 #include <vector>
@@ -49,6 +51,9 @@ class EventSystem : public EngineModule {
 
     // The painter the canvases draw with (not owned; nullptr: no drawing).
     void setPainter(Painter* painter) { painter_ = painter; }
+    // While `blocked` returns true (a full-screen page of another module is up, such as an
+    // interstitial), pointer input is dropped instead of reaching the pages beneath.
+    void setInputBlocker(std::function<bool()> blocked) { blocker_ = std::move(blocked); }
     Painter* painter() const { return painter_; }
 
     void beginFrame() override;
@@ -73,6 +78,7 @@ class EventSystem : public EngineModule {
     std::map<int, PointerEventData> pointers_;
     std::map<int, std::vector<Handle<Object>>> hovered_;  // pointer -> objects it is over
     Handle<Object> selected_;
+    std::function<bool()> blocker_;
     Painter* painter_ = nullptr;
 };
 

@@ -1,6 +1,9 @@
 // The ad service: application keys, loading on the main loop's clock, the page and its close
 // button, and the game going on behind it.
 #include <gtest/gtest.h>
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 
 #include <SDL.h>
 
@@ -203,6 +206,42 @@ TEST_F(Ads, ThePageIsDrawnOverTheGamesPagesThroughTheUiPainter) {
     const auto b = ads.page().closeButton;
     EXPECT_EQ(painter.rects.back(), (engine::ui::Rect{b.x, b.y, b.width, b.height}));
     EXPECT_EQ(painter.texts, (std::vector<std::string>{"Advertisement", "X"}));
+    engine.removeModule(&ui);
+}
+
+TEST_F(Ads, PagesUnderTheInterstitialGetNoPointerInput) {
+    engine::ui::EventSystem ui(false);
+    engine.removeModule(&ads);
+    engine.addModule(&ui);
+    engine::installAdService(engine);  // the game installs the service after the UI
+    // A full-screen button under the page.
+    auto* canvasObj = engine.createObject("canvas");
+    canvasObj->addComponent<engine::ui::Canvas>();
+    auto* buttonObj = engine.createObject("button");
+    buttonObj->transform().setParent(&canvasObj->transform(), false);
+    auto* rect = buttonObj->addComponent<engine::ui::RectTransform>();
+    rect->anchorMin = {0, 0};
+    rect->anchorMax = {1, 1};
+    auto* button = buttonObj->addComponent<engine::ui::Button>();
+    int clicks = 0;
+    button->onClick.addListener([&] { ++clicks; });
+    ads.init(AdService::buildAppKey());
+    ads.loadInterstitial();
+    frames(12);
+    auto click = [&](float x, float y) {
+        ui.queue({engine::ui::EventSystem::RawKind::Down, -1, {x, y}});
+        ui.queue({engine::ui::EventSystem::RawKind::Up, -1, {x, y}});
+        frames(1);
+    };
+    click(300, 300);
+    ASSERT_EQ(clicks, 1) << "the button works without the page";
+    ads.showInterstitial();
+    frames(1);
+    click(300, 300);
+    EXPECT_EQ(clicks, 1) << "the page covers it";
+    ads.closeInterstitial();
+    click(300, 300);
+    EXPECT_EQ(clicks, 2);
     engine.removeModule(&ui);
 }
 

@@ -1,6 +1,7 @@
 // The game scene's controller, on the object that carries the in-game page engine: it allows
-// one return to the menu and lets the game manager open the end-of-flight page through the
-// engine when a flight ends.
+// one return to the menu, lets the game manager open the end-of-flight page through the
+// engine when a flight ends, and answers the back key during a flight: from the in-flight
+// display it opens the settings page (the pause), on that page it resumes the flight.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -23,4 +24,9 @@ class GameMenuController : public engine::Component {
 
   protected:
     void awake() override;
+    void update() override;
+
+  private:
+    // An interstitial was up at the last frame: the back key that closes it is not a pause.
+    bool adWasShowing_ = false;
 };

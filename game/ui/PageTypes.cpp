@@ -16,6 +16,7 @@
 #include "game/ui/PageEngineScript.h"
 #include "game/ui/SensitivitySliderScript.h"
 #include "game/ui/SettingsPageScript.h"
+#include "game/ui/SettingsReport.h"
 #include "game/ui/SpeedFallowScript.h"
 #include "game/ui/WorldPageScript.h"
 
@@ -51,5 +52,6 @@ void addPageReport(engine::Application& app) {
             const std::string page = e->currentPageType();
             if (!page.empty()) r["page"] = page;
         }
+        r["settings"] = settingsReport();
     });
 }

@@ -123,7 +123,8 @@ TEST(Road, FlyAgainFromTheEndPageStartsTheWorldAgainAndKeepsTheScore) {
 }
 
 TEST(Road, ThePauseButtonStopsTheFlightAndResumeGoesOn) {
-    // At 1280x720: the pause button in the top right corner, RESUME in the middle of its page.
+    // At 1280x720: the pause button in the top right corner, RESUME at the bottom left of its
+    // page.
     const fs::path script =
         fs::temp_directory_path() / ("wingsuit-road-pause-" + std::to_string(::getpid()) + ".txt");
     {
@@ -136,7 +137,7 @@ TEST(Road, ThePauseButtonStopsTheFlightAndResumeGoesOn) {
     EXPECT_NEAR(paused.report["gameTime"].get<double>(), 4.1, 0.03) << "no game time passes";
     {
         std::ofstream out(script, std::ios::app);
-        out << "6.0 pointer down 640 287\n6.1 pointer up 640 287\n";
+        out << "6.0 pointer down 340 123\n6.1 pointer up 340 123\n";
     }
     const RoadRun resumed = play("resumed", script.string(), 8, " --scene Mountains");
     fs::remove(script);

@@ -1,5 +1,8 @@
 #include "game/ui/AbstractUIScript.h"
 
+#include <cstdint>
+
+#include "engine/core/Engine.h"
 #include "engine/core/Reflection.h"
 #include "game/ui/SoundEffects.h"
 
@@ -16,6 +19,13 @@ void AbstractUIScript::hide() {
 }
 
 void AbstractUIScript::playClick() {
+    // One tap can run several handlers in one frame (a toggle group switches one toggle off and
+    // another on): it still makes one click, not a louder stack of them.
+    static std::int64_t lastFrame = -1;
+    const std::int64_t frame =
+        engine::Engine::exists() ? engine::Engine::current().time().frameCount() : -2;
+    if (frame == lastFrame) return;
+    lastFrame = frame;
     if (SoundEffects* s = SoundEffects::instance.get()) SoundEffects::playSound(s->buttonClick2);
 }
 

@@ -37,6 +37,7 @@ class AbstractUIScript : public engine::Component {
     static void registerType();
 
     // The interface click (buttonClick2) on the interface sound player; nothing without one.
+    // At most one click per frame.
     static void playClick();
 
   protected:

@@ -44,14 +44,16 @@ class DataDir {
     fs::path path_;
 };
 
+// `scene` empty: from the intro, as the game starts.
 GameRun play(const DataDir& dir, const std::string& scene, const std::string& script,
              double seconds) {
     const fs::path report = dir.path() / "r.json";
     fs::remove(report);
     const std::string cmd =
-        std::string(WINGSUIT_BINARY) + " --no-render --size 1280x720 --fixed-frame 20 --scene " +
-        scene + " --seconds " + std::to_string(seconds) + " --input-script " + kHere + script +
-        " --data-dir " + (dir.path() / "data").string() + " --report " + report.string() + " 2>&1";
+        std::string(WINGSUIT_BINARY) + " --no-render --size 1280x720 --fixed-frame 20" +
+        (scene.empty() ? std::string() : " --scene " + scene) + " --seconds " +
+        std::to_string(seconds) + " --input-script " + kHere + script + " --data-dir " +
+        (dir.path() / "data").string() + " --report " + report.string() + " 2>&1";
     GameRun r;
     if (FILE* p = popen(cmd.c_str(), "r")) {
         char buf[512];
@@ -159,6 +161,16 @@ TEST(SettingsRun, AFlightIsPausedResumedRestartedAndLeftForTheMenu) {
     EXPECT_EQ(left.report["scene"], "Menu");
     EXPECT_EQ(left.report["page"], "MenuPageScript");
     EXPECT_EQ(loads(left.report), (std::vector<std::string>{"Mountains", "Mountains", "Menu"}));
+}
+
+TEST(SettingsRun, TheBackKeyThatClosesTheRestartsInterstitialLeavesTheNewFlightRunning) {
+    const DataDir dir("ad");
+    const GameRun r = play(dir, "", "restart-under-an-ad.txt", 16);
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(loads(r.report),
+              (std::vector<std::string>{"Intro", "Menu", "Mountains", "Mountains"}));
+    EXPECT_EQ(r.report["page"], "GameUIScript") << "the back key paused the new flight";
+    EXPECT_NEAR(r.report["gameTime"].get<double>(), 15.0, 0.05) << "paused only 12 to 13";
 }
 
 }  // namespace

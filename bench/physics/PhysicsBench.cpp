@@ -15,6 +15,7 @@
 #include "engine/physics/Queries.h"
 #include "engine/physics/Ragdoll.h"
 #include "engine/physics/Rigidbody.h"
+#include "tests/engine/physics/HumanoidSkeleton.h"
 
 namespace {
 
@@ -28,29 +29,6 @@ float ridge(float x, float z) {
     return 300.0f + 180.0f * std::sin(x / 410.0f) * std::cos(z / 330.0f) +
            40.0f * std::sin(x / 57.0f + z / 83.0f) +
            6.0f * std::cos(x / 9.0f) * std::sin(z / 11.0f);
-}
-
-engine::Object* humanoid(engine::Engine& e, engine::Object* root) {
-    auto add = [&](const char* name, engine::Object* parent, const Vec3& local) {
-        auto* o = e.createObject(name);
-        o->transform().setParent(&parent->transform(), false);
-        o->transform().setLocalPosition(local);
-        return o;
-    };
-    auto* hips = add("Hips", root, {0, 0, 0});
-    auto* spine = add("Spine", hips, {0, 0.45f, 0});
-    auto* chest = add("Chest", spine, {0, 0.45f, 0});
-    auto* neck = add("Neck", chest, {0, 0.5f, 0});
-    add("Head", neck, {0, 0.25f, 0});
-    for (float side : {-1.0f, 1.0f}) {
-        const std::string s = side < 0 ? "Left" : "Right";
-        auto* ua = add((s + "UpperArm").c_str(), chest, {0.4f * side, 0.35f, 0});
-        auto* la = add((s + "LowerArm").c_str(), ua, {0.7f * side, 0, 0});
-        add((s + "Hand").c_str(), la, {0.65f * side, 0, 0});
-        auto* ul = add((s + "UpperLeg").c_str(), hips, {0.25f * side, -0.15f, 0});
-        add((s + "LowerLeg").c_str(), ul, {0, -1.0f, 0});
-    }
-    return root;
 }
 
 struct Flight {
@@ -75,7 +53,7 @@ struct Flight {
         body = aviator->addComponent<engine::Rigidbody>();
         body->useGravity = false;
         aviator->addComponent<engine::BoxCollider>()->size = {1.2f, 0.6f, 4.5f};
-        humanoid(engine, aviator);
+        physics_test::buildHumanoidJoints(engine, aviator);
         auto spec = engine::RagdollSpec::humanoid();
         spec.layer = 10;
         spec.collidersEnabled = limbColliders;

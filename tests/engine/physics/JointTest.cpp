@@ -1,4 +1,5 @@
 // Fixed joints (the parachute's hang points) and the ragdoll that takes over at a crash.
+#include "HumanoidSkeleton.h"
 #include "PhysicsFixture.h"
 
 namespace physics_test {
@@ -49,26 +50,7 @@ TEST_F(PhysicsTest, FixedJointHoldsBodiesUnderGravity) {
 engine::Object* humanoid(engine::Engine& e, const Vec3& at) {
     auto* root = e.createObject("Aviator");
     root->transform().setPosition(at);
-    auto add = [&](const char* name, engine::Object* parent, const Vec3& local) {
-        auto* o = e.createObject(name);
-        o->transform().setParent(&parent->transform(), false);
-        o->transform().setLocalPosition(local);
-        return o;
-    };
-    auto* hips = add("Hips", root, {0, 0, 0});
-    auto* spine = add("Spine", hips, {0, 0.45f, 0});
-    auto* chest = add("Chest", spine, {0, 0.45f, 0});
-    auto* neck = add("Neck", chest, {0, 0.5f, 0});
-    add("Head", neck, {0, 0.25f, 0});
-    for (float side : {-1.0f, 1.0f}) {
-        const std::string s = side < 0 ? "Left" : "Right";
-        auto* ua = add((s + "UpperArm").c_str(), chest, {0.4f * side, 0.35f, 0});
-        auto* la = add((s + "LowerArm").c_str(), ua, {0.7f * side, 0, 0});
-        add((s + "Hand").c_str(), la, {0.65f * side, 0, 0});
-        auto* ul = add((s + "UpperLeg").c_str(), hips, {0.25f * side, -0.15f, 0});
-        add((s + "LowerLeg").c_str(), ul, {0, -1.0f, 0});
-    }
-    return root;
+    return buildHumanoidJoints(e, root);
 }
 
 TEST_F(PhysicsTest, RagdollFallsOntoTerrainAndComesToRest) {

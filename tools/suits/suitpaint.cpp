@@ -160,7 +160,7 @@ Rgb graffitix(float u, float v) {
     Rgb c = hex(0x141418);
     float id = 0;
     const float d = cellular(u, v, 5, 71, &id);
-    const float edge = 0.35f + 0.12f * (noise(u, v, 32, 73) - 0.5f);
+    const float edge = 0.46f + 0.12f * (noise(u, v, 32, 73) - 0.5f);
     if (d < edge) c = paint[static_cast<std::size_t>(id * 4.99f)];
     // Drips run down the image from some splats.
     float did = 0;

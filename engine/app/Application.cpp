@@ -73,6 +73,8 @@ std::optional<AppOptions> parseCommandLine(int argc, char** argv, std::string& e
     cli.add_option("--input-script", o.inputScript, "timed input events to replay")
         ->check(CLI::ExistingFile);
     cli.add_flag("--autopilot", o.autopilot, "a built-in pilot flies the aviator");
+    cli.add_flag("--test-ads", o.testAds,
+                 "the built-in ad layer has a test interstitial ready (none without)");
     cli.add_option("--screenshot", shots, "T:PATH, save the frame at game time T as PNG");
     cli.add_option("--report", o.reportPath, "write a JSON summary at exit");
     cli.add_flag("--debug-draw", o.debugDraw,

@@ -38,7 +38,7 @@ void HighScoerTable::awake() {
     // flight already recorded (by the end page, say) is not recorded again by a later table.
     const bool nothingFlown = GameManager::totalScore == 0 && gm.getCurrentTime() > 0;
     const bool alreadyRecorded = recordedFlightStart && *recordedFlightStart == gm.startTime;
-    if (!nothingFlown && !alreadyRecorded) {
+    if (recordsFlight && !nothingFlown && !alreadyRecorded) {
         SetHighScoreEntry(static_cast<int>(GameManager::totalScore), gm.getCurrentTimeText(),
                           static_cast<int>(GameManager::currentSpeed),
                           static_cast<float>(static_cast<long long>(gm.totoalDistance)));
@@ -112,5 +112,6 @@ void HighScoerTable::registerType() {
         .field("scoreText", &HighScoerTable::scoreText)
         .field("timeText", &HighScoerTable::timeText)
         .field("speedText", &HighScoerTable::speedText)
-        .field("distenceText", &HighScoerTable::distenceText);
+        .field("distenceText", &HighScoerTable::distenceText)
+        .field("recordsFlight", &HighScoerTable::recordsFlight);
 }

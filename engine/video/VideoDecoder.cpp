@@ -114,8 +114,8 @@ bool VideoDecoder::open(const std::string& path) {
     }
     frameCount_ = s->nb_frames;
     if (frameCount_ <= 0 && s->duration > 0)
-        frameCount_ = std::llround(static_cast<double>(s->duration) * av_q2d(s->time_base) *
-                                   frameRate_);
+        frameCount_ =
+            std::llround(static_cast<double>(s->duration) * av_q2d(s->time_base) * frameRate_);
     if (frameCount_ <= 0 && impl->video.format->duration > 0)
         frameCount_ = std::llround(static_cast<double>(impl->video.format->duration) /
                                    AV_TIME_BASE * frameRate_);

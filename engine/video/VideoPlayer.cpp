@@ -182,7 +182,8 @@ void VideoPlayer::update() {
     }
     if (playbackSpeed <= 0) return;
     // Whole microseconds, so that a clip of n frames ends after exactly its length.
-    const double frameMicros = std::round(static_cast<double>(engine().time().unscaledDeltaTime()) * 1e6);
+    const double frameMicros =
+        std::round(static_cast<double>(engine().time().unscaledDeltaTime()) * 1e6);
     clockMicros_ += std::llround(frameMicros * static_cast<double>(playbackSpeed));
     const auto lengthMicros = static_cast<std::int64_t>(std::llround(length() * 1e6));
     if (clockMicros_ >= lengthMicros) {
@@ -190,7 +191,8 @@ void VideoPlayer::update() {
         return;
     }
     const auto index = std::min<std::int64_t>(
-        frameCount_ - 1, static_cast<std::int64_t>(static_cast<double>(clockMicros_) * 1e-6 * frameRate_));
+        frameCount_ - 1,
+        static_cast<std::int64_t>(static_cast<double>(clockMicros_) * 1e-6 * frameRate_));
     if (index > shown_) showFrame(index);
     if (!failed_ && index >= frameCount_) finish();  // a track that came up short
 }

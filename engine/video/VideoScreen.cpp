@@ -9,8 +9,7 @@
 namespace engine {
 
 ui::Rect VideoScreen::pictureRect(const ui::Rect& r) const {
-    if (!player || player->width() <= 0 || player->height() <= 0 || r.w <= 0 || r.h <= 0)
-        return r;
+    if (!player || player->width() <= 0 || player->height() <= 0 || r.w <= 0 || r.h <= 0) return r;
     const float sx = r.w / static_cast<float>(player->width());
     const float sy = r.h / static_cast<float>(player->height());
     const float s = fill ? std::max(sx, sy) : std::min(sx, sy);

@@ -137,9 +137,9 @@ bool VideoWriter::open(const std::string& path, const VideoWriterConfig& config)
     I.headerWritten = true;
     I.frame = av_frame_alloc();
     I.packet = av_packet_alloc();
-    I.sws = sws_getContext(config.width, config.height, AV_PIX_FMT_RGBA, config.width,
-                           config.height, AV_PIX_FMT_YUV420P, SWS_BICUBIC, nullptr, nullptr,
-                           nullptr);
+    I.sws =
+        sws_getContext(config.width, config.height, AV_PIX_FMT_RGBA, config.width, config.height,
+                       AV_PIX_FMT_YUV420P, SWS_BICUBIC, nullptr, nullptr, nullptr);
     return I.sws != nullptr;
 }
 

@@ -1,5 +1,7 @@
 #include "game/scenes/IntroLoader.h"
 
+#include <chrono>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
@@ -96,12 +98,39 @@ engine::Sequence IntroLoaderScript::loadMenu() {
     goToMenu();
 }
 
+IntroRecord IntroRecord::last;
+
+namespace {
+const auto kLaunched = std::chrono::steady_clock::now();  // as the game's code is loaded
+}
+
+void IntroSkip::start() {
+    IntroRecord::last = {};
+    IntroRecord::last.present = true;
+    if (!video) return;
+    IntroRecord::last.failed = video->failed();  // it may have failed before this started
+    video->addEndListener([this](engine::VideoPlayer& v) {
+        IntroRecord::last.frameCount = v.frameCount();
+        IntroRecord::last.frame = v.frame();
+        IntroRecord::last.endedAt = engine().time().unscaledMicros() * 1e-6;
+    });
+    video->addErrorListener([](engine::VideoPlayer&) { IntroRecord::last.failed = true; });
+}
+
 void IntroSkip::update() {
     if (!video || video->ended() || video->failed()) return;
+    if (!firstFrameSeen_ && video->texture()) {
+        firstFrameSeen_ = true;
+        IntroRecord::last.firstFrameMs =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - kLaunched)
+                .count();
+    }
     bool tapped = false;
     for (int i = 0; i < engine::Input::touchCount(); ++i)
         tapped |= engine::Input::getTouch(i).phase == engine::TouchPhase::Began;
     if (tapped || engine::Input::getMouseButtonDown(0) ||
-        engine::Input::getKeyDown(engine::Key::Space) || engine::Input::backPressed())
+        engine::Input::getKeyDown(engine::Key::Space) || engine::Input::backPressed()) {
+        IntroRecord::last.skipped = true;
         video->skip();
+    }
 }

@@ -43,10 +43,25 @@ class IntroLoaderScript : public engine::Component {
     bool leaving_ = false;
 };
 
+// What the last intro did, for the run report: when its first frame was up (wall time since
+// the game started), how it ended and when (unscaled game seconds).
+struct IntroRecord {
+    bool present = false;
+    double firstFrameMs = -1;  // launch to the first frame on screen
+    std::int64_t frameCount = 0, frame = 0;
+    double endedAt = -1;
+    bool skipped = false, failed = false;
+    static IntroRecord last;
+};
+
 class IntroSkip : public engine::Component {
   public:
     engine::Handle<engine::VideoPlayer> video;  // authored
 
   protected:
+    void start() override;
     void update() override;
+
+  private:
+    bool firstFrameSeen_ = false;
 };

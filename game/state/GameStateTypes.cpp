@@ -1,10 +1,10 @@
 #include "game/state/GameStateTypes.h"
 
 #include "engine/core/Reflection.h"
-#include "game/common/GameTypes.h"
-#include "game/scenes/IntroLoader.h"
 #include "engine/video/VideoPlayer.h"
 #include "engine/video/VideoScreen.h"
+#include "game/common/GameTypes.h"
+#include "game/scenes/IntroLoader.h"
 #include "game/scenes/PreLoader.h"
 #include "game/services/Ads.h"
 #include "game/state/TimeColculator.h"

@@ -222,7 +222,8 @@ TEST_F(Video, MissingOrDamagedClipsFailOnceWithOneWarning) {
 
 TEST(VideoScreen, ThePictureFillsOrFitsKeepingItsShape) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    const fs::path dir = fs::temp_directory_path() / ("wingsuit-vscreen-" + std::to_string(getpid()));
+    const fs::path dir =
+        fs::temp_directory_path() / ("wingsuit-vscreen-" + std::to_string(getpid()));
     fs::create_directories(dir / "Video");
     ASSERT_TRUE(videotest::writeClip((dir / "Video" / "c.mp4").string(), 0.2, 25, false));
     {
@@ -238,10 +239,10 @@ TEST(VideoScreen, ThePictureFillsOrFitsKeepingItsShape) {
             engine::ui::Rect r, expect;
         };
         const Case cases[] = {
-            {true, {0, 0, 1600, 900}, {0, -150, 1600, 1200}},   // wide screen: cut top and bottom
-            {false, {0, 0, 1600, 900}, {200, 0, 1200, 900}},    // bars at the sides
-            {true, {10, 20, 400, 600}, {-190, 20, 800, 600}},   // tall screen: cut the sides
-            {false, {10, 20, 400, 600}, {10, 170, 400, 300}},   // bars above and below
+            {true, {0, 0, 1600, 900}, {0, -150, 1600, 1200}},  // wide screen: cut top and bottom
+            {false, {0, 0, 1600, 900}, {200, 0, 1200, 900}},   // bars at the sides
+            {true, {10, 20, 400, 600}, {-190, 20, 800, 600}},  // tall screen: cut the sides
+            {false, {10, 20, 400, 600}, {10, 170, 400, 300}},  // bars above and below
         };
         for (const Case& c : cases) {
             screen->fill = c.fill;

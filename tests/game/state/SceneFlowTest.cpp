@@ -12,13 +12,13 @@
 #include "engine/render/RenderTypes.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Registration.h"
+#include "engine/video/VideoPlayer.h"
 #include "game/input/SteeringTypes.h"
 #include "game/scenes/IntroLoader.h"
-#include "engine/video/VideoPlayer.h"
-#include "tests/engine/video/TestClip.h"
 #include "game/scenes/WorldManagerScript.h"
 #include "game/ui/PageTypes.h"
 #include "game/world/TriggerInput.h"
+#include "tests/engine/video/TestClip.h"
 
 namespace {
 
@@ -213,12 +213,15 @@ class Intro : public SceneFlow {
     }
     // An intro scene with the 1 s clip (25 frames) and the chosen loader.
     void writeIntro(const std::string& loader, const std::string& clip = "Video/clip") {
-        content.write("Scenes/Intro.json", R"({"objects": [
+        content.write("Scenes/Intro.json",
+                      R"({"objects": [
             {"name": "Video", "id": "video", "components": [
-                {"type": "VideoPlayer", "clip": ")" + clip + R"("},
-                {"type": ")" + loader + R"(", "video": "video")" +
-                                           (loader == "IntroLoaderScript" ? R"(, "loading": "loading")" : "") +
-                                           R"(}]},
+                {"type": "VideoPlayer", "clip": ")" +
+                          clip + R"("},
+                {"type": ")" +
+                          loader + R"(", "video": "video")" +
+                          (loader == "IntroLoaderScript" ? R"(, "loading": "loading")" : "") +
+                          R"(}]},
             {"name": "Loading", "id": "loading", "active": false}]})");
     }
     engine::VideoPlayer* player(engine::Engine& e) {

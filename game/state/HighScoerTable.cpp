@@ -39,7 +39,7 @@ void HighScoerTable::awake() {
     // flight already recorded (by the end page, say) is not recorded again by a later table.
     const bool nothingFlown = GameManager::totalScore == 0 && gm.getCurrentTime() > 0;
     const bool alreadyRecorded = recordedFlightStart && *recordedFlightStart == gm.startTime;
-    if (!nothingFlown && !alreadyRecorded) {
+    if (recordsFlight && !nothingFlown && !alreadyRecorded) {
         SetHighScoreEntry(
             engine::saturatingTruncate<int>(GameManager::totalScore), gm.getCurrentTimeText(),
             engine::saturatingTruncate<int>(GameManager::currentSpeed),
@@ -114,5 +114,6 @@ void HighScoerTable::registerType() {
         .field("scoreText", &HighScoerTable::scoreText)
         .field("timeText", &HighScoerTable::timeText)
         .field("speedText", &HighScoerTable::speedText)
-        .field("distenceText", &HighScoerTable::distenceText);
+        .field("distenceText", &HighScoerTable::distenceText)
+        .field("recordsFlight", &HighScoerTable::recordsFlight);
 }

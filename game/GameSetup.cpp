@@ -28,6 +28,7 @@
 #include "game/settings/GameSettings.h"
 #include "game/state/GameStateTypes.h"
 #include "game/ui/PageTypes.h"
+#include "game/world/SharedTerrain.h"
 #include "game/world/TriggerInput.h"
 #include "game/world/WorldMeshes.h"
 
@@ -129,6 +130,18 @@ void setUp(engine::Application& app) {
     registerPageTypes();
     addPageReport(app);
     app.addSetup([](engine::Application& a) { world::addWorldMeshes(a.engine().resources()); });
+    // The terrain of the worlds about to be seen is made on worker threads from here on: a
+    // world started directly, or, on the road through the intro, the menu's backdrop and the
+    // selected world (ready by the time the intro ends).
+    app.addSetup([](engine::Application& a) {
+        auto& res = a.engine().resources();
+        if (!a.options().scene.empty()) {
+            world::prefetchWorldsOfScene(res, a.options().scene);
+            return;
+        }
+        world::prefetchWorldsOfScene(res, nameOf(GameSettings::instance().currentGameWorldType()));
+        world::prefetchWorldsOfScene(res, "Menu");
+    });
     // --autopilot: the demo pilot lives for the whole run and flies whatever aviator the
     // current world has, through the player's own controls.
     app.addSetup([](engine::Application& a) {

@@ -62,6 +62,7 @@ void addPageReport(engine::Application& app) {
             const std::string page = e->currentPageType();
             if (!page.empty()) r["page"] = page;
         }
+        r["pageHistory"] = PageEngineScript::history();
         r["settings"] = settingsReport();
     });
 }

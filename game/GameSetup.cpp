@@ -24,6 +24,7 @@
 #include "game/input/SteeringTypes.h"
 #include "game/sandbox/SandboxProbe.h"
 #include "game/scenes/WorldManagerScript.h"
+#include "game/state/GameManager.h"
 #include "game/state/GameStateTypes.h"
 #include "game/ui/PageTypes.h"
 #include "game/world/TriggerInput.h"
@@ -96,6 +97,8 @@ void setUp(engine::Application& app) {
         engine::uninstallInput(a.engine());
     });
     registerGameStateTypes();
+    // Quitting the game banks the flight it leaves (the score sum flushes itself).
+    app.addShutdown([](engine::Application&) { GameManager::instance().GetScoreSum(); });
     registerWorldTypes();
     registerPageTypes();
     addPageReport(app);

@@ -1,5 +1,6 @@
 // The game manager's operations: forwarding requests to the current world's components,
 // the score and the flight clock, the Play load, the score sum and the world-unlock countdown.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -161,7 +162,10 @@ void GameManager::loadGame() {
 }
 
 int GameManager::GetScoreSum() {
-    const int sum = store::getInt(keys::scores, 0) + static_cast<int>(totalScore);
+    const int score = static_cast<int>(totalScore);
+    const int add = score > bankedScore_ ? score - bankedScore_ : 0;
+    bankedScore_ = std::max(bankedScore_, score);
+    const int sum = store::getInt(keys::scores, 0) + add;
     scoreSum = sum;
     store::setInt(keys::scores, sum);
     store::flush();

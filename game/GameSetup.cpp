@@ -24,9 +24,12 @@
 #include "game/input/SteeringTypes.h"
 #include "game/sandbox/SandboxProbe.h"
 #include "game/scenes/WorldManagerScript.h"
+#include "game/settings/Device.h"
+#include "game/settings/GameSettings.h"
 #include "game/state/GameManager.h"
 #include "game/state/GameStateTypes.h"
 #include "game/ui/PageTypes.h"
+#include "game/world/SharedTerrain.h"
 #include "game/world/TriggerInput.h"
 #include "game/world/WorldMeshes.h"
 
@@ -35,6 +38,27 @@ namespace game {
 namespace {
 std::unique_ptr<engine::PhysicsWorld> gPhysics;
 std::optional<engine::PhysicsWorld::Stats> gPhysicsStats;  // kept for the report at exit
+// The stored picture quality renders from the first frame, so the settings page shows what
+// the player sees. A --quality option (tests, benchmarks) wins for the run: the page shows it,
+// the store keeps the player's choice.
+void applyQualityAtLaunch(const std::string& option) {
+    GameSettings& s = GameSettings::instance();
+    if (option == "Low") s.quality = static_cast<int>(Quality::Low);
+    if (option == "Medium") s.quality = static_cast<int>(Quality::Medium);
+    if (option == "High") s.quality = static_cast<int>(Quality::High);
+    switch (s.currentQuality()) {
+        case Quality::Low:
+            device::setRenderQualityLevel(0);
+            break;
+        case Quality::Medium:
+            device::setRenderQualityLevel(1);
+            break;
+        case Quality::High:
+            device::setRenderQualityLevel(2);
+            break;
+    }
+}
+
 }  // namespace
 
 void setUp(engine::Application& app) {
@@ -85,11 +109,17 @@ void setUp(engine::Application& app) {
     });
     // Rendering: the window or offscreen frame (not with --no-render), screenshots.
     engine::addRendering(app);
+    app.addSetup([](engine::Application& a) { applyQualityAtLaunch(a.options().quality); });
     // The user interface: pointer events on the pages' controls, the developer panel.
     app.addSetup([](engine::Application& a) { engine::ui::install(a.engine()); });
     app.addShutdown([](engine::Application& a) { engine::ui::uninstall(a.engine()); });
     // The interstitial page draws over the pages, so its service comes after the UI.
-    app.addSetup([](engine::Application& a) { engine::installAdService(a.engine()); });
+    // Offline there is no ad network: no interstitial is ever ready unless --test-ads asks for
+    // the built-in test page.
+    app.addSetup([](engine::Application& a) {
+        engine::AdService::setTestAds(a.options().testAds);
+        engine::installAdService(a.engine());
+    });
     app.addShutdown([](engine::Application& a) {
         engine::SettingsStore::instance().flush();
         engine::uninstallAdService(a.engine());
@@ -103,6 +133,18 @@ void setUp(engine::Application& app) {
     registerPageTypes();
     addPageReport(app);
     app.addSetup([](engine::Application& a) { world::addWorldMeshes(a.engine().resources()); });
+    // The terrain of the worlds about to be seen is made on worker threads from here on: a
+    // world started directly, or, on the road through the intro, the menu's backdrop and the
+    // selected world (ready by the time the intro ends).
+    app.addSetup([](engine::Application& a) {
+        auto& res = a.engine().resources();
+        if (!a.options().scene.empty()) {
+            world::prefetchWorldsOfScene(res, a.options().scene);
+            return;
+        }
+        world::prefetchWorldsOfScene(res, nameOf(GameSettings::instance().currentGameWorldType()));
+        world::prefetchWorldsOfScene(res, "Menu");
+    });
     // --autopilot: the demo pilot lives for the whole run and flies whatever aviator the
     // current world has, through the player's own controls.
     app.addSetup([](engine::Application& a) {

@@ -39,6 +39,8 @@ class SettingsPageScript : public AbstractUIScript {
     void onResume();
     void onRestartGame();
     void onOpenMainMenu();
+    // The back key resumes, as the resume button does (the menu page, or the flight).
+    void onBackKey() override { onResume(); }
 
     // Quality toggles (the state is ignored): the stored quality already chosen does nothing;
     // another one clicks, shows its name and becomes the game's quality.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "game/world/SharedTerrain.h"
 #include "game/world/WorldDefinition.h"
 #include "game/world/WorldPlan.h"
 
@@ -41,6 +42,7 @@ class WorldBuilder : public engine::Component {
     void buildCoins();
     void buildParts();
     std::shared_ptr<world::WorldDefinition> def_;
+    std::shared_ptr<const world::WorldGround> ground_;  // shared by every scene of this world
     world::WorldPlan plan_;
     static engine::Handle<WorldBuilder> current_;
 };

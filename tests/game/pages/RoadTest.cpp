@@ -77,7 +77,7 @@ TEST(Road, IntroMenuPlayFlightCrashEndPageAndBackToTheMenu) {
     ASSERT_TRUE(atEnd.store.count("MountainScores")) << atEnd.output;
     const int ended = nlohmann::json::parse(atEnd.store.at("MountainScores"))
                           .at("mountainsScoreEntriesList")
-                          .at(0)
+                          .back()
                           .at("Score");
     EXPECT_GT(ended, 0);
     ASSERT_TRUE(atEnd.store.count("Scores"));
@@ -89,12 +89,14 @@ TEST(Road, IntroMenuPlayFlightCrashEndPageAndBackToTheMenu) {
     EXPECT_EQ(r.report["page"], "MenuPageScript");
     EXPECT_EQ(loads(r.report), (std::vector<std::string>{"Intro", "Menu", "Mountains", "Menu"}));
 
-    // The flight is in the Mountains list, and the menu banked its score.
+    // The flight is in the Mountains list (after the default entry the menu's result list
+    // wrote on its first showing), and the menu banked its score.
     ASSERT_TRUE(r.store.count("MountainScores")) << r.output;
     const auto holder = nlohmann::json::parse(r.store.at("MountainScores"));
     const auto& list = holder.at("mountainsScoreEntriesList");
-    ASSERT_EQ(list.size(), 1u) << holder.dump();
-    const auto& entry = list[0];
+    ASSERT_EQ(list.size(), 2u) << holder.dump();
+    EXPECT_EQ(list[0]["Distence"].get<double>(), 0.0) << "the default entry";
+    const auto& entry = list[1];
     EXPECT_GT(entry["Distence"].get<double>(), 500.0) << "a real glide before the ground";
     EXPECT_GT(entry["Score"].get<int>(), 0);
     EXPECT_GT(entry["Speed"].get<int>(), 50);
@@ -127,7 +129,7 @@ TEST(Road, FlyAgainFromTheEndPageStartsTheWorldAgainAndKeepsTheScore) {
     EXPECT_EQ(loads(r.report),
               (std::vector<std::string>{"Intro", "Menu", "Mountains", "Mountains"}));
     const auto holder = nlohmann::json::parse(r.store.at("MountainScores"));
-    const int score = holder["mountainsScoreEntriesList"][0]["Score"];
+    const int score = holder["mountainsScoreEntriesList"].back()["Score"];
     const int second = r.report["flight"]["score"];
     EXPECT_GT(second, 0);
     EXPECT_NEAR(std::stoi(r.store.at("Scores")), score + second, 1)

@@ -46,13 +46,13 @@ class DataDir {
 
 // `scene` empty: from the intro, as the game starts.
 GameRun play(const DataDir& dir, const std::string& scene, const std::string& script,
-             double seconds) {
+             double seconds, const std::string& extra = {}) {
     const fs::path report = dir.path() / "r.json";
     fs::remove(report);
     const std::string cmd =
         std::string(WINGSUIT_BINARY) + " --no-render --size 1280x720 --fixed-frame 20" +
         (scene.empty() ? std::string() : " --scene " + scene) + " --seconds " +
-        std::to_string(seconds) + " --input-script " + kHere + script + " --data-dir " +
+        std::to_string(seconds) + extra + " --input-script " + kHere + script + " --data-dir " +
         (dir.path() / "data").string() + " --report " + report.string() + " 2>&1";
     GameRun r;
     if (FILE* p = popen(cmd.c_str(), "r")) {
@@ -169,7 +169,7 @@ TEST(SettingsRun, AFlightIsPausedResumedRestartedAndLeftForTheMenu) {
 
 TEST(SettingsRun, TheBackKeyThatClosesTheRestartsInterstitialLeavesTheNewFlightRunning) {
     const DataDir dir("ad");
-    const GameRun r = play(dir, "", "restart-under-an-ad.txt", 16);
+    const GameRun r = play(dir, "", "restart-under-an-ad.txt", 16, " --test-ads");
     ASSERT_EQ(r.status, 0) << r.output;
     EXPECT_EQ(loads(r.report),
               (std::vector<std::string>{"Intro", "Menu", "Mountains", "Mountains"}));

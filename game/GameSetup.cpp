@@ -23,6 +23,7 @@
 #include "game/flight/FlightTypes.h"
 #include "game/input/SteeringTypes.h"
 #include "game/sandbox/SandboxProbe.h"
+#include "game/scenes/IntroLoader.h"
 #include "game/scenes/WorldManagerScript.h"
 #include "game/settings/Device.h"
 #include "game/settings/GameSettings.h"
@@ -164,6 +165,13 @@ void setUp(engine::Application& app) {
                          {"parachuteOpenedAt", s.parachuteOpenedAt},
                          {"headingLeft", s.headingLeft},
                          {"headingRight", s.headingRight}};
+    });
+    app.addReportSection([](nlohmann::json& r) {
+        const auto& i = IntroRecord::last;
+        if (!i.present) return;
+        r["intro"] = {
+            {"firstFrameMs", i.firstFrameMs}, {"frameCount", i.frameCount}, {"frame", i.frame},
+            {"endedAt", i.endedAt},           {"skipped", i.skipped},       {"failed", i.failed}};
     });
     app.addReportSection([](nlohmann::json& r) {
         if (auto* p = sandbox::SandboxProbe::last) {

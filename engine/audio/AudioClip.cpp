@@ -62,6 +62,27 @@ std::shared_ptr<AudioClip> AudioClip::load(ResourceStore& store, const std::stri
     return clip;
 }
 
+std::shared_ptr<AudioClip> AudioClip::fromWav(const std::vector<unsigned char>& bytes,
+                                              const std::string& name) {
+    auto clip = std::make_shared<AudioClip>();
+    clip->file_ = name;
+    int freq = 0, channels = 0;
+    Uint16 format = 0;
+    if (Mix_QuerySpec(&freq, &format, &channels) == 0) return clip;  // no device: silent
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+    if (!chunk) {
+        log::error("audio clip " + name + " cannot be decoded (" + Mix_GetError() + ")");
+        return nullptr;
+    }
+    clip->chunk_ = chunk;
+    const int frameBytes = (SDL_AUDIO_BITSIZE(format) / 8) * channels;
+    if (frameBytes > 0 && freq > 0)
+        clip->length_ = static_cast<float>(chunk->alen / static_cast<Uint32>(frameBytes)) /
+                        static_cast<float>(freq);
+    return clip;
+}
+
 Mix_Chunk* AudioClip::chunk(float pitch) {
     if (!chunk_) return nullptr;
     const int key = static_cast<int>(std::lround(std::clamp(pitch, 0.1f, 4.0f) * 100));

@@ -25,11 +25,13 @@
 #include "game/flight/FlightTypes.h"
 #include "game/input/SteeringTypes.h"
 #include "game/sandbox/SandboxProbe.h"
+#include "game/scenes/IntroLoader.h"
 #include "game/scenes/WorldManagerScript.h"
 #include "game/settings/Device.h"
 #include "game/settings/GameSettings.h"
 #include "game/state/GameStateTypes.h"
 #include "game/ui/PageTypes.h"
+#include "game/world/SharedTerrain.h"
 #include "game/world/TriggerInput.h"
 #include "game/world/WorldMeshes.h"
 
@@ -169,6 +171,18 @@ void setUp(engine::Application& app) {
     registerPageTypes();
     addPageReport(app);
     app.addSetup([](engine::Application& a) { world::addWorldMeshes(a.engine().resources()); });
+    // The terrain of the worlds about to be seen is made on worker threads from here on: a
+    // world started directly, or, on the road through the intro, the menu's backdrop and the
+    // selected world (ready by the time the intro ends).
+    app.addSetup([](engine::Application& a) {
+        auto& res = a.engine().resources();
+        if (!a.options().scene.empty()) {
+            world::prefetchWorldsOfScene(res, a.options().scene);
+            return;
+        }
+        world::prefetchWorldsOfScene(res, nameOf(GameSettings::instance().currentGameWorldType()));
+        world::prefetchWorldsOfScene(res, "Menu");
+    });
     // --autopilot: the demo pilot lives for the whole run and flies whatever aviator the
     // current world has, through the player's own controls.
     app.addSetup([](engine::Application& a) {
@@ -188,6 +202,13 @@ void setUp(engine::Application& app) {
                          {"parachuteOpenedAt", s.parachuteOpenedAt},
                          {"headingLeft", s.headingLeft},
                          {"headingRight", s.headingRight}};
+    });
+    app.addReportSection([](nlohmann::json& r) {
+        const auto& i = IntroRecord::last;
+        if (!i.present) return;
+        r["intro"] = {
+            {"firstFrameMs", i.firstFrameMs}, {"frameCount", i.frameCount}, {"frame", i.frame},
+            {"endedAt", i.endedAt},           {"skipped", i.skipped},       {"failed", i.failed}};
     });
     app.addReportSection([](nlohmann::json& r) {
         if (auto* p = sandbox::SandboxProbe::last) {

@@ -157,7 +157,8 @@ int Application::run() {
         return 2;
     }
     if (!e.scenes().loadScene(first)) {
-        std::cerr << "wingsuit: the scene '" << first << "' could not be loaded (see above)\n";
+        // The scene manager has logged the one error that names the file, object, component
+        // and key; the run ends there rather than on an empty scene.
         for (auto it = shutdown_.rbegin(); it != shutdown_.rend(); ++it) (*it)(*this);
         return 2;
     }

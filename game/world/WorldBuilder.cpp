@@ -11,6 +11,7 @@
 #include "engine/render/SceneAtmosphere.h"
 #include "game/scenes/WorldManagerScript.h"
 #include "game/scenes/WorldPartScript.h"
+#include "game/world/SharedTerrain.h"
 #include "game/world/TerrainSurface.h"
 #include "game/world/TriggerInput.h"
 
@@ -27,15 +28,15 @@ void WorldBuilder::awake() {
         engine::log::error("world '" + world + "' could not be loaded: the scene has no ground");
         return;
     }
-    auto shape =
-        std::make_shared<world::TerrainShape>(world::TerrainShape::generate(def_->terrain));
-    plan_ = world::planWorld(*shape, def_->terrain.peak, def_->peakSearch, def_->plan);
+    // Made once per process (started early by SharedTerrain::prefetch) and shared.
+    ground_ = world::SharedTerrain::get(world, *def_);
+    plan_ = ground_->plan;
 
     engine::Object* ground = engine().createObject("Terrain");
     ground->transform().setParent(&transform(), false);
     ground->setLayer(std::max(engine::layers::nameToLayer("Terrain"), 0));
     auto* surface = ground->addComponent<TerrainSurface>();
-    surface->build(shape, def_->surface, def_->quadsPerChunk);
+    surface->build(ground_->shape, def_->surface, def_->quadsPerChunk);
     // Touching the ground ends the flight.
     if (engine::Object* g = surface->groundObject())
         g->addComponent<TriggerInput>()->triggerType = TriggerType::GroundChecker;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "game/world/SharedTerrain.h"
 #include "game/world/WorldDefinition.h"
 #include "game/world/WorldPlan.h"
 
@@ -36,6 +37,7 @@ class WorldBuilder : public engine::Component {
     void buildCoins();
     void buildParts();
     std::shared_ptr<world::WorldDefinition> def_;
+    std::shared_ptr<const world::WorldGround> ground_;  // shared by every scene of this world
     world::WorldPlan plan_;
     static engine::Handle<WorldBuilder> current_;
 };

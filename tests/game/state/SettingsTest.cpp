@@ -167,11 +167,12 @@ TEST_F(Settings, UncachedReadsFollowTheStoreEveryTime) {
     EXPECT_EQ(store::getInt(keys::maxScore), 5);
 }
 
-// A stored sensitivity of exactly −1 is the "not read yet" mark, so it is read every time.
+// A stored sensitivity of exactly −1 is the "not read yet" mark, so it is read every time;
+// being below the slider's range it reads as the slider's lowest value, never as a reversal.
 TEST_F(Settings, StoredSensitivityOfMinusOneIsReadEveryTime) {
     engine::Engine e;
     store::setFloat(keys::sensitivity, -1.0f);
-    EXPECT_FLOAT_EQ(gs().sensitivity(), -1.0f);
+    EXPECT_FLOAT_EQ(gs().sensitivity(), 0.5f);
     store::setFloat(keys::sensitivity, 0.6f);
     EXPECT_FLOAT_EQ(gs().sensitivity(), 0.6f);
 }

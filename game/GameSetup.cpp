@@ -29,6 +29,7 @@
 #include "game/scenes/WorldManagerScript.h"
 #include "game/settings/Device.h"
 #include "game/settings/GameSettings.h"
+#include "game/state/GameManager.h"
 #include "game/state/GameStateTypes.h"
 #include "game/ui/PageTypes.h"
 #include "game/world/SharedTerrain.h"
@@ -167,6 +168,8 @@ void setUp(engine::Application& app) {
         engine::uninstallInput(a.engine());
     });
     registerGameStateTypes();
+    // Quitting the game banks the flight it leaves (the score sum flushes itself).
+    app.addShutdown([](engine::Application&) { GameManager::instance().GetScoreSum(); });
     registerWorldTypes();
     registerPageTypes();
     addPageReport(app);

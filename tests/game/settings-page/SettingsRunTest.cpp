@@ -171,7 +171,11 @@ TEST(SettingsRun, AFlightIsPausedResumedRestartedAndLeftForTheMenu) {
     ASSERT_EQ(list.size(), 1u);
     const int first = list[0]["Score"];
     EXPECT_GT(first, 0);
-    EXPECT_EQ(std::stoi(restarted.store.at("Scores")), first);
+    // Banked: the first flight at the restart, and the new one as far as it went when the game
+    // was quit (each earlier run of the script banked its own flight when it quit).
+    const int before = std::stoi(resumed.store.at("Scores"));
+    const int second = restarted.report["flight"]["score"];
+    EXPECT_NEAR(std::stoi(restarted.store.at("Scores")) - before, first + second, 1);
 
     // MAIN MENU at 14: the loading page, then the menu scene.
     const GameRun left = play(dir, "Mountains", script, 18);

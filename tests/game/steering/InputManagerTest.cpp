@@ -250,11 +250,17 @@ TEST_F(Steering, TheBoostKeyHoldsLikeTheButtonInEveryControlType) {
     EXPECT_EQ(InputManager::boostDelay, 0);
 }
 
-TEST_F(Steering, TheParachuteKeyOpensTheCanopyOnce) {
+TEST_F(Steering, TheParachuteKeyOpensTheCanopyOnceInFreeFlight) {
     useControlType(ControlType::Mouse);
     AviatorController* c = addAviator();
     frame();
     EXPECT_FALSE(c->parachuteIsOpened);
+    // Still tipping off the ledge: the request is dropped, the flight goes on as a flight.
+    send({"key down P", "key up P"});
+    frame();
+    EXPECT_FALSE(c->parachuteIsOpened);
+    EXPECT_NE(c->posController->NewPoseName, HandleOnAnimation::OpenParachute);
+    c->initialize();  // free flight begins
     send({"key down P", "key up P"});
     frame();
     EXPECT_TRUE(c->parachuteIsOpened);
@@ -292,6 +298,7 @@ TEST_F(Steering, TheHudButtonsClickThenOpenTheParachute) {
     player->buttonClick2 = engine->resources().load<engine::AudioClip>("Audio/buttonClick2");
     AviatorController* c = addAviator();
     frame();
+    c->initialize();            // in free flight
     manager->onChangeCamera();  // no camera manager in this scene: only the click
     manager->onOpenParachute();
     EXPECT_TRUE(c->parachuteIsOpened);

@@ -265,8 +265,9 @@ TEST(Progression, SkylandsOpensOnTheWayChosenAndFlown) {
     // The flight glides to the ground; the end page comes 5 s after the crash, under an
     // interstitial that the back key closes.
     s.key(36.0f, "Escape").press(37.0f, kEndMenu);
-    s.press(39.0f, kWorldButton).press(39.5f, kRightArrow).press(40.0f, kRightArrow);
-    s.press(40.5f, kChoose).press(41.0f, kBack).press(42.0f, kPlay);
+    // This time one step by the arrow key and back to the menu by the back key.
+    s.press(39.0f, kWorldButton).press(39.5f, kRightArrow).key(40.0f, "RightArrow");
+    s.press(40.5f, kChoose).key(41.0f, "Escape").press(42.0f, kPlay);
     const Device::Run r = d.run("--fixed-frame 20 --no-render --scene Menu --seconds 50", s.text());
     ASSERT_EQ(r.status, 0) << r.output;
     const auto l = loads(r.report);

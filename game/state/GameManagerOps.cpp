@@ -166,11 +166,14 @@ void GameManager::loadGame() {
 
 int GameManager::GetScoreSum() {
     // The sum saturates instead of wrapping, and a score too large for an int counts as the
-    // largest one (never a conversion the language leaves undefined).
+    // largest one (never a conversion the language leaves undefined). Only what this flight
+    // has not banked yet is added.
     constexpr int kMax = std::numeric_limits<int>::max();
-    const long long flight = engine::saturatingTruncate<int>(totalScore);
+    const int flight = static_cast<int>(engine::saturatingTruncate<int>(totalScore));
+    const long long add = flight > bankedScore_ ? static_cast<long long>(flight) - bankedScore_ : 0;
+    bankedScore_ = std::max(bankedScore_, flight);
     const int sum = static_cast<int>(
-        std::clamp<long long>(stored::intIn(keys::scores, 0, 0, kMax) + flight, 0, kMax));
+        std::clamp<long long>(stored::intIn(keys::scores, 0, 0, kMax) + add, 0, kMax));
     scoreSum = sum;
     store::setInt(keys::scores, sum);
     store::flush();

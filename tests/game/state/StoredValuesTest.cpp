@@ -114,6 +114,7 @@ TEST_F(StoredValues, TheScoreSumSaturates) {
     GameManager::totalScore = 1e30f;
     EXPECT_EQ(GameManager::instance().GetScoreSum(), kMax);
     store::setInt(keys::scores, -40);
+    GameManager::instance().flightStarted();  // the next flight
     GameManager::totalScore = 25.9f;
     EXPECT_EQ(GameManager::instance().GetScoreSum(), 25);
     GameManager::totalScore = 0;

@@ -6,7 +6,9 @@
 #include "engine/audio/AudioModule.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Layers.h"
+#include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/input/Input.h"
 #include "engine/input/InputModule.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Queries.h"
@@ -60,6 +62,42 @@ void applyQualityAtLaunch(const std::string& option) {
     }
 }
 
+// The project's input settings: mouse movement into the named steering axes, so the
+// keys-and-mouse control type steers by mouse as well as by keys.
+void bindMouseSteering(const engine::JsonAsset& settings) {
+    engine::Input::clearMouseSteering();
+    const auto input = settings.json.find("input");
+    if (input == settings.json.end() || !input->contains("mouseSteering")) return;
+    const nlohmann::json& axes = (*input)["mouseSteering"];
+    if (!axes.is_object()) {
+        engine::log::error(settings.file + ": input.mouseSteering must be an object of axes");
+        return;
+    }
+    for (const auto& [axis, b] : axes.items()) {
+        engine::Input::MouseSteering m;
+        bool ok = b.is_object();
+        auto number = [&](const char* key, float fallback) {
+            const auto it = ok ? b.find(key) : b.end();
+            if (it == b.end()) return fallback;
+            if (!it->is_number()) ok = false;
+            return it->is_number() ? it->get<float>() : fallback;
+        };
+        const auto mouse = ok ? b.find("mouse") : b.end();
+        ok = ok && mouse != b.end() && (*mouse == "x" || *mouse == "y");
+        m.fullDeflection = number("fullDeflection", m.fullDeflection);
+        m.recentrePerSecond = number("recentrePerSecond", m.recentrePerSecond);
+        if (!ok || m.fullDeflection <= 0 || m.recentrePerSecond < 0) {
+            engine::log::error(settings.file + ": input.mouseSteering." + axis +
+                               " needs \"mouse\": \"x\" or \"y\", a positive "
+                               "\"fullDeflection\" and a \"recentrePerSecond\" of 0 or more; "
+                               "not bound");
+            continue;
+        }
+        m.mouseAxis = mouse->get<std::string>()[0];
+        engine::Input::bindMouseSteering(axis, m);
+    }
+}
+
 }  // namespace
 
 void setUp(engine::Application& app) {
@@ -67,8 +105,10 @@ void setUp(engine::Application& app) {
     // project settings ("physics").
     app.addSetup([](engine::Application& a) {
         gPhysics = std::make_unique<engine::PhysicsWorld>(a.engine());
-        if (auto settings = a.engine().resources().load<engine::JsonAsset>("ProjectSettings"))
+        if (auto settings = a.engine().resources().load<engine::JsonAsset>("ProjectSettings")) {
             if (settings->json.contains("physics")) gPhysics->configure(settings->json["physics"]);
+            bindMouseSteering(*settings);
+        }
         // Blob shadows (the aviator's) land on the terrain's collider straight below.
         engine::BlobShadow::setGroundProbe(
             [](const engine::Vec3& from, engine::Vec3& point, engine::Vec3& normal) {

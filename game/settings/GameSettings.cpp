@@ -31,8 +31,17 @@ void GameSettings::setSensitivity(float value) {
 
 ControlType GameSettings::controlType() {
     if (changedControlType != -1) return static_cast<ControlType>(changedControlType);
-    changedControlType = static_cast<int>(enumValue(keys::controlType, defaultControlType));
-    return static_cast<ControlType>(changedControlType);
+    ControlType stored = enumValue(keys::controlType, defaultControlType);
+    // Tilt stored on a device with no tilt sensors (a phone's settings on a desktop) would
+    // lock the aviator in a dive: the device's own default steers instead. The store keeps
+    // the player's choice.
+    if (stored == ControlType::Gyroscope && !device::tiltSensorsPresent()) {
+        stored =
+            defaultControlType != ControlType::Gyroscope ? defaultControlType : ControlType::Mouse;
+        engine::log::info("settings: no tilt sensors here; steering with " + nameOf(stored));
+    }
+    changedControlType = static_cast<int>(stored);
+    return stored;
 }
 void GameSettings::setControlType(ControlType value) {
     changedControlType = static_cast<int>(value);

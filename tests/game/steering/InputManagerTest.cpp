@@ -191,13 +191,15 @@ TEST_F(Steering, WithoutAGyroscopeTheTiltFallsBackToTheAccelerometer) {
     EXPECT_FALSE(manager->isGyroAvailable);
     EXPECT_EQ(countLogged("Gyroscope not supported on this device. Falling back to accelerometer."),
               1);
-    EXPECT_EQ(countLogged("Gyroscope not available. Switching to accelerometer controls."), 3)
-        << "once per frame of tilt steering";
+    EXPECT_EQ(countLogged("Gyroscope not available. Switching to accelerometer controls."), 1)
+        << "once, not at every frame of tilt steering";
     EXPECT_FLOAT_EQ(InputManager::horizontal, 0.5f) << "the accelerometer's reading steers";
 
     useControlType(ControlType::Mouse);
     frame();
-    EXPECT_EQ(countLogged("Gyroscope not available. Switching to accelerometer controls."), 3);
+    useControlType(ControlType::Gyroscope);
+    frames(2);
+    EXPECT_EQ(countLogged("Gyroscope not available. Switching to accelerometer controls."), 1);
 }
 
 TEST_F(Steering, BoostHeldThreeFramesThenReleased) {

@@ -6,7 +6,9 @@
 #include "engine/audio/AudioModule.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Layers.h"
+#include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/input/Input.h"
 #include "engine/input/InputModule.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Queries.h"
@@ -18,14 +20,17 @@
 #include "engine/store/StoreLifecycle.h"
 #include "engine/ui/Install.h"
 #include "game/flight/Autopilot.h"
+#include "game/flight/AviatorGUI.h"
 #include "game/flight/AviatorManager.h"
 #include "game/flight/FlightRecorder.h"
 #include "game/flight/FlightTypes.h"
 #include "game/input/SteeringTypes.h"
 #include "game/sandbox/SandboxProbe.h"
+#include "game/scenes/IntroLoader.h"
 #include "game/scenes/WorldManagerScript.h"
 #include "game/settings/Device.h"
 #include "game/settings/GameSettings.h"
+#include "game/state/GameManager.h"
 #include "game/state/GameStateTypes.h"
 #include "game/ui/PageTypes.h"
 #include "game/world/SharedTerrain.h"
@@ -58,15 +63,58 @@ void applyQualityAtLaunch(const std::string& option) {
     }
 }
 
+// The project's input settings: mouse movement into the named steering axes, so the
+// keys-and-mouse control type steers by mouse as well as by keys.
+void bindMouseSteering(const engine::JsonAsset& settings) {
+    engine::Input::clearMouseSteering();
+    const auto input = settings.json.find("input");
+    if (input == settings.json.end() || !input->contains("mouseSteering")) return;
+    const nlohmann::json& axes = (*input)["mouseSteering"];
+    if (!axes.is_object()) {
+        engine::log::error(settings.file + ": input.mouseSteering must be an object of axes");
+        return;
+    }
+    for (const auto& [axis, b] : axes.items()) {
+        engine::Input::MouseSteering m;
+        bool ok = b.is_object();
+        auto number = [&](const char* key, float fallback) {
+            const auto it = ok ? b.find(key) : b.end();
+            if (it == b.end()) return fallback;
+            if (!it->is_number()) ok = false;
+            return it->is_number() ? it->get<float>() : fallback;
+        };
+        const auto mouse = ok ? b.find("mouse") : b.end();
+        ok = ok && mouse != b.end() && (*mouse == "x" || *mouse == "y");
+        m.fullDeflection = number("fullDeflection", m.fullDeflection);
+        m.recentrePerSecond = number("recentrePerSecond", m.recentrePerSecond);
+        if (!ok || m.fullDeflection <= 0 || m.recentrePerSecond < 0) {
+            engine::log::error(settings.file + ": input.mouseSteering." + axis +
+                               " needs \"mouse\": \"x\" or \"y\", a positive "
+                               "\"fullDeflection\" and a \"recentrePerSecond\" of 0 or more; "
+                               "not bound");
+            continue;
+        }
+        m.mouseAxis = mouse->get<std::string>()[0];
+        engine::Input::bindMouseSteering(axis, m);
+    }
+}
+
 }  // namespace
+
+void addOptions() {
+    engine::addCommandLineFlag("--debug-panel",
+                               "show the developer's flight panel (F2 toggles it)");
+}
 
 void setUp(engine::Application& app) {
     // The physics world runs in every mode (also --no-render); its layer pairs come from the
     // project settings ("physics").
     app.addSetup([](engine::Application& a) {
         gPhysics = std::make_unique<engine::PhysicsWorld>(a.engine());
-        if (auto settings = a.engine().resources().load<engine::JsonAsset>("ProjectSettings"))
+        if (auto settings = a.engine().resources().load<engine::JsonAsset>("ProjectSettings")) {
             if (settings->json.contains("physics")) gPhysics->configure(settings->json["physics"]);
+            bindMouseSteering(*settings);
+        }
         // Blob shadows (the aviator's) land on the terrain's collider straight below.
         engine::BlobShadow::setGroundProbe(
             [](const engine::Vec3& from, engine::Vec3& point, engine::Vec3& normal) {
@@ -126,6 +174,8 @@ void setUp(engine::Application& app) {
         engine::uninstallInput(a.engine());
     });
     registerGameStateTypes();
+    // Quitting the game banks the flight it leaves (the score sum flushes itself).
+    app.addShutdown([](engine::Application&) { GameManager::instance().GetScoreSum(); });
     registerWorldTypes();
     registerPageTypes();
     addPageReport(app);
@@ -141,6 +191,24 @@ void setUp(engine::Application& app) {
         }
         world::prefetchWorldsOfScene(res, nameOf(GameSettings::instance().currentGameWorldType()));
         world::prefetchWorldsOfScene(res, "Menu");
+    });
+    // The developer's flight panel: F2 shows and hides it in every world, --debug-panel starts
+    // with it shown.
+    app.addSetup([](engine::Application& a) {
+        engine::Object* o = a.engine().createObject("AviatorGUISwitch");
+        a.engine().keepAcrossLoads(o);
+        o->addComponent<AviatorGUISwitch>()->shown = a.options().flag("--debug-panel");
+    });
+    app.addReportSection([](nlohmann::json& r) {
+        const AviatorGUI* p = AviatorGUI::lastShown;
+        if (!p) return;
+        nlohmann::json buttons = nlohmann::json::object();
+        for (const auto& b : p->lastButtons()) buttons[b.caption] = {b.x, b.y, b.width, b.height};
+        r["debugPanel"] = {{"shown", p->isActiveAndEnabled()},
+                           {"rows", p->lastRows()},
+                           {"buttons", buttons},
+                           {"suitNumber", p->suitNumber},
+                           {"suits", p->suits.size()}};
     });
     // --autopilot: the demo pilot lives for the whole run and flies whatever aviator the
     // current world has, through the player's own controls.
@@ -161,6 +229,13 @@ void setUp(engine::Application& app) {
                          {"parachuteOpenedAt", s.parachuteOpenedAt},
                          {"headingLeft", s.headingLeft},
                          {"headingRight", s.headingRight}};
+    });
+    app.addReportSection([](nlohmann::json& r) {
+        const auto& i = IntroRecord::last;
+        if (!i.present) return;
+        r["intro"] = {
+            {"firstFrameMs", i.firstFrameMs}, {"frameCount", i.frameCount}, {"frame", i.frame},
+            {"endedAt", i.endedAt},           {"skipped", i.skipped},       {"failed", i.failed}};
     });
     app.addReportSection([](nlohmann::json& r) {
         if (auto* p = sandbox::SandboxProbe::last) {

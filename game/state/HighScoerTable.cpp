@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "engine/core/NumberCast.h"
 #include "engine/core/Reflection.h"
 #include "engine/ui/RectTransform.h"
 #include "game/settings/GameSettings.h"
@@ -39,9 +40,10 @@ void HighScoerTable::awake() {
     const bool nothingFlown = GameManager::totalScore == 0 && gm.getCurrentTime() > 0;
     const bool alreadyRecorded = recordedFlightStart && *recordedFlightStart == gm.startTime;
     if (recordsFlight && !nothingFlown && !alreadyRecorded) {
-        SetHighScoreEntry(static_cast<int>(GameManager::totalScore), gm.getCurrentTimeText(),
-                          static_cast<int>(GameManager::currentSpeed),
-                          static_cast<float>(static_cast<long long>(gm.totoalDistance)));
+        SetHighScoreEntry(
+            engine::saturatingTruncate<int>(GameManager::totalScore), gm.getCurrentTimeText(),
+            engine::saturatingTruncate<int>(GameManager::currentSpeed),
+            static_cast<float>(engine::saturatingTruncate<long long>(gm.totoalDistance)));
         recordedFlightStart = gm.startTime;
     }
     IntializeScore(GameSettings::instance().currentGameWorldType());

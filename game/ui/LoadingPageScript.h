@@ -5,12 +5,17 @@
 
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Slider.h"
+#include "game/common/GameTypes.h"
 #include "game/ui/AbstractUIScript.h"
 
 class LoadingPageScript : public AbstractUIScript {
   public:
     engine::Handle<engine::ui::Slider> slider;  // the bar, range 0..1
     engine::Handle<engine::ui::Text> percent;   // "57%"
+    engine::Handle<engine::ui::Text> hint;      // how to steer with the chosen control type
+
+    // What the hint says for a control type: only what that type really does.
+    static std::string hintFor(ControlType type);
 
     void show() override;
     void hide() override { AbstractUIScript::hide(); }

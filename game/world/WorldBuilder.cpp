@@ -42,6 +42,7 @@ void WorldBuilder::awake() {
         g->addComponent<TriggerInput>()->triggerType = TriggerType::GroundChecker;
 
     buildAtmosphere();
+    buildOutcrop();
     buildZones();
     buildCoins();
     buildParts();
@@ -51,13 +52,14 @@ void WorldBuilder::awake() {
         const engine::Vec3 from = aviator->position();
         const engine::Quat fromRot = aviator->rotation();
         const engine::Quat toRot = engine::euler(0, plan_.heading, 0);
+        const engine::Vec3 stand = plan_.rim + engine::Vec3(0, standHeight, 0);
         for (auto& t : carry) {
             if (!t) continue;
             const engine::Vec3 local = glm::inverse(fromRot) * (t->position() - from);
-            t->setPosition(plan_.jumpOff + toRot * local);
+            t->setPosition(stand + toRot * local);
             t->setRotation(toRot * glm::inverse(fromRot) * t->rotation());
         }
-        aviator->setPosition(plan_.jumpOff);
+        aviator->setPosition(stand);
         aviator->setRotation(toRot);
     }
 }
@@ -79,6 +81,30 @@ void WorldBuilder::buildAtmosphere() {
     atm->fogStart = a.fogStart;
     atm->fogEnd = a.fogEnd;
     atm->sun = sun;
+}
+
+void WorldBuilder::buildOutcrop() {
+    // A slab of rock from the ledge's front edge out to the rim the aviator stands on. It is no
+    // ground (the fall from its tip goes past it; the ground below is the terrain): its
+    // collider, on the world parts' layer, only keeps the views from looking through it.
+    const engine::Vec3 from = plan_.edge, to = plan_.rim;
+    const float length = glm::distance(from, to);
+    if (length < 0.5f) return;
+    constexpr float kBack = 3.0f, kThick = 3.5f, kWidth = 4.5f;
+    engine::Object* o = engine().createObject("Outcrop");
+    o->transform().setParent(&transform(), false);
+    const engine::Vec3 dir = (to - from) / length;
+    o->transform().setPosition(from + dir * ((length - kBack) * 0.5f) +
+                               engine::Vec3(0, -kThick * 0.5f, 0));
+    o->transform().setRotation(engine::euler(0, plan_.heading, 0));
+    o->transform().setLocalScale({kWidth, kThick, length + kBack});
+    o->setLayer(std::max(engine::layers::nameToLayer("WorldPart"), 0));
+    o->addComponent<engine::BoxCollider>();
+    auto* r = o->addComponent<engine::MeshRenderer>();
+    r->mesh = engine::Mesh::primitive("Cube");
+    auto rock = std::make_shared<engine::Material>(engine::Material::Shader::Lit);
+    rock->setColor("_Color", def_->surface.rock);
+    r->material = rock;
 }
 
 void WorldBuilder::buildZones() {

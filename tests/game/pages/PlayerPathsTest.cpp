@@ -150,6 +150,42 @@ TEST(PlayerPaths, TheBackKeyOnTheEndPageLeavesForTheMenu) {
     EXPECT_EQ(r.report["page"], "MenuPageScript");
 }
 
+TEST(PlayerPaths, TheMouseSteersInTheKeysAndMouseControlType) {
+    // The desktop's control type from the start; the mouse swept right, then left, across the
+    // screen for three seconds of the glide.
+    auto sweep = [](int from, int step) {
+        // The pointer starts there while the aviator still stands on the ledge.
+        std::string s = "0.0 pointer move " + std::to_string(from) + " 360\n";
+        int x = from;
+        for (int i = 0; i < 75; ++i, x += step)
+            s += std::to_string(4.0 + i * 0.04) + " pointer move " + std::to_string(x) + " 360\n";
+        return s;
+    };
+    struct Case {
+        const char* name;
+        int from, step;
+    };
+    for (Case c : {Case{"right", 300, 12}, Case{"left", 1200, -12}, Case{"still", 640, 0}}) {
+        SCOPED_TRACE(c.name);
+        const RunDir dir(std::string("mouse-") + c.name);
+        const GameRun r =
+            play(dir, sweep(c.from, c.step), "--no-render --scene Mountains --seconds 8");
+        ASSERT_EQ(r.status, 0) << r.output;
+        EXPECT_EQ(r.report["settings"]["controlType"], "Mouse");
+        const double right = r.report["steering"]["headingRight"];
+        const double left = r.report["steering"]["headingLeft"];
+        if (c.step > 0) {
+            EXPECT_GT(right, 20.0);
+            EXPECT_GT(left, -1.0);
+        } else if (c.step < 0) {
+            EXPECT_LT(left, -20.0);
+            EXPECT_LT(right, 1.0);
+        } else {
+            EXPECT_LT(right - left, 1.0) << "a mouse at rest steers nothing";
+        }
+    }
+}
+
 TEST(PlayerPaths, TheStoredQualityRendersFromTheFirstFrame) {
     const RunDir dir("quality");
     // HIGH chosen on the settings page of the menu (at 640x360 every point is half the

@@ -73,6 +73,15 @@ TEST(Road, IntroMenuPlayFlightCrashEndPageAndBackToTheMenu) {
     ASSERT_EQ(atEnd.status, 0) << atEnd.output;
     EXPECT_EQ(atEnd.report["scene"], "Mountains");
     EXPECT_EQ(atEnd.report["page"], "EndGamePageScript") << atEnd.output;
+    // Quitting the game from the end page banks the flight that is in the result list.
+    ASSERT_TRUE(atEnd.store.count("MountainScores")) << atEnd.output;
+    const int ended = nlohmann::json::parse(atEnd.store.at("MountainScores"))
+                          .at("mountainsScoreEntriesList")
+                          .back()
+                          .at("Score");
+    EXPECT_GT(ended, 0);
+    ASSERT_TRUE(atEnd.store.count("Scores"));
+    EXPECT_EQ(std::stoi(atEnd.store.at("Scores")), ended);
 
     const RoadRun r = play("menu", kScript, 44);
     ASSERT_EQ(r.status, 0) << r.output;
@@ -121,7 +130,10 @@ TEST(Road, FlyAgainFromTheEndPageStartsTheWorldAgainAndKeepsTheScore) {
               (std::vector<std::string>{"Intro", "Menu", "Mountains", "Mountains"}));
     const auto holder = nlohmann::json::parse(r.store.at("MountainScores"));
     const int score = holder["mountainsScoreEntriesList"].back()["Score"];
-    EXPECT_EQ(std::stoi(r.store.at("Scores")), score) << "the first flight's score is banked";
+    const int second = r.report["flight"]["score"];
+    EXPECT_GT(second, 0);
+    EXPECT_NEAR(std::stoi(r.store.at("Scores")), score + second, 1)
+        << "the first flight banked by fly-again, the second as far as it went by quitting";
 }
 
 TEST(Road, ThePauseButtonStopsTheFlightAndResumeGoesOn) {

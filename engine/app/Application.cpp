@@ -10,7 +10,9 @@
 #include <regex>
 #include <thread>
 
+#include "engine/core/DebugLines.h"
 #include "engine/core/Engine.h"
+#include "engine/core/FrameProfiler.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
@@ -80,8 +82,12 @@ std::optional<AppOptions> parseCommandLine(int argc, char** argv, std::string& e
     cli.add_option("--input-script", o.inputScript, "timed input events to replay")
         ->check(CLI::ExistingFile);
     cli.add_flag("--autopilot", o.autopilot, "a built-in pilot flies the aviator");
+    cli.add_flag("--test-ads", o.testAds,
+                 "the built-in ad layer has a test interstitial ready (none without)");
     cli.add_option("--screenshot", shots, "T:PATH, save the frame at game time T as PNG");
     cli.add_option("--report", o.reportPath, "write a JSON summary at exit");
+    cli.add_flag("--debug-draw", o.debugDraw,
+                 "show colliders, trigger volumes and rays from the start (F4 toggles)");
     cli.add_option("--content", o.contentDir, "content folder (default: the build's)");
     try {
         cli.parse(argc, argv);
@@ -144,6 +150,7 @@ int Application::start() {
     screen::set(options_.width, options_.height);
     Engine& e = *engine_;
     loadProjectSettings(e);
+    debuglines::setEnabled(options_.debugDraw);
     try {
         for (auto& step : setup_) step(*this);
     } catch (const std::exception& ex) {
@@ -159,7 +166,8 @@ int Application::start() {
         return 2;
     }
     if (!e.scenes().loadScene(first)) {
-        std::cerr << "wingsuit: the scene '" << first << "' could not be loaded (see above)\n";
+        // The scene manager has logged the one error that names the file, object, component
+        // and key; the run ends there rather than on an empty scene.
         for (auto it = shutdown_.rbegin(); it != shutdown_.rend(); ++it) (*it)(*this);
         return 2;
     }
@@ -301,6 +309,15 @@ nlohmann::json Application::buildReport() const {
     for (const auto& l : e.scenes().loadRecords())
         loads.push_back({{"scene", l.scene}, {"ms", l.ms}});
     r["loads"] = loads;
+    // Where the frames' time went, stage by stage (milliseconds).
+    nlohmann::json stages = nlohmann::json::object();
+    const FrameProfiler& prof = FrameProfiler::instance();
+    for (std::size_t i = 0; i < kFrameStageCount; ++i) {
+        const auto stage = static_cast<FrameStage>(i);
+        const FrameProfiler::Summary sum = prof.summary(stage);
+        stages[frameStageName(stage)] = {{"median", sum.median}, {"p99", sum.p99}};
+    }
+    r["stages"] = stages;
     for (auto& fn : report_) fn(r);
     return r;
 }

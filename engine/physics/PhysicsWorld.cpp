@@ -7,8 +7,10 @@
 #include <cassert>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/DebugLines.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
+#include "engine/core/NumberCast.h"
 #include "engine/physics/PhysicsInternal.h"
 
 namespace engine {
@@ -66,10 +68,21 @@ PhysicsWorld::PhysicsWorld(Engine& engine)
         if (c->isActiveAndEnabled()) c->onEnable();
     for (auto* j : engine.findAll<Joint>())
         if (j->isActiveAndEnabled()) j->onEnable();
+    // The debug view: every collider (terrain around the eye) and the rays cast since it last
+    // drew, hits red up to the hit point, misses pale over their whole length.
+    impl_->debugSource =
+        debuglines::addSource([this](const Vec3& eye, const debuglines::LineFn& line) {
+            setDebugDrawFocus(eye, debugRadius_);
+            debugDraw([&](Vec3 a, Vec3 b, Color c) { line(a, b, c); });
+            for (const auto& r : impl_->debugRays)
+                line(r.from, r.to, r.hit ? Color(1, 0.2f, 0.2f, 1) : Color(0.9f, 0.9f, 0.9f, 0.5f));
+            impl_->debugRays.clear();
+        });
 }
 
 PhysicsWorld::~PhysicsWorld() {
     Impl& I = *impl_;
+    debuglines::removeSource(I.debugSource);
     for (Joint* j : std::vector<Joint*>(I.joints)) {
         I.dropConstraint(*j);
         j->world_ = nullptr;
@@ -202,8 +215,8 @@ void PhysicsWorld::configure(const nlohmann::json& s) {
     }
     if (auto it = s.find("gravity"); it != s.end()) {
         const auto& g = *it;
-        if (g.is_array() && g.size() == 3 && g[0].is_number() && g[1].is_number() &&
-            g[2].is_number())
+        if (g.is_array() && g.size() == 3 && jsonNumber<float>(g[0]) && jsonNumber<float>(g[1]) &&
+            jsonNumber<float>(g[2]))
             setGravity({g[0].get<float>(), g[1].get<float>(), g[2].get<float>()});
         else
             log::error("physics settings: 'gravity' must be three numbers, got " + g.dump());

@@ -21,7 +21,8 @@ class TerrainSurface : public engine::Component {
   public:
     // Builds the chunks' objects under this one and the collider. Call once, before the first
     // frame (the world builder does).
-    void build(std::shared_ptr<world::TerrainShape> shape, const world::SurfaceColors& colors,
+    // The shape is shared (read only) with every other scene of the same world.
+    void build(std::shared_ptr<const world::TerrainShape> shape, const world::SurfaceColors& colors,
                int quadsPerChunk);
     float fineDistance = 350.0f;  // within this the finest level is used, units
     int rebuildsPerFrame = 6;     // chunks re-meshed per frame at most (no hitches)
@@ -51,7 +52,7 @@ class TerrainSurface : public engine::Component {
     void remesh(Chunk& c, int level);
     void updateLevels(bool all);
 
-    std::shared_ptr<world::TerrainShape> shape_;
+    std::shared_ptr<const world::TerrainShape> shape_;
     world::SurfaceColors colors_;
     std::unique_ptr<world::TerrainChunks> chunker_;
     std::vector<Chunk> chunks_;

@@ -1,5 +1,6 @@
-// For the page and its browser tests (WebAssembly builds only): the controls a player can press
-// right now, with their captions and where they are on the screen.
+// For the page and its browser tests (WebAssembly builds only): what a player sees on the
+// pages right now: the controls to press, with their captions, and the texts, with where they are
+// on the screen.
 #ifdef __EMSCRIPTEN__
 
 #include <emscripten.h>
@@ -24,26 +25,33 @@ std::string captionOf(const engine::ui::Selectable& s) {
 
 }  // namespace
 
-// A JSON array of {name, text, x, y, w, h, interactable}: screen pixels from the top left.
-extern "C" EMSCRIPTEN_KEEPALIVE const char* wingsuitControls() {
+// {"controls": [{name, text, x, y, w, h, interactable}], "texts": [{name, text, x, y, w, h}]}
+// in screen pixels from the top left, in drawing order.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* wingsuitScreen() {
     static std::string text;
-    nlohmann::json list = nlohmann::json::array();
+    nlohmann::json controls = nlohmann::json::array(), texts = nlohmann::json::array();
     const float height = static_cast<float>(engine::screen::height());
+    auto place = [height](nlohmann::json item, const engine::ui::Rect& r) {
+        item["x"] = r.x;
+        item["y"] = height - r.y - r.h;
+        item["w"] = r.w;
+        item["h"] = r.h;
+        return item;
+    };
     for (engine::ui::Canvas* canvas : engine::ui::Canvas::roots()) {
         for (engine::ui::Graphic* g : canvas->graphics()) {
+            if (auto* t = dynamic_cast<engine::ui::Text*>(g)) {
+                texts.push_back(place({{"name", t->name()}, {"text", t->text}}, t->screenRect()));
+                continue;
+            }
             auto* s = dynamic_cast<engine::ui::Selectable*>(g);
             if (!s || !s->raycastTarget) continue;
-            const engine::ui::Rect r = s->screenRect();
-            list.push_back({{"name", s->name()},
-                            {"text", captionOf(*s)},
-                            {"x", r.x},
-                            {"y", height - r.y - r.h},
-                            {"w", r.w},
-                            {"h", r.h},
-                            {"interactable", s->interactable}});
+            controls.push_back(place(
+                {{"name", s->name()}, {"text", captionOf(*s)}, {"interactable", s->interactable}},
+                s->screenRect()));
         }
     }
-    text = list.dump();
+    text = nlohmann::json{{"controls", controls}, {"texts", texts}}.dump();
     return text.c_str();
 }
 

@@ -9,6 +9,7 @@
 #include "engine/render/MeshRenderer.h"
 
 engine::Handle<TerrainSurface> TerrainSurface::current_;
+engine::Handle<TerrainSurface> TerrainSurface::roof_;
 
 void TerrainSurface::awake() {
     current_ = this;
@@ -16,6 +17,7 @@ void TerrainSurface::awake() {
 
 void TerrainSurface::onDestroy() {
     if (current_.get() == this) current_.reset();
+    if (roof_.get() == this) roof_.reset();
 }
 
 bool TerrainSurface::heightAt(float x, float z, float& h) const {
@@ -25,12 +27,28 @@ bool TerrainSurface::heightAt(float x, float z, float& h) const {
 }
 
 void TerrainSurface::build(std::shared_ptr<world::TerrainShape> shape,
-                           const world::SurfaceColors& colors, int quadsPerChunk) {
+                           const world::SurfaceColors& colors, int quadsPerChunk, bool roof) {
     shape_ = std::move(shape);
     colors_ = colors;
-    chunker_ = std::make_unique<world::TerrainChunks>(*shape_, colors_, quadsPerChunk);
+    isRoof_ = roof;
+    meshShape_ = shape_;
+    if (roof) {
+        // The chunks are cut from the heights turned upside down, under this object mirrored
+        // in y, so they face down with the right normals.
+        if (current_.get() == this) current_.reset();
+        roof_ = this;
+        std::vector<float> flipped = shape_->heights();
+        for (float& v : flipped) v = -v;
+        meshShape_ =
+            std::make_shared<world::TerrainShape>(shape_->samples(), shape_->size(), flipped);
+        transform().setLocalScale({1, -1, 1});
+    } else {
+        current_ = this;
+    }
+    chunker_ = std::make_unique<world::TerrainChunks>(*meshShape_, colors_, quadsPerChunk);
     material_ = std::make_shared<engine::Material>(engine::Material::Shader::Lit);
     material_->setColor("_Color", engine::Color(1, 1, 1, 1));
+    material_->doubleSided = roof;
     const int n = chunker_->chunksPerSide();
     chunks_.clear();
     chunks_.reserve(static_cast<std::size_t>(n) * n);
@@ -52,12 +70,28 @@ void TerrainSurface::build(std::shared_ptr<world::TerrainShape> shape,
     updateLevels(true);
     // The collider: the same heights as one heightfield, whose first sample sits at the
     // object's origin, so its object stands at the shape's corner.
-    engine::Object* col = engine().createObject("Ground");
-    col->transform().setParent(&transform(), false);
-    col->transform().setLocalPosition({-shape_->size() * 0.5f, 0, -shape_->size() * 0.5f});
+    engine::Object* col = engine().createObject(roof ? "Roof" : "Ground");
     col->setLayer(object().layer());
     auto* hf = col->addComponent<engine::HeightfieldCollider>();
-    hf->setHeights(shape_->samples(), shape_->samples(), shape_->heights(), shape_->spacing());
+    const int side = shape_->samples();
+    const float half = shape_->size() * 0.5f;
+    if (roof) {
+        // A heightfield faces up: the roof's is turned half a turn about z (x and y change
+        // sign), beside this mirrored object rather than under it. Sample i along its x is
+        // the roof at world x = half - i * spacing, its height the roof's height negated.
+        col->transform().setParent(transform().parent(), false);
+        col->transform().setLocalPosition({half, 0, -half});
+        col->transform().setLocalRotation(engine::euler(0, 0, 180));
+        std::vector<float> h(static_cast<std::size_t>(side) * side);
+        for (int iz = 0; iz < side; ++iz)
+            for (int i = 0; i < side; ++i)
+                h[static_cast<std::size_t>(iz) * side + i] = -shape_->at(side - 1 - i, iz);
+        hf->setHeights(side, side, std::move(h), shape_->spacing());
+    } else {
+        col->transform().setParent(&transform(), false);
+        col->transform().setLocalPosition({-half, 0, -half});
+        hf->setHeights(side, side, shape_->heights(), shape_->spacing());
+    }
     ground_ = col;
 }
 
@@ -72,7 +106,8 @@ void TerrainSurface::remesh(Chunk& c, int level) {
 
 void TerrainSurface::updateLevels(bool all) {
     engine::Camera* cam = engine::Camera::main();
-    const engine::Vec3 eye = cam ? cam->transform().position() : transform().position();
+    engine::Vec3 eye = cam ? cam->transform().position() : transform().position();
+    if (isRoof_) eye.y = -eye.y;  // the chunks' heights are the roof's turned over
     // Re-mesh the chunks whose level is furthest from what they should be first.
     std::vector<std::pair<int, std::size_t>> todo;
     for (std::size_t i = 0; i < chunks_.size(); ++i) {

@@ -21,14 +21,18 @@ class TerrainSurface : public engine::Component {
   public:
     // Builds the chunks' objects under this one and the collider. Call once, before the first
     // frame (the world builder does).
+    // roof: the shape is a cave's roof (heights in world y), drawn and collided facing down;
+    // it is then roof() rather than current().
     void build(std::shared_ptr<world::TerrainShape> shape, const world::SurfaceColors& colors,
-               int quadsPerChunk);
+               int quadsPerChunk, bool roof = false);
     float fineDistance = 350.0f;  // within this the finest level is used, units
     int rebuildsPerFrame = 6;     // chunks re-meshed per frame at most (no hitches)
 
     const world::TerrainShape* shape() const { return shape_.get(); }
     // The ground of the active world (nullptr when none is loaded).
     static TerrainSurface* current() { return current_.get(); }
+    // The roof of the active world when it is a cave (nullptr otherwise).
+    static TerrainSurface* roof() { return roof_.get(); }
     // Ground height at world x, z, and whether the point lies on the terrain.
     bool heightAt(float x, float z, float& h) const;
     std::size_t chunkCount() const { return chunks_.size(); }
@@ -52,10 +56,13 @@ class TerrainSurface : public engine::Component {
     void updateLevels(bool all);
 
     std::shared_ptr<world::TerrainShape> shape_;
+    std::shared_ptr<world::TerrainShape> meshShape_;  // what the chunks are cut from
+    bool isRoof_ = false;
     world::SurfaceColors colors_;
     std::unique_ptr<world::TerrainChunks> chunker_;
     std::vector<Chunk> chunks_;
     std::shared_ptr<engine::Material> material_;
     engine::Handle<engine::Object> ground_;
     static engine::Handle<TerrainSurface> current_;
+    static engine::Handle<TerrainSurface> roof_;
 };

@@ -10,7 +10,9 @@
 #include <regex>
 #include <thread>
 
+#include "engine/core/DebugLines.h"
 #include "engine/core/Engine.h"
+#include "engine/core/FrameProfiler.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
@@ -73,6 +75,8 @@ std::optional<AppOptions> parseCommandLine(int argc, char** argv, std::string& e
     cli.add_flag("--autopilot", o.autopilot, "a built-in pilot flies the aviator");
     cli.add_option("--screenshot", shots, "T:PATH, save the frame at game time T as PNG");
     cli.add_option("--report", o.reportPath, "write a JSON summary at exit");
+    cli.add_flag("--debug-draw", o.debugDraw,
+                 "show colliders, trigger volumes and rays from the start (F4 toggles)");
     cli.add_option("--content", o.contentDir, "content folder (default: the build's)");
     try {
         cli.parse(argc, argv);
@@ -135,6 +139,7 @@ int Application::run() {
     screen::set(options_.width, options_.height);
     Engine& e = *engine_;
     loadProjectSettings(e);
+    debuglines::setEnabled(options_.debugDraw);
     try {
         for (auto& step : setup_) step(*this);
     } catch (const std::exception& ex) {
@@ -213,6 +218,15 @@ void Application::writeReport() {
     for (const auto& l : e.scenes().loadRecords())
         loads.push_back({{"scene", l.scene}, {"ms", l.ms}});
     r["loads"] = loads;
+    // Where the frames' time went, stage by stage (milliseconds).
+    nlohmann::json stages = nlohmann::json::object();
+    const FrameProfiler& prof = FrameProfiler::instance();
+    for (std::size_t i = 0; i < kFrameStageCount; ++i) {
+        const auto stage = static_cast<FrameStage>(i);
+        const FrameProfiler::Summary sum = prof.summary(stage);
+        stages[frameStageName(stage)] = {{"median", sum.median}, {"p99", sum.p99}};
+    }
+    r["stages"] = stages;
     for (auto& fn : report_) fn(r);
     std::ofstream out(options_.reportPath);
     out << r.dump(2) << "\n";

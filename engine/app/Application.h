@@ -36,6 +36,7 @@ struct AppOptions {
     bool autopilot = false;
     std::vector<Screenshot> screenshots;
     std::string reportPath;
+    bool debugDraw = false;  // the debug view (colliders, triggers, rays) on from the start
     std::string contentDir;  // empty: the build's content folder
 };
 

@@ -59,10 +59,12 @@ class Component {
     virtual void awake() {}
     virtual void onEnable() {}
     virtual void start() {}
-    virtual void fixedUpdate() {}
-    virtual void update() {}
-    virtual void lateUpdate() {}
-    virtual void onGUI() {}
+    // The base steps only note that this component has nothing to do in that phase, so the
+    // engine stops calling it there (a component that overrides a step never reaches these).
+    virtual void fixedUpdate() { unusedPhases_ |= 1u << 0; }
+    virtual void update() { unusedPhases_ |= 1u << 1; }
+    virtual void lateUpdate() { unusedPhases_ |= 1u << 2; }
+    virtual void onGUI() { unusedPhases_ |= 1u << 3; }
     virtual void onDisable() {}
     virtual void onDestroy() {}
 
@@ -83,6 +85,10 @@ class Component {
     bool destroyRequested_ = false;
     bool startQueued_ = false;
     std::size_t liveIndex_ = 0;  // position in the engine's list of enabled components
+    // Positions in the engine's per-phase lists (fixedUpdate, update, lateUpdate, onGUI), and
+    // the phases whose base step ran (bit per phase): those lists leave this component out.
+    std::size_t phaseIndex_[4] = {0, 0, 0, 0};
+    unsigned unusedPhases_ = 0;
     LifeToken life_ = makeLifeToken();
     std::vector<std::shared_ptr<detail::SequenceState>> sequences_;
 

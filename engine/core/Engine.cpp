@@ -4,6 +4,7 @@
 #include <cassert>
 #include <unordered_set>
 
+#include "engine/core/FrameProfiler.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Resources.h"
@@ -24,6 +25,7 @@ Engine::Engine(std::string contentDir)
     : contentDir_(contentDir.empty() ? std::string(WINGSUIT_CONTENT_DIR) : std::move(contentDir)) {
     assert(!gCurrent && "Engine: only one engine may exist at a time");
     gCurrent = this;
+    FrameProfiler::instance().reset();
     registerCoreTypes();
     scenes_ = std::make_unique<SceneManager>(*this);
     resources_ = std::make_unique<ResourceStore>(contentDir_);
@@ -34,6 +36,7 @@ Engine::~Engine() {
     scenes_->destroyAll();
     pendingStart_.clear();
     live_.clear();
+    for (auto& list : phases_) list.clear();
     if (gCurrent == this) gCurrent = nullptr;
 }
 
@@ -73,6 +76,11 @@ void Engine::enableComponent(Component& c) {
     c.isEnabledNow_ = true;
     c.liveIndex_ = live_.size();
     live_.push_back(&c);
+    for (int p = 0; p < kPhaseCount; ++p) {
+        if (c.unusedPhases_ & (1u << p)) continue;
+        c.phaseIndex_[p] = phases_[p].size();
+        phases_[p].push_back(&c);
+    }
     c.onEnable();
     if (!c.started_) queueStart(c);
 }
@@ -81,6 +89,13 @@ void Engine::disableComponent(Component& c) {
     if (!c.isEnabledNow_) return;
     c.isEnabledNow_ = false;
     if (c.liveIndex_ < live_.size() && live_[c.liveIndex_] == &c) live_[c.liveIndex_] = nullptr;
+    for (int p = 0; p < kPhaseCount; ++p) {
+        auto& list = phases_[p];
+        if (c.phaseIndex_[p] < list.size() && list[c.phaseIndex_[p]] == &c) {
+            list[c.phaseIndex_[p]] = nullptr;
+            phaseGaps_ = true;
+        }
+    }
     c.onDisable();
 }
 
@@ -135,17 +150,41 @@ void Engine::deactivateTree(Object& o) {
 
 // ---- the frame ----------------------------------------------------------------------------
 
-void Engine::runPhase(void (*call)(Component&)) {
-    const std::size_t n = live_.size();
+void Engine::runPhase(Phase phase, void (*call)(Component&)) {
+    auto& list = phases_[phase];
+    const unsigned bit = 1u << phase;
+    const std::size_t n = list.size();  // components enabled during the phase wait a frame
     for (std::size_t i = 0; i < n; ++i) {
-        Component* c = live_[i];
-        if (c && c->started_ && !c->destroyRequested_) call(*c);
+        Component* c = list[i];
+        if (!c || !c->started_ || c->destroyRequested_) continue;
+        call(*c);
+        // The base step ran: nothing to do here, now or later.
+        if ((c->unusedPhases_ & bit) && i < list.size() && list[i] == c) {
+            list[i] = nullptr;
+            phaseGaps_ = true;
+        }
+    }
+}
+
+void Engine::compactLists() {
+    // Drop the gaps left by disabled components, keeping the calling order.
+    if (std::find(live_.begin(), live_.end(), nullptr) != live_.end()) {
+        std::erase(live_, nullptr);
+        for (std::size_t i = 0; i < live_.size(); ++i) live_[i]->liveIndex_ = i;
+    }
+    if (!phaseGaps_) return;
+    phaseGaps_ = false;
+    for (int p = 0; p < kPhaseCount; ++p) {
+        auto& list = phases_[p];
+        std::erase(list, nullptr);
+        for (std::size_t i = 0; i < list.size(); ++i) list[i]->phaseIndex_[p] = i;
     }
 }
 
 void Engine::physicsStep() {
     time_.inPhysicsStep_ = true;
-    runPhase([](Component& c) { c.fixedUpdate(); });
+    FrameProfiler::instance().addPhysicsStep();
+    runPhase(kFixedUpdate, [](Component& c) { c.fixedUpdate(); });
     scheduler_->resumePhysicsStep();
     const float dt = time_.fixedDeltaTime();
     for (auto* m : modules_) m->physicsStep(dt);
@@ -168,53 +207,84 @@ void Engine::runFrame(std::int64_t frameMicros) {
     t.scaledMicros_ += t.scaledDeltaMicros_;
     t.accumulator_ += t.scaledDeltaMicros_;
 
+    FrameProfiler& prof = FrameProfiler::instance();
+    prof.beginFrame();
     // 1. input and scene loads
-    for (auto* m : modules_) m->beginFrame();
-    scenes_->advanceAsync();
-    runPendingStarts();
+    {
+        ScopedStageTimer timer(FrameStage::Input);
+        for (auto* m : modules_) m->beginFrame();
+    }
+    {
+        ScopedStageTimer timer(FrameStage::Other);
+        scenes_->advanceAsync();
+        runPendingStarts();
+    }
 
     // 2. physics steps
-    int steps = 0;
-    while (t.accumulator_ >= Time::kFixedStepMicros && steps < Time::kMaxStepsPerFrame) {
-        t.accumulator_ -= Time::kFixedStepMicros;
-        t.fixedMicros_ = t.scaledMicros_ - t.accumulator_;
-        physicsStep();
-        ++steps;
+    {
+        ScopedStageTimer timer(FrameStage::Physics);
+        int steps = 0;
+        while (t.accumulator_ >= Time::kFixedStepMicros && steps < Time::kMaxStepsPerFrame) {
+            t.accumulator_ -= Time::kFixedStepMicros;
+            t.fixedMicros_ = t.scaledMicros_ - t.accumulator_;
+            physicsStep();
+            ++steps;
+        }
+        if (steps == Time::kMaxStepsPerFrame) t.accumulator_ %= Time::kFixedStepMicros;
     }
-    if (steps == Time::kMaxStepsPerFrame) t.accumulator_ %= Time::kFixedStepMicros;
 
     // 3. components that became ready during the steps
-    runPendingStarts();
+    {
+        ScopedStageTimer timer(FrameStage::Other);
+        runPendingStarts();
+    }
 
     // 4. per-frame work, then waits and delayed calls
-    runPhase([](Component& c) { c.update(); });
-    scheduler_->resumeFrame();
-    scheduler_->runDueInvokes();
+    {
+        ScopedStageTimer timer(FrameStage::Update);
+        runPhase(kUpdate, [](Component& c) { c.update(); });
+        scheduler_->resumeFrame();
+        scheduler_->runDueInvokes();
+    }
 
     // 5. after-frame work, drawing, GUI, end of frame, removals
-    runPhase([](Component& c) { c.lateUpdate(); });
-    for (auto* m : modules_) m->render();
-    for (auto* m : modules_) m->guiBegin();
-    runPhase([](Component& c) { c.onGUI(); });
-    for (auto* m : modules_) m->guiEnd();
-    for (auto* m : modules_) m->present();
-    scheduler_->resumeEndOfFrame();
-    processRemovals();
-    scenes_->processQueued();
-    processRemovals();
-    for (auto* m : modules_) m->endFrame();
-
-    // Drop the gaps left by disabled components, keeping the calling order.
-    if (std::find(live_.begin(), live_.end(), nullptr) != live_.end()) {
-        std::erase(live_, nullptr);
-        for (std::size_t i = 0; i < live_.size(); ++i) live_[i]->liveIndex_ = i;
+    {
+        ScopedStageTimer timer(FrameStage::LateUpdate);
+        runPhase(kLateUpdate, [](Component& c) { c.lateUpdate(); });
     }
+    {
+        ScopedStageTimer timer(FrameStage::Render);
+        for (auto* m : modules_) m->render();
+        for (auto* m : modules_) m->guiBegin();
+        runPhase(kOnGUI, [](Component& c) { c.onGUI(); });
+        for (auto* m : modules_) m->guiEnd();
+    }
+    {
+        ScopedStageTimer timer(FrameStage::Present);
+        for (auto* m : modules_) m->present();
+    }
+    {
+        ScopedStageTimer timer(FrameStage::Other);
+        scheduler_->resumeEndOfFrame();
+        processRemovals();
+        scenes_->processQueued();
+        processRemovals();
+        for (auto* m : modules_) m->endFrame();
+        compactLists();
+    }
+    prof.endFrame();
     inFrame_ = false;
 }
 
 std::size_t Engine::liveComponentCount() const {
     return static_cast<std::size_t>(
         std::count_if(live_.begin(), live_.end(), [](Component* c) { return c != nullptr; }));
+}
+
+std::size_t Engine::objectCount() const {
+    std::size_t n = 0;
+    for (Scene* s : scenes_->allScenes()) n += s->objects_.size();
+    return n;
 }
 
 // ---- objects ------------------------------------------------------------------------------

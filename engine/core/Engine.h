@@ -12,6 +12,9 @@
 //   5. every component's lateUpdate; modules render; immediate-mode GUI (components' onGUI);
 //      present; sequences waiting for the end of the frame; then removals requested during the
 //      frame take effect, and queued scene loads and unloads are carried out.
+// Each stage is timed into engine::FrameProfiler (F3 readout, the report's "stages"). A phase
+// (fixedUpdate, update, lateUpdate, onGUI) calls only the components that have work in it: a
+// component whose base step runs once is left out of that phase from then on.
 #pragma once
 
 #include <cstdint>
@@ -103,6 +106,8 @@ class Engine {
 
     // The components the engine is calling each frame (for the metrics overlay and tests).
     std::size_t liveComponentCount() const;
+    // Objects in the open scenes, active or not (for the metrics overlay).
+    std::size_t objectCount() const;
 
   private:
     friend class Object;
@@ -132,7 +137,10 @@ class Engine {
     void processRemovals();
     void removeNow(Object& object);
     void removeComponentNow(Component& c);
-    void runPhase(void (*call)(Component&));
+    // The per-frame phases, each with its own list of the enabled components that take part.
+    enum Phase { kFixedUpdate, kUpdate, kLateUpdate, kOnGUI, kPhaseCount };
+    void runPhase(Phase phase, void (*call)(Component&));
+    void compactLists();
     void physicsStep();
     void forEachObject(const std::function<void(Object&)>& fn) const;
 
@@ -143,6 +151,10 @@ class Engine {
     std::unique_ptr<Scheduler> scheduler_;
     std::vector<EngineModule*> modules_;
     std::vector<Component*> live_;  // enabled components of active objects; nullptr = removed
+    // Per phase: the enabled components that have work there, in the order they were enabled
+    // (nullptr = removed or found to have nothing to do there).
+    std::vector<Component*> phases_[kPhaseCount];
+    bool phaseGaps_ = false;
     std::vector<Handle<Component>> pendingStart_;
     std::vector<Handle<Object>> pendingObjectRemovals_;
     std::vector<Handle<Component>> pendingComponentRemovals_;

@@ -161,6 +161,17 @@ struct PhysicsWorld::Impl {
     void collectContacts();
     Vec3 velocityAt(const btCollisionObject* o, const Vec3& point) const;
 
+    // Rays and sphere casts since the debug view last drew (only while it is on; at most
+    // kMaxDebugRays a frame).
+    struct DebugRay {
+        Vec3 from, to;
+        bool hit;
+    };
+    static constexpr std::size_t kMaxDebugRays = 256;
+    std::vector<DebugRay> debugRays;
+    void noteRay(const Vec3& from, const Vec3& to, bool hit);
+    int debugSource = 0;
+
     static Impl* current;
 };
 

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <functional>
 
+#include "engine/core/FrameProfiler.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/physics/PhysicsInternal.h"
@@ -291,6 +292,7 @@ void PhysicsWorld::physicsStep(float dt) {
     stats_.maxStepMs = std::max(stats_.maxStepMs, stats_.lastStepMs);
     stats_.totalStepMs += stats_.lastStepMs;
     ++stats_.steps;
+    FrameProfiler::instance().addSimulation(static_cast<std::int64_t>(stats_.lastStepMs * 1e6));
 }
 
 namespace {

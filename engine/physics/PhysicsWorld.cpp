@@ -7,6 +7,7 @@
 #include <cassert>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/DebugLines.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsInternal.h"
@@ -66,10 +67,21 @@ PhysicsWorld::PhysicsWorld(Engine& engine)
         if (c->isActiveAndEnabled()) c->onEnable();
     for (auto* j : engine.findAll<Joint>())
         if (j->isActiveAndEnabled()) j->onEnable();
+    // The debug view: every collider (terrain around the eye) and the rays cast since it last
+    // drew, hits red up to the hit point, misses pale over their whole length.
+    impl_->debugSource =
+        debuglines::addSource([this](const Vec3& eye, const debuglines::LineFn& line) {
+            setDebugDrawFocus(eye, debugRadius_);
+            debugDraw([&](Vec3 a, Vec3 b, Color c) { line(a, b, c); });
+            for (const auto& r : impl_->debugRays)
+                line(r.from, r.to, r.hit ? Color(1, 0.2f, 0.2f, 1) : Color(0.9f, 0.9f, 0.9f, 0.5f));
+            impl_->debugRays.clear();
+        });
 }
 
 PhysicsWorld::~PhysicsWorld() {
     Impl& I = *impl_;
+    debuglines::removeSource(I.debugSource);
     for (Joint* j : std::vector<Joint*>(I.joints)) {
         I.dropConstraint(*j);
         j->world_ = nullptr;

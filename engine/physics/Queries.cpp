@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/DebugLines.h"
 #include "engine/core/Object.h"
 #include "engine/physics/PhysicsInternal.h"
 
@@ -13,6 +14,11 @@ Rigidbody* RaycastHit::rigidbody() const {
 }
 Object* RaycastHit::object() const {
     return collider ? &collider->object() : nullptr;
+}
+
+void PhysicsWorld::Impl::noteRay(const Vec3& from, const Vec3& to, bool hit) {
+    if (debuglines::enabled() && debugRays.size() < kMaxDebugRays)
+        debugRays.push_back({from, to, hit});
 }
 
 namespace physics {
@@ -152,6 +158,8 @@ std::vector<RaycastHit> cast(const Vec3& origin, const Vec3& direction, float ma
     }
     std::sort(cb.hits.begin(), cb.hits.end(),
               [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+    I->noteRay(origin, cb.hits.empty() ? origin + d * maxDistance : cb.hits.front().point,
+               !cb.hits.empty());
     return std::move(cb.hits);
 }
 
@@ -180,6 +188,8 @@ bool sphereCast(const Vec3& origin, float radius, const Vec3& direction, float m
     const btTransform to(btQuaternion::getIdentity(), toBt(origin + d * maxDistance));
     CastCallback cb(layerMask, triggers);
     I->world.convexSweepTest(&sphere, from, to, cb, 0);
+    I->noteRay(origin, origin + d * (maxDistance * (cb.hit ? cb.m_closestHitFraction : 1.0f)),
+               cb.hit != nullptr);
     if (!cb.hit) return false;
     hit = RaycastHit{};
     hit.collider = cb.hit;

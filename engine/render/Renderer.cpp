@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/core/DebugLines.h"
+#include "engine/core/FrameProfiler.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/platform/SdlEvents.h"
@@ -215,6 +217,8 @@ void Renderer::handleWindowEvent(const void* ev) {
         setFullscreen(!fullscreen());
     } else if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_F3) {
         metrics_ = !metrics_;
+    } else if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_F4) {
+        debuglines::toggle();
     }
 }
 
@@ -333,17 +337,34 @@ void Renderer::takeDueScreenshots() {
 
 void Renderer::drawMetrics() {
     Overlay2D& o = Overlay2D::instance();
+    const FrameProfiler& prof = FrameProfiler::instance();
     const float ms = Engine::exists() ? Engine::current().time().unscaledDeltaTime() * 1000 : 0;
-    char line[256];
-    std::snprintf(line, sizeof line, "%.1f ms   %d draw calls   %lld triangles   quality %d\n%s",
-                  static_cast<double>(ms), lastStats_.drawCalls, lastStats_.triangles, quality_,
+    const std::size_t components = Engine::exists() ? Engine::current().liveComponentCount() : 0;
+    const std::size_t objects = Engine::exists() ? Engine::current().objectCount() : 0;
+    auto st = [&](FrameStage s) { return prof.recentMs(s); };
+    // The stages are means over the last 30 frames; the work they add up to is what a frame
+    // costs (the interval also holds the wait for the display).
+    double work = 0;
+    for (std::size_t i = 0; i < kFrameStageCount; ++i) work += st(static_cast<FrameStage>(i));
+    char text[768];
+    std::snprintf(text, sizeof text,
+                  "frame %.1f ms (work %.2f ms)\n"
+                  "input %.2f  physics %.2f (%d steps, engine %.2f)\n"
+                  "update %.2f  late %.2f  render %.2f  present %.2f  other %.2f\n"
+                  "%zu components  %zu objects\n"
+                  "%d draw calls  %lld triangles  quality %d%s\n%s",
+                  static_cast<double>(ms), work, st(FrameStage::Input), st(FrameStage::Physics),
+                  prof.last().physicsSteps, prof.recentSimulationMs(), st(FrameStage::Update),
+                  st(FrameStage::LateUpdate), st(FrameStage::Render), st(FrameStage::Present),
+                  st(FrameStage::Other), components, objects, lastStats_.drawCalls,
+                  lastStats_.triangles, quality_, debuglines::enabled() ? "  debug view" : "",
                   ctx_->description().c_str());
     const float size = 14 * std::max(1.0f, static_cast<float>(height_) / 720.0f);
-    const Vec2 m = o.measureText(line, size);
+    const Vec2 m = o.measureText(text, size);
     const Rect box{static_cast<float>(width_) - m.x - 20, static_cast<float>(height_) - m.y - 14,
                    m.x + 12, m.y + 8};
     o.drawRect(box, {0, 0, 0, 0.6f}, nullptr, {0, 0, 1, 1}, 4);
-    o.drawText(line, Rect{box.x + 6, box.y + 4, m.x + 1, m.y}, size, {1, 1, 1, 1});
+    o.drawText(text, Rect{box.x + 6, box.y + 4, m.x + 1, m.y}, size, {1, 1, 1, 1});
 }
 
 void Renderer::drawLine(const Vec3& a, const Vec3& b, const Color& color) {

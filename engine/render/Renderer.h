@@ -91,8 +91,10 @@ class Renderer : public EngineModule {
     std::size_t pendingScreenshots() const { return shots_.size(); }
     std::function<void()> onScreenshotsDone;
 
-    // The metrics readout in the top-right corner (F3 toggles it): frame time, draw calls,
-    // triangles, the GL in use.
+    // The metrics readout in the top-right corner (F3 toggles it): the frame interval, the time
+    // of each stage of the frame (engine::FrameProfiler), physics steps, live components and
+    // objects, draw calls, triangles, the GL in use. F4 toggles the debug view
+    // (engine::debuglines: colliders, triggers, rays).
     void setMetricsVisible(bool on) { metrics_ = on; }
     bool metricsVisible() const { return metrics_; }
 

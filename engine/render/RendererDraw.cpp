@@ -6,6 +6,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "engine/core/DebugLines.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Transform.h"
@@ -103,6 +104,12 @@ void Renderer::render() {
     Gpu& g = *gpu_;
     CameraBrain::stepAll();
     stats_ = {};
+    if (debuglines::enabled()) {
+        const Camera* eyeCam = Camera::main();
+        const Vec3 eye = eyeCam ? eyeCam->transform().position() : Vec3(0);
+        debuglines::collect(
+            eye, [this](const Vec3& a, const Vec3& b, const Color& c) { drawLine(a, b, c); });
+    }
     g.shadowReady = qualitySettings(quality_).shadowDetail >= 2 && drawShadowMap();
 
     const GLuint sceneTarget = g.separateScene ? g.sceneFbo : g.frameFbo;
@@ -537,8 +544,9 @@ void Renderer::drawCamera(Camera& cam) {
         for (const Item& it : transparent) drawItem(it);
     }
 
-    // Debug lines.
+    // Debug lines, over everything (colliders sit inside the meshes they stand for).
     if (!lines_.empty()) {
+        glDisable(GL_DEPTH_TEST);
         static std::vector<float> lv;
         lv.clear();
         lv.reserve(lines_.size() * 9);

@@ -52,6 +52,14 @@ TEST(Binary, SandboxRunsTenSecondsOfFixedFrames) {
     ASSERT_EQ(j["loads"].size(), 1u);
     EXPECT_EQ(j["loads"][0]["scene"], "Sandbox");
     for (const char* k : {"median", "p99", "max"}) EXPECT_TRUE(j["frameMs"][k].is_number()) << k;
+    // Where the frames' time went: every stage, each no longer than the slowest frame.
+    for (const char* stage :
+         {"input", "physics", "update", "lateUpdate", "render", "present", "other"}) {
+        const auto& st = j["stages"][stage];
+        ASSERT_TRUE(st["median"].is_number() && st["p99"].is_number()) << stage;
+        EXPECT_LE(st["median"].get<double>(), st["p99"].get<double>()) << stage;
+        EXPECT_LE(st["p99"].get<double>(), j["frameMs"]["max"].get<double>() * 1.02) << stage;
+    }
     // The probe's work: every kind of call and wait happened.
     const auto& s = j["sandbox"];
     EXPECT_EQ(s["awakes"], 1);

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/DebugLines.h"
 #include "engine/core/Log.h"
 
 namespace physics_test {
@@ -88,6 +89,40 @@ TEST_F(PhysicsTest, DebugDrawOutlinesCollidersByKind) {
     EXPECT_FALSE(physics.debugDrawEnabled());
     physics.setDebugDrawEnabled(true);
     EXPECT_TRUE(physics.debugDrawEnabled());
+}
+
+TEST_F(PhysicsTest, TheDebugViewShowsCollidersAroundTheEyeAndTheRaysOfTheFrame) {
+    box("Zone", {10, 0, 0}, {2, 2, 2}, 0, true);
+    terrain(101, 1.0f, {-50, -5, -50}, [](float, float) { return 0.0f; });
+    struct Seen {
+        int green = 0, red = 0, pale = 0, lines = 0;
+    };
+    auto look = [](const Vec3& eye) {
+        Seen s;
+        engine::debuglines::collect(eye, [&](const Vec3&, const Vec3&, const engine::Color& c) {
+            ++s.lines;
+            if (c.y > 0.8f && c.x < 0.3f) ++s.green;
+            if (c.x == 1.0f && c.y < 0.3f) ++s.red;
+            if (c.w < 0.6f) ++s.pale;
+        });
+        return s;
+    };
+    // Off: rays are not kept.
+    engine::RaycastHit hit;
+    engine::physics::raycast({0, 10, 0}, {0, -1, 0}, 100, ~0u, hit);
+    engine::debuglines::setEnabled(true);
+    Seen first = look({-30, 20, -30});
+    EXPECT_EQ(first.green, 12) << "the trigger box";
+    EXPECT_EQ(first.red + first.pale, 0) << "no ray was cast while the view was off";
+    // On: a hit is drawn red, a miss pale, once.
+    ASSERT_TRUE(engine::physics::raycast({0, 10, 0}, {0, -1, 0}, 100, ~0u, hit));
+    EXPECT_FALSE(engine::physics::raycast({0, 10, 0}, {0, 1, 0}, 100, ~0u, hit));
+    const Seen second = look({-30, 20, -30});
+    EXPECT_EQ(second.red, 1);
+    EXPECT_EQ(second.pale, 1);
+    EXPECT_EQ(look({-30, 20, -30}).red, 0) << "each ray shows in one frame";
+    EXPECT_GT(first.lines, 12) << "the terrain around the eye";
+    engine::debuglines::setEnabled(false);
 }
 
 }  // namespace

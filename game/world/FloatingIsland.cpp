@@ -89,8 +89,8 @@ IslandGeometry islandGeometry(std::uint32_t seed, int rings, int segments, engin
     g.normals.assign(g.positions.size(), engine::Vec3(0));
     for (std::size_t i = 0; i + 2 < g.indices.size(); i += 3) {
         const auto i0 = g.indices[i], i1 = g.indices[i + 1], i2 = g.indices[i + 2];
-        const engine::Vec3 f = glm::cross(g.positions[i1] - g.positions[i0],
-                                          g.positions[i2] - g.positions[i0]);
+        const engine::Vec3 f =
+            glm::cross(g.positions[i1] - g.positions[i0], g.positions[i2] - g.positions[i0]);
         g.normals[i0] += f;
         g.normals[i1] += f;
         g.normals[i2] += f;

@@ -12,8 +12,8 @@ class GroundScatter : public engine::Component {
     int count = 12;
     float radius = 60.0f;  // units around the object
     float minScale = 0.8f, maxScale = 1.3f;
-    float sink = 0.5f;    // into the ground (or the roof), units
-    bool hang = false;    // from the roof of a cave instead of on the ground
+    float sink = 0.5f;            // into the ground (or the roof), units
+    bool hang = false;            // from the roof of a cave instead of on the ground
     float colliderRadius = 0.0f;  // at an instance's scale 1, units; 0: no collider
     float colliderHeight = 0.0f;  // capsule height (tip to tip); 0: a sphere
     float colliderCenter = 0.0f;  // height of the collider's centre above the instance's foot

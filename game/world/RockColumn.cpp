@@ -53,8 +53,8 @@ void RockColumn::awake() {
     auto* r = object().addComponent<engine::MeshRenderer>();
     r->mesh = mesh;
     r->castShadows = false;
-    r->material = engine().resources().load<engine::Material>(
-        light ? "Materials/LightShaft" : "Materials/VertexColored");
+    r->material = engine().resources().load<engine::Material>(light ? "Materials/LightShaft"
+                                                                    : "Materials/VertexColored");
     if (light) return;
     auto* c = object().addComponent<engine::CapsuleCollider>();
     c->center = {0, (y0 + y1) * 0.5f, 0};

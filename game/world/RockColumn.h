@@ -7,9 +7,9 @@
 
 class RockColumn : public engine::Component {
   public:
-    float radius = 18.0f;   // at the floor and the roof; thinner in the middle, units
-    float waist = 0.6f;     // radius at mid-height as a fraction of `radius`
-    bool light = false;     // a shaft of light: wider at the floor, no collider
+    float radius = 18.0f;  // at the floor and the roof; thinner in the middle, units
+    float waist = 0.6f;    // radius at mid-height as a fraction of `radius`
+    bool light = false;    // a shaft of light: wider at the floor, no collider
     engine::Color color{0.34f, 0.3f, 0.27f, 1};
 
   protected:

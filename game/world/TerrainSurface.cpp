@@ -12,6 +12,7 @@ engine::Handle<TerrainSurface> TerrainSurface::current_;
 engine::Handle<TerrainSurface> TerrainSurface::roof_;
 
 void TerrainSurface::awake() {
+    previous_ = current_;
     current_ = this;
 }
 
@@ -35,7 +36,7 @@ void TerrainSurface::build(std::shared_ptr<world::TerrainShape> shape,
     if (roof) {
         // The chunks are cut from the heights turned upside down, under this object mirrored
         // in y, so they face down with the right normals.
-        if (current_.get() == this) current_.reset();
+        if (current_.get() == this) current_ = previous_;
         roof_ = this;
         std::vector<float> flipped = shape_->heights();
         for (float& v : flipped) v = -v;

@@ -58,6 +58,7 @@ class TerrainSurface : public engine::Component {
     std::shared_ptr<world::TerrainShape> shape_;
     std::shared_ptr<world::TerrainShape> meshShape_;  // what the chunks are cut from
     bool isRoof_ = false;
+    engine::Handle<TerrainSurface> previous_;  // the ground before this one woke
     world::SurfaceColors colors_;
     std::unique_ptr<world::TerrainChunks> chunker_;
     std::vector<Chunk> chunks_;

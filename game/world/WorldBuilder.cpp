@@ -211,8 +211,8 @@ float WorldBuilder::distanceToLine(engine::Vec2 p) const {
         const engine::Vec2 a{plan_.line[i].x, plan_.line[i].z},
             b{plan_.line[i + 1].x, plan_.line[i + 1].z};
         const engine::Vec2 ab = b - a;
-        const float t = std::clamp(glm::dot(p - a, ab) / std::max(glm::dot(ab, ab), 1e-6f), 0.0f,
-                                   1.0f);
+        const float t =
+            std::clamp(glm::dot(p - a, ab) / std::max(glm::dot(ab, ab), 1e-6f), 0.0f, 1.0f);
         best = std::min(best, glm::distance(p, a + ab * t));
     }
     return best;

@@ -60,8 +60,8 @@ struct CeilingParams {
 // line from the jump-off island, with more scattered either side.
 struct IslandParams {
     bool enabled = false;
-    int count = 40;        // islands besides the chain
-    int chain = 14;        // islands along the flight line
+    int count = 40;               // islands besides the chain
+    int chain = 14;               // islands along the flight line
     float chainSpacing = 750.0f;  // between chain islands, units
     float minRadius = 120.0f, maxRadius = 420.0f;
     float jumpRadius = 520.0f;  // the island the flight starts from

@@ -27,8 +27,8 @@ void boxPass(std::vector<float>& h, int n, int r, bool rows) {
             if (drop >= 0) sum -= line[drop], --count;
         }
         for (int i = 0; i < n; ++i)
-            (rows ? h[static_cast<std::size_t>(k) * n + i] : h[static_cast<std::size_t>(i) * n + k]) =
-                out[i];
+            (rows ? h[static_cast<std::size_t>(k) * n + i]
+                  : h[static_cast<std::size_t>(i) * n + k]) = out[i];
     }
 }
 
@@ -78,8 +78,16 @@ WorldPlan planIslands(const TerrainShape& sea, const IslandParams& ip, const Pla
     };
     // The jump island; the ledge is on its rim facing the chain.
     const Island jump = place({0, 0}, ip.top, ip.jumpRadius);
-    engine::Vec2 ledge = dir * (ip.jumpRadius * 0.82f);
+    // Right at the rim, so the first dive falls clear of the island.
+    engine::Vec2 ledge = dir * (ip.jumpRadius * 0.5f);
     float ledgeH = ip.top;
+    for (float d = 1.2f; d > 0.5f; d -= 0.01f) {
+        const engine::Vec2 q = dir * (ip.jumpRadius * d - 8.0f);
+        if (islandTop(jump, q.x, q.y, ledgeH)) {
+            ledge = q;
+            break;
+        }
+    }
     islandTop(jump, ledge.x, ledge.y, ledgeH);
     plan.summit = jump.centre;
     plan.jumpOff = {ledge.x, ledgeH, ledge.y};
@@ -89,11 +97,13 @@ WorldPlan planIslands(const TerrainShape& sea, const IslandParams& ip, const Pla
     for (int k = 0; k < ip.chain; ++k) {
         const float radius = ip.minRadius + (ip.maxRadius - ip.minRadius) * unit(rng);
         const float gap = 90.0f + 140.0f * unit(rng);
-        along += lastRadius * 0.9f + gap + radius * 0.9f;
+        along += k == 0 ? radius * 0.6f : lastRadius * 0.9f + gap + radius * 0.9f;
         lastRadius = radius;
         const float wander = std::sin(along / 2200.0f) * 380.0f;
         const engine::Vec2 at = dir * along + side * wander;
-        const float glide = plan.jumpOff.y - (along - radius) / p.glideRatio;
+        // The glide from the ledge, after the first dive (about 150 units down).
+        const float glide =
+            plan.jumpOff.y - 160.0f - std::max(along - radius - ip.jumpRadius, 0.0f) / p.glideRatio;
         const float top = glide - ip.drop - 40.0f * unit(rng);
         if (top < seaTop + 120.0f) break;
         const Island is = place(at, top, radius);
@@ -110,8 +120,8 @@ WorldPlan planIslands(const TerrainShape& sea, const IslandParams& ip, const Pla
         for (int c = 0; c < p.coinsPerLine; ++c) {
             const float d = along - radius - gap * 0.5f + (c - p.coinsPerLine / 2) * p.coinSpacing;
             const engine::Vec2 q = dir * d + side * (std::sin(d / 2200.0f) * 380.0f);
-            coins.push_back({q.x, std::max(top + 25.0f, plan.jumpOff.y - d / p.glideRatio - 10),
-                             q.y});
+            coins.push_back(
+                {q.x, std::max(top + 25.0f, plan.jumpOff.y - d / p.glideRatio - 10), q.y});
         }
         if (static_cast<int>(plan.coinLines.size()) < p.maxCoinLines)
             plan.coinLines.push_back(std::move(coins));
@@ -127,7 +137,8 @@ WorldPlan planIslands(const TerrainShape& sea, const IslandParams& ip, const Pla
         const float top = seaTop + 200.0f + (ip.top + 300.0f - seaTop - 200.0f) * unit(rng);
         bool clear = true;
         for (const Island& o : plan.islands)
-            if (glm::distance(engine::Vec2(o.centre.x, o.centre.z), at) < (o.radius + radius) * 1.15f)
+            if (glm::distance(engine::Vec2(o.centre.x, o.centre.z), at) <
+                (o.radius + radius) * 1.15f)
                 clear = false;
         if (!clear || !sea.contains(at.x, at.y)) continue;
         place(at, top, radius);
@@ -147,7 +158,8 @@ WorldLayout layoutWorld(const WorldDefinition& def, int samples) {
         out.plan = planWorld(*out.ground, def.terrain.peak, def.peakSearch, def.plan);
     }
     if (def.ceiling.enabled)
-        out.roof = std::make_shared<TerrainShape>(makeRoof(*out.ground, def.ceiling, out.plan.jumpOff));
+        out.roof =
+            std::make_shared<TerrainShape>(makeRoof(*out.ground, def.ceiling, out.plan.jumpOff));
     return out;
 }
 

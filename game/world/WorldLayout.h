@@ -23,8 +23,7 @@ struct WorldLayout {
 WorldLayout layoutWorld(const WorldDefinition& def, int samples = 0);
 
 // The roof over a cave floor (see CeilingParams), keeping headroom over the jump-off.
-TerrainShape makeRoof(const TerrainShape& floor, const CeilingParams& params,
-                      engine::Vec3 jumpOff);
+TerrainShape makeRoof(const TerrainShape& floor, const CeilingParams& params, engine::Vec3 jumpOff);
 
 // The islands of a sky world and the plan along them: the jump-off on the first island's rim,
 // a chain down the flight line, zones above the chain's meadows and coins across the gaps.

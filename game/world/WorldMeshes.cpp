@@ -121,22 +121,21 @@ std::shared_ptr<engine::Mesh> arch() {
                             (1.0f + 0.15f * noise.gradient(t * 6, side * 1.7f));
             const float d = depth * (1.0f + 0.3f * std::pow(std::abs(2 * t - 1), 2.0f));
             // The four edges of the cross-section: outer/inner by front/back.
-            const engine::Vec3 corners[4] = {c + out * w + engine::Vec3(0, 0, -d),
-                                             c + out * w + engine::Vec3(0, 0, d),
-                                             c - out * w + engine::Vec3(0, 0, d),
-                                             c - out * w + engine::Vec3(0, 0, -d)};
+            const engine::Vec3 corners[4] = {
+                c + out * w + engine::Vec3(0, 0, -d), c + out * w + engine::Vec3(0, 0, d),
+                c - out * w + engine::Vec3(0, 0, d), c - out * w + engine::Vec3(0, 0, -d)};
             const engine::Vec3 p0 = corners[side], p1 = corners[(side + 1) % 4];
-            engine::Vec3 nrm = side == 0 ? out : side == 1 ? engine::Vec3(0, 0, 1)
-                                             : side == 2 ? -out
-                                                         : engine::Vec3(0, 0, -1);
+            engine::Vec3 nrm = side == 0   ? out
+                               : side == 1 ? engine::Vec3(0, 0, 1)
+                               : side == 2 ? -out
+                                           : engine::Vec3(0, 0, -1);
             for (const engine::Vec3& q : {p0, p1}) {
                 const float g = 0.9f + 0.15f * noise.gradient(q.x * 0.08f, q.y * 0.08f);
                 const float band = 0.5f + 0.5f * std::sin(q.y * 0.25f);
                 b.p.push_back(q + engine::Vec3(0, -10, 0));
                 b.n.push_back(nrm);
-                b.c.push_back(engine::Color(engine::Vec3(0.78f, 0.45f, 0.26f) * g *
-                                                (0.9f + 0.12f * band),
-                                            1));
+                b.c.push_back(engine::Color(
+                    engine::Vec3(0.78f, 0.45f, 0.26f) * g * (0.9f + 0.12f * band), 1));
             }
         }
         for (int i = 0; i < n; ++i) {
@@ -188,11 +187,11 @@ void addWorldMeshes(engine::ResourceStore& store) {
     // Held here as well, so releasing unused assets (after a world part streams out) never
     // drops a mesh that has no file to come back from.
     static std::vector<std::shared_ptr<engine::Mesh>> kept;
-    kept = {pine(),     rock(),       coin(), snowPine(), tallTree(),
-            stalactite(), arch(), rock(engine::Vec3(1.9f, 1.2f, 0.75f))};
-    const char* names[] = {"Meshes/Pine",       "Meshes/Rock", "Meshes/Coin",
-                           "Meshes/SnowPine",   "Meshes/TallTree", "Meshes/Stalactite",
-                           "Meshes/Arch",       "Meshes/Sandstone"};
+    kept = {pine(),     rock(),       coin(), snowPine(),
+            tallTree(), stalactite(), arch(), rock(engine::Vec3(1.9f, 1.2f, 0.75f))};
+    const char* names[] = {"Meshes/Pine",     "Meshes/Rock",     "Meshes/Coin",
+                           "Meshes/SnowPine", "Meshes/TallTree", "Meshes/Stalactite",
+                           "Meshes/Arch",     "Meshes/Sandstone"};
     for (std::size_t i = 0; i < kept.size(); ++i) store.add<engine::Mesh>(names[i], kept[i]);
 }
 

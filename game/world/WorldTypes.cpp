@@ -7,13 +7,13 @@
 #include "game/flight/AviatorController.h"
 #include "game/world/AviatorRagdoll.h"
 #include "game/world/FloatingIsland.h"
-#include "game/world/RockColumn.h"
-#include "game/world/WorldPreview.h"
 #include "game/world/GroundScatter.h"
 #include "game/world/HitChecker.h"
+#include "game/world/RockColumn.h"
 #include "game/world/TargetChecker.h"
 #include "game/world/TriggerInput.h"
 #include "game/world/WorldBuilder.h"
+#include "game/world/WorldPreview.h"
 
 void registerWorldTypes() {
     auto& r = engine::TypeRegistry::instance();

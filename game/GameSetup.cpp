@@ -6,7 +6,9 @@
 #include "engine/audio/AudioModule.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Layers.h"
+#include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/input/Input.h"
 #include "engine/input/InputModule.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Queries.h"
@@ -23,9 +25,14 @@
 #include "game/flight/FlightTypes.h"
 #include "game/input/SteeringTypes.h"
 #include "game/sandbox/SandboxProbe.h"
+#include "game/scenes/IntroLoader.h"
 #include "game/scenes/WorldManagerScript.h"
+#include "game/settings/Device.h"
+#include "game/settings/GameSettings.h"
+#include "game/state/GameManager.h"
 #include "game/state/GameStateTypes.h"
 #include "game/ui/PageTypes.h"
+#include "game/world/SharedTerrain.h"
 #include "game/world/TriggerInput.h"
 #include "game/world/WorldMeshes.h"
 
@@ -34,6 +41,63 @@ namespace game {
 namespace {
 std::unique_ptr<engine::PhysicsWorld> gPhysics;
 std::optional<engine::PhysicsWorld::Stats> gPhysicsStats;  // kept for the report at exit
+// The stored picture quality renders from the first frame, so the settings page shows what
+// the player sees. A --quality option (tests, benchmarks) wins for the run: the page shows it,
+// the store keeps the player's choice.
+void applyQualityAtLaunch(const std::string& option) {
+    GameSettings& s = GameSettings::instance();
+    if (option == "Low") s.quality = static_cast<int>(Quality::Low);
+    if (option == "Medium") s.quality = static_cast<int>(Quality::Medium);
+    if (option == "High") s.quality = static_cast<int>(Quality::High);
+    switch (s.currentQuality()) {
+        case Quality::Low:
+            device::setRenderQualityLevel(0);
+            break;
+        case Quality::Medium:
+            device::setRenderQualityLevel(1);
+            break;
+        case Quality::High:
+            device::setRenderQualityLevel(2);
+            break;
+    }
+}
+
+// The project's input settings: mouse movement into the named steering axes, so the
+// keys-and-mouse control type steers by mouse as well as by keys.
+void bindMouseSteering(const engine::JsonAsset& settings) {
+    engine::Input::clearMouseSteering();
+    const auto input = settings.json.find("input");
+    if (input == settings.json.end() || !input->contains("mouseSteering")) return;
+    const nlohmann::json& axes = (*input)["mouseSteering"];
+    if (!axes.is_object()) {
+        engine::log::error(settings.file + ": input.mouseSteering must be an object of axes");
+        return;
+    }
+    for (const auto& [axis, b] : axes.items()) {
+        engine::Input::MouseSteering m;
+        bool ok = b.is_object();
+        auto number = [&](const char* key, float fallback) {
+            const auto it = ok ? b.find(key) : b.end();
+            if (it == b.end()) return fallback;
+            if (!it->is_number()) ok = false;
+            return it->is_number() ? it->get<float>() : fallback;
+        };
+        const auto mouse = ok ? b.find("mouse") : b.end();
+        ok = ok && mouse != b.end() && (*mouse == "x" || *mouse == "y");
+        m.fullDeflection = number("fullDeflection", m.fullDeflection);
+        m.recentrePerSecond = number("recentrePerSecond", m.recentrePerSecond);
+        if (!ok || m.fullDeflection <= 0 || m.recentrePerSecond < 0) {
+            engine::log::error(settings.file + ": input.mouseSteering." + axis +
+                               " needs \"mouse\": \"x\" or \"y\", a positive "
+                               "\"fullDeflection\" and a \"recentrePerSecond\" of 0 or more; "
+                               "not bound");
+            continue;
+        }
+        m.mouseAxis = mouse->get<std::string>()[0];
+        engine::Input::bindMouseSteering(axis, m);
+    }
+}
+
 }  // namespace
 
 void setUp(engine::Application& app) {
@@ -41,8 +105,10 @@ void setUp(engine::Application& app) {
     // project settings ("physics").
     app.addSetup([](engine::Application& a) {
         gPhysics = std::make_unique<engine::PhysicsWorld>(a.engine());
-        if (auto settings = a.engine().resources().load<engine::JsonAsset>("ProjectSettings"))
+        if (auto settings = a.engine().resources().load<engine::JsonAsset>("ProjectSettings")) {
             if (settings->json.contains("physics")) gPhysics->configure(settings->json["physics"]);
+            bindMouseSteering(*settings);
+        }
         // Blob shadows (the aviator's) land on the terrain's collider straight below.
         engine::BlobShadow::setGroundProbe(
             [](const engine::Vec3& from, engine::Vec3& point, engine::Vec3& normal) {
@@ -84,11 +150,17 @@ void setUp(engine::Application& app) {
     });
     // Rendering: the window or offscreen frame (not with --no-render), screenshots.
     engine::addRendering(app);
+    app.addSetup([](engine::Application& a) { applyQualityAtLaunch(a.options().quality); });
     // The user interface: pointer events on the pages' controls, the developer panel.
     app.addSetup([](engine::Application& a) { engine::ui::install(a.engine()); });
     app.addShutdown([](engine::Application& a) { engine::ui::uninstall(a.engine()); });
     // The interstitial page draws over the pages, so its service comes after the UI.
-    app.addSetup([](engine::Application& a) { engine::installAdService(a.engine()); });
+    // Offline there is no ad network: no interstitial is ever ready unless --test-ads asks for
+    // the built-in test page.
+    app.addSetup([](engine::Application& a) {
+        engine::AdService::setTestAds(a.options().testAds);
+        engine::installAdService(a.engine());
+    });
     app.addShutdown([](engine::Application& a) {
         engine::SettingsStore::instance().flush();
         engine::uninstallAdService(a.engine());
@@ -96,10 +168,24 @@ void setUp(engine::Application& app) {
         engine::uninstallInput(a.engine());
     });
     registerGameStateTypes();
+    // Quitting the game banks the flight it leaves (the score sum flushes itself).
+    app.addShutdown([](engine::Application&) { GameManager::instance().GetScoreSum(); });
     registerWorldTypes();
     registerPageTypes();
     addPageReport(app);
     app.addSetup([](engine::Application& a) { world::addWorldMeshes(a.engine().resources()); });
+    // The terrain of the worlds about to be seen is made on worker threads from here on: a
+    // world started directly, or, on the road through the intro, the menu's backdrop and the
+    // selected world (ready by the time the intro ends).
+    app.addSetup([](engine::Application& a) {
+        auto& res = a.engine().resources();
+        if (!a.options().scene.empty()) {
+            world::prefetchWorldsOfScene(res, a.options().scene);
+            return;
+        }
+        world::prefetchWorldsOfScene(res, nameOf(GameSettings::instance().currentGameWorldType()));
+        world::prefetchWorldsOfScene(res, "Menu");
+    });
     // --autopilot: the demo pilot lives for the whole run and flies whatever aviator the
     // current world has, through the player's own controls.
     app.addSetup([](engine::Application& a) {
@@ -119,6 +205,13 @@ void setUp(engine::Application& app) {
                          {"parachuteOpenedAt", s.parachuteOpenedAt},
                          {"headingLeft", s.headingLeft},
                          {"headingRight", s.headingRight}};
+    });
+    app.addReportSection([](nlohmann::json& r) {
+        const auto& i = IntroRecord::last;
+        if (!i.present) return;
+        r["intro"] = {
+            {"firstFrameMs", i.firstFrameMs}, {"frameCount", i.frameCount}, {"frame", i.frame},
+            {"endedAt", i.endedAt},           {"skipped", i.skipped},       {"failed", i.failed}};
     });
     app.addReportSection([](nlohmann::json& r) {
         if (auto* p = sandbox::SandboxProbe::last) {

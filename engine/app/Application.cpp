@@ -73,6 +73,8 @@ std::optional<AppOptions> parseCommandLine(int argc, char** argv, std::string& e
     cli.add_option("--input-script", o.inputScript, "timed input events to replay")
         ->check(CLI::ExistingFile);
     cli.add_flag("--autopilot", o.autopilot, "a built-in pilot flies the aviator");
+    cli.add_flag("--test-ads", o.testAds,
+                 "the built-in ad layer has a test interstitial ready (none without)");
     cli.add_option("--screenshot", shots, "T:PATH, save the frame at game time T as PNG");
     cli.add_option("--report", o.reportPath, "write a JSON summary at exit");
     cli.add_flag("--debug-draw", o.debugDraw,
@@ -155,7 +157,8 @@ int Application::run() {
         return 2;
     }
     if (!e.scenes().loadScene(first)) {
-        std::cerr << "wingsuit: the scene '" << first << "' could not be loaded (see above)\n";
+        // The scene manager has logged the one error that names the file, object, component
+        // and key; the run ends there rather than on an empty scene.
         for (auto it = shutdown_.rbegin(); it != shutdown_.rend(); ++it) (*it)(*this);
         return 2;
     }

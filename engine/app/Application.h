@@ -34,6 +34,7 @@ struct AppOptions {
     std::filesystem::path dataDir;
     std::string inputScript;
     bool autopilot = false;
+    bool testAds = false;  // the built-in ad layer fills requests with a test page
     std::vector<Screenshot> screenshots;
     std::string reportPath;
     bool debugDraw = false;  // the debug view (colliders, triggers, rays) on from the start

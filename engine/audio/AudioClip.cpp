@@ -15,6 +15,19 @@ AudioClip::~AudioClip() {
     if (chunk_) Mix_FreeChunk(chunk_);
 }
 
+namespace {
+// "RIFF" <size> "WAVE": the file is meant to be a WAV clip, however damaged the rest is.
+bool looksLikeWav(const std::string& file) {
+    char head[12] = {};
+    SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
+    if (!rw) return false;
+    const std::size_t got = SDL_RWread(rw, head, 1, sizeof head);
+    SDL_RWclose(rw);
+    return got == sizeof head && std::memcmp(head, "RIFF", 4) == 0 &&
+           std::memcmp(head + 8, "WAVE", 4) == 0;
+}
+}  // namespace
+
 std::shared_ptr<AudioClip> AudioClip::load(ResourceStore& store, const std::string& path) {
     auto file = store.locate(path, {".ogg", ".wav"});
     if (!file) return nullptr;
@@ -26,7 +39,40 @@ std::shared_ptr<AudioClip> AudioClip::load(ResourceStore& store, const std::stri
     SDL_RWops* rw = SDL_RWFromFile(clip->file_.c_str(), "rb");
     Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
     if (!chunk) {
+        // A WAV whose samples were cut short (or never written) is still the clip the content
+        // asks for: it plays as silence. Anything else is no clip at all.
+        if (looksLikeWav(clip->file_)) {
+            log::warning("audio clip " + clip->file_ + " is truncated (" + Mix_GetError() +
+                         "); it plays as silence");
+            return clip;
+        }
         log::error("audio clip " + clip->file_ + " cannot be decoded (" + Mix_GetError() + ")");
+        return nullptr;
+    }
+    if (chunk->alen == 0 || !chunk->abuf) {
+        Mix_FreeChunk(chunk);
+        log::warning("audio clip " + clip->file_ + " holds no samples; it plays as silence");
+        return clip;
+    }
+    clip->chunk_ = chunk;
+    const int frameBytes = (SDL_AUDIO_BITSIZE(format) / 8) * channels;
+    if (frameBytes > 0 && freq > 0)
+        clip->length_ = static_cast<float>(chunk->alen / static_cast<Uint32>(frameBytes)) /
+                        static_cast<float>(freq);
+    return clip;
+}
+
+std::shared_ptr<AudioClip> AudioClip::fromWav(const std::vector<unsigned char>& bytes,
+                                              const std::string& name) {
+    auto clip = std::make_shared<AudioClip>();
+    clip->file_ = name;
+    int freq = 0, channels = 0;
+    Uint16 format = 0;
+    if (Mix_QuerySpec(&freq, &format, &channels) == 0) return clip;  // no device: silent
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+    if (!chunk) {
+        log::error("audio clip " + name + " cannot be decoded (" + Mix_GetError() + ")");
         return nullptr;
     }
     clip->chunk_ = chunk;
@@ -56,6 +102,7 @@ Mix_Chunk* AudioClip::chunk(float pitch) {
     const auto* in = reinterpret_cast<const Sint16*>(chunk_->abuf);
     const std::size_t ch = static_cast<std::size_t>(channels);
     const std::size_t inFrames = chunk_->alen / (2 * ch);
+    if (inFrames == 0) return chunk_;
     const std::size_t outFrames =
         std::max<std::size_t>(1, static_cast<std::size_t>(static_cast<float>(inFrames) / step));
     Pitched p;

@@ -22,6 +22,10 @@ class AudioClip : public Asset {
     // nullptr when no file exists for the path; a file that cannot be decoded is logged as an
     // error naming it and also gives nullptr.
     static std::shared_ptr<AudioClip> load(ResourceStore& store, const std::string& path);
+    // A clip from a WAV file held in memory (a video's sound track); `name` names it in
+    // errors. Silent without a sound device, nullptr when the bytes cannot be decoded.
+    static std::shared_ptr<AudioClip> fromWav(const std::vector<unsigned char>& bytes,
+                                              const std::string& name);
 
     // Seconds of sound (0 for a silent clip made without a device).
     float length() const { return length_; }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/core/NumberCast.h"
 
 namespace engine {
 
@@ -38,9 +39,9 @@ std::shared_ptr<AudioMixer> AudioMixer::fromJson(const std::string& text,
         group.name = g["name"].get<std::string>();
         if (m->findGroup(group.name) >= 0) fail("group '" + group.name + "' appears twice");
         if (g.contains("volume")) {
-            if (!g["volume"].is_number())
-                fail("group '" + group.name + "': volume is not a number");
-            group.dB = std::clamp(g["volume"].get<float>(), kMinDb, kMaxDb);
+            const auto dB = jsonNumber<float>(g["volume"]);
+            if (!dB) fail("group '" + group.name + "': volume is not a finite number");
+            group.dB = std::clamp(*dB, kMinDb, kMaxDb);
         }
         if (g.contains("parent") && !g["parent"].is_null()) {
             if (!g["parent"].is_string()) fail("group '" + group.name + "': parent is not a name");

@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/NumberCast.h"
 
 namespace engine {
 
@@ -97,7 +98,7 @@ void readKeys(const Json& j, const char* channel, std::vector<AnimationClip::Key
     if (!list.is_array()) ctx.fail(std::string("clip channel \"") + channel + "\" must be a list");
     float last = -1e30f;
     for (const Json& k : list) {
-        if (!k.is_array() || k.size() != 2 || !k[0].is_number())
+        if (!k.is_array() || k.size() != 2 || !jsonNumber<float>(k[0]))
             ctx.fail(std::string("a \"") + channel + "\" key is [time, [x, y, z]], got " +
                      k.dump());
         AnimationClip::Key key;

@@ -14,6 +14,7 @@ std::string LoadContext::where() const {
     std::string w = source_;
     if (!currentObject.empty()) w += ": object '" + currentObject + "'";
     if (!currentComponent.empty()) w += ", component " + currentComponent;
+    if (!currentKey.empty()) w += ", key '" + currentKey + "'";
     return w;
 }
 
@@ -23,7 +24,7 @@ void LoadContext::fail(const std::string& message) const {
 
 Object* LoadContext::resolveObject(const Json& ref) const {
     if (ref.is_object() && ref.contains("$copy")) {
-        const auto n = ref["$copy"].get<std::size_t>();
+        const auto n = jsonNumber<std::size_t>(ref["$copy"]).value_or(copySources.size());
         if (n >= copySources.size()) return nullptr;
         Object* original = copySources[n].get();
         if (auto it = copyMap.find(original); it != copyMap.end()) return it->second;
@@ -134,8 +135,9 @@ bool parseColor(const Json& j, Vec4& o) {
     if (!j.is_array() || (j.size() != 3 && j.size() != 4)) return false;
     Vec4 c(0, 0, 0, 1);
     for (std::size_t i = 0; i < j.size(); ++i) {
-        if (!j[i].is_number()) return false;
-        c[static_cast<int>(i)] = j[i].get<float>();
+        const std::optional<float> v = jsonNumber<float>(j[i]);
+        if (!v) return false;
+        c[static_cast<int>(i)] = *v;
     }
     o = c;
     return true;
@@ -149,13 +151,19 @@ void FieldCodec<Vec4>::read(const Json& j, Vec4& o, LoadContext& c) {
 void FieldCodec<Quat>::read(const Json& j, Quat& o, LoadContext& c) {
     if (!j.is_array() || (j.size() != 3 && j.size() != 4))
         c.fail("expected a rotation [x, y, z] or [x, y, z, w], got " + j.dump());
-    for (const Json& v : j)
-        if (!v.is_number()) c.fail("expected a number in " + j.dump());
-    if (j.size() == 3)
-        o = euler(j[0].get<float>(), j[1].get<float>(), j[2].get<float>());
-    else
-        o = glm::normalize(
-            Quat(j[3].get<float>(), j[0].get<float>(), j[1].get<float>(), j[2].get<float>()));
+    float v[4] = {0, 0, 0, 1};
+    for (std::size_t i = 0; i < j.size(); ++i) {
+        const std::optional<float> x = jsonNumber<float>(j[i]);
+        if (!x) c.fail("expected finite numbers in " + j.dump());
+        v[i] = *x;
+    }
+    if (j.size() == 3) {
+        o = euler(v[0], v[1], v[2]);
+        return;
+    }
+    const Quat q(v[3], v[0], v[1], v[2]);
+    if (!(glm::length(q) > 1e-6f)) c.fail("a rotation quaternion cannot be zero: " + j.dump());
+    o = glm::normalize(q);
 }
 
 void FieldCodec<Handle<Object>>::read(const Json& j, Handle<Object>& out, LoadContext& ctx) {

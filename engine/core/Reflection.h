@@ -25,6 +25,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
+#include "engine/core/NumberCast.h"
 #include "engine/core/Object.h"
 #include "engine/core/Resources.h"
 
@@ -45,7 +46,7 @@ class LoadContext {
     Engine& engine() const { return engine_; }
     ResourceStore& resources() const;
     const std::string& source() const { return source_; }
-    std::string where() const;  // "file: object 'X', component Y"
+    std::string where() const;  // "file: object 'X', component Y, key 'z'"
     [[noreturn]] void fail(const std::string& message) const;
 
     // Object references: a string id (or name path) from a file, or {"$copy": n} from a copy.
@@ -56,7 +57,7 @@ class LoadContext {
     std::map<std::string, Object*> ids;        // "id" -> object made from this document
     std::vector<Handle<Object>> copySources;   // for copies: original objects by number
     std::map<const Object*, Object*> copyMap;  // original -> its copy
-    std::string currentObject, currentComponent;
+    std::string currentObject, currentComponent, currentKey;
     std::vector<Object*> made;  // every object made, in document order
     void runFixups();
 
@@ -225,7 +226,9 @@ struct FieldCodec<T, std::enable_if_t<std::is_arithmetic_v<T>>> {
             out = j.is_boolean() ? j.get<bool>() : j.get<double>() != 0;
         } else {
             if (!j.is_number()) ctx.fail("expected a number, got " + j.dump());
-            out = j.get<T>();
+            const std::optional<T> v = jsonNumber<T>(j);
+            if (!v) ctx.fail("the number " + j.dump() + " is out of range here");
+            out = *v;
         }
     }
     static Json write(const T& v, SaveContext&) { return v; }
@@ -244,7 +247,9 @@ template <class E>
 struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
     static void read(const Json& j, E& out, LoadContext& ctx) {
         if (j.is_number_integer()) {
-            out = static_cast<E>(j.get<int>());
+            const auto v = jsonNumber<std::underlying_type_t<E>>(j);
+            if (!v) ctx.fail("the value " + j.dump() + " is out of range here");
+            out = static_cast<E>(*v);
         } else if (j.is_string()) {
             if (!EnumNames<E>::parse(j.get<std::string>(), out))
                 ctx.fail("unknown value '" + j.get<std::string>() + "'");
@@ -264,8 +269,9 @@ struct VecCodec {
     static void read(const Json& j, V& out, LoadContext& ctx) {
         if (!j.is_array() || j.size() < N) ctx.fail("expected " + std::to_string(N) + " numbers");
         for (int i = 0; i < N; ++i) {
-            if (!j[i].is_number()) ctx.fail("expected a number in " + j.dump());
-            out[i] = j[i].template get<float>();
+            const std::optional<float> v = jsonNumber<float>(j[i]);
+            if (!v) ctx.fail("expected finite numbers in " + j.dump());
+            out[i] = *v;
         }
     }
     template <class V>

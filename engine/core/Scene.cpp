@@ -177,8 +177,12 @@ bool SceneManager::loadScene(const std::string& name, LoadMode mode) {
     }
     p->parsed = true;
     pending_.push_back(std::move(p));
-    if (!engine_.inFrame()) processQueued();
-    return true;
+    if (engine_.inFrame()) return true;
+    // Outside a frame the scene is built at once: a scene that cannot be built is a failure
+    // the caller sees, not an empty world.
+    const std::size_t loadsBefore = records_.size();
+    processQueued();
+    return records_.size() > loadsBefore && records_.back().scene == name;
 }
 
 std::shared_ptr<AsyncOperation> SceneManager::loadSceneAsync(int buildIndex, LoadMode mode) {

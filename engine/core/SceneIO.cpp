@@ -17,16 +17,19 @@ const std::set<std::string> kObjectKeys = {"name",     "id",       "layer", "act
 void readTransform(const Json& d, Object& o, LoadContext& ctx) {
     Transform& t = o.transform();
     if (d.contains("position")) {
+        ctx.currentKey = "position";
         Vec3 p;
         FieldCodec<Vec3>::read(d["position"], p, ctx);
         t.setLocalPosition(p);
     }
     if (d.contains("rotation")) {
+        ctx.currentKey = "rotation";
         Quat q;
         FieldCodec<Quat>::read(d["rotation"], q, ctx);
         t.setLocalRotation(q);
     }
     if (d.contains("scale")) {
+        ctx.currentKey = "scale";
         Vec3 s;
         FieldCodec<Vec3>::read(d["scale"], s, ctx);
         t.setLocalScale(s);
@@ -38,7 +41,7 @@ void readLayer(const Json& d, Object& o, LoadContext& ctx) {
     const Json& l = d["layer"];
     int layer = -1;
     if (l.is_number_integer())
-        layer = l.get<int>();
+        layer = jsonNumber<int>(l).value_or(-1);
     else if (l.is_string())
         layer = layers::nameToLayer(l.get<std::string>());
     if (layer < 0 || layer > 31) ctx.fail("unknown layer " + l.dump());
@@ -58,6 +61,7 @@ void readComponents(const Json& list, Object& o, LoadContext& ctx) {
         std::unique_ptr<Component> c = info->make();
         for (auto it = cd.begin(); it != cd.end(); ++it) {
             if (it.key() == "type") continue;
+            ctx.currentKey = it.key();
             if (it.key() == "enabled") {
                 bool en = true;
                 FieldCodec<bool>::read(it.value(), en, ctx);
@@ -68,6 +72,7 @@ void readComponents(const Json& list, Object& o, LoadContext& ctx) {
             if (!f) ctx.fail("unknown field '" + it.key() + "'");
             f->read(c.get(), it.value(), ctx);
         }
+        ctx.currentKey.clear();
         o.addComponent(std::move(c));
         ctx.currentComponent.clear();
     }
@@ -83,9 +88,31 @@ const Json& SceneIO::objectList(const Json& doc, const std::string& source) {
 
 Object* SceneIO::build(Engine& engine, Scene& scene, const Json& d, Transform* parent,
                        LoadContext& ctx, const std::string& parentPath, bool* holdActive) {
+    // A value of the wrong kind that a reader below takes without looking is still a content
+    // error naming the file, object, component and key, never an escaping JSON exception.
+    try {
+        return buildObject(engine, scene, d, parent, ctx, parentPath, holdActive);
+    } catch (const Json::exception& e) {
+        std::string why = e.what();
+        if (const auto close = why.find("] "); close != std::string::npos)
+            why = why.substr(close + 2);  // drop the library's "[json.exception...]" tag
+        ctx.fail("unusable value (" + why + ")");
+    }
+}
+
+Object* SceneIO::buildObject(Engine& engine, Scene& scene, const Json& d, Transform* parent,
+                             LoadContext& ctx, const std::string& parentPath, bool* holdActive) {
     if (!d.is_object())
         throw ContentError(ctx.source() + ": an object entry must be a JSON object");
     const std::string savedObject = ctx.currentObject;
+    ctx.currentComponent.clear();
+    ctx.currentKey.clear();
+    if (d.contains("name") && !d["name"].is_string()) {
+        const std::string shown = d["name"].dump();
+        ctx.currentObject = parentPath.empty() ? shown : parentPath + "/" + shown;
+        ctx.currentKey = "name";
+        ctx.fail("expected a string, got " + d["name"].dump());
+    }
     std::string name = d.value("name", std::string());
     Object* o = nullptr;
     if (d.contains("prefab")) {
@@ -96,8 +123,13 @@ Object* SceneIO::build(Engine& engine, Scene& scene, const Json& d, Transform* p
         if (!prefab) ctx.fail("missing prefab '" + path + "'");
         const Json& root = prefab->json.contains("object") ? prefab->json["object"] : prefab->json;
         LoadContext inner(engine, prefab->file);
-        o = build(engine, scene, root, parent, inner, {}, holdActive);
-        inner.runFixups();
+        try {
+            o = build(engine, scene, root, parent, inner, {}, holdActive);
+            inner.runFixups();
+        } catch (const ContentError& e) {
+            // Name the object that uses the prefab as well as the prefab's own file.
+            ctx.fail(std::string("in prefab: ") + e.what());
+        }
         if (!name.empty()) o->setName(name);
     } else {
         if (name.empty()) name = "Object";
@@ -128,11 +160,12 @@ Object* SceneIO::build(Engine& engine, Scene& scene, const Json& d, Transform* p
             ctx.fail("duplicate id '" + d["id"].get<std::string>() + "'");
     }
     if (d.contains("$src")) {
-        const auto n = d["$src"].get<std::size_t>();
+        const auto n = jsonNumber<std::size_t>(d["$src"]).value_or(ctx.copySources.size());
         if (n < ctx.copySources.size())
             if (Object* src = ctx.copySources[n].get()) ctx.copyMap[src] = o;
     }
     if (d.contains("active")) {
+        ctx.currentKey = "active";
         bool a = true;
         FieldCodec<bool>::read(d["active"], a, ctx);
         if (holdActive)
@@ -140,11 +173,15 @@ Object* SceneIO::build(Engine& engine, Scene& scene, const Json& d, Transform* p
         else
             o->activeSelf_ = a;
     }
+    ctx.currentKey = "layer";
     readLayer(d, *o, ctx);
     readTransform(d, *o, ctx);
+    ctx.currentKey.clear();
     if (d.contains("components")) readComponents(d["components"], *o, ctx);
     if (d.contains("children")) {
+        ctx.currentKey = "children";
         if (!d["children"].is_array()) ctx.fail("\"children\" must be a list");
+        ctx.currentKey.clear();
         for (const Json& ch : d["children"]) build(engine, scene, ch, &o->transform(), ctx, path);
     }
     ctx.currentObject = savedObject;

@@ -30,6 +30,12 @@ struct SceneIO {
     static Object* build(Engine& engine, Scene& scene, const Json& desc, Transform* parent,
                          LoadContext& ctx, const std::string& path = {},
                          bool* holdActive = nullptr);
+
+  private:
+    static Object* buildObject(Engine& engine, Scene& scene, const Json& desc, Transform* parent,
+                               LoadContext& ctx, const std::string& path, bool* holdActive);
+
+  public:
     static Object* copy(Engine& engine, const Object& original, Transform* parent);
     static Object* instantiatePrefab(Engine& engine, const JsonAsset& prefab, Transform* parent);
     static Json serialize(const Object& o, SaveContext& ctx);

@@ -12,6 +12,17 @@
 //
 // A sequence runs at once up to its first wait. It is owned by the component that started it
 // and ends (its frame destroyed) when that component is destroyed or its object deactivated.
+//
+// One rule for every caller, because g++ 12 destroys a temporary that owns something twice
+// when it is made inside a co_await expression (a lambda capturing a shared_ptr or a string
+// by value, a std::function built on the spot): such a predicate is named before the wait.
+//
+//   co_await until([this] { return ready; });         // fine: the lambda owns nothing
+//   auto done = [op] { return op->isDone(); };        // owns a shared_ptr: name it first,
+//   co_await until(done);                             // then wait on the name
+//
+// until() refuses the first form with an owning lambda at compile time, so the fault cannot
+// come back unnoticed.
 #pragma once
 
 #include <coroutine>
@@ -19,6 +30,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <type_traits>
 
 namespace engine {
 
@@ -152,8 +164,15 @@ inline detail::SimpleWait<detail::WakeKind::EndOfFrame> endOfFrame() {
     return {};
 }
 // Resumes in the first per-frame pass in which `done` returns true (at once if it already does).
-inline detail::UntilWait until(std::function<bool()> done) {
-    return {std::move(done)};
+// `done` is copied; a temporary predicate must own nothing (see the rule at the top).
+template <class F>
+detail::UntilWait until(F&& done) {
+    static_assert(
+        std::is_lvalue_reference_v<F> || std::is_trivially_destructible_v<std::remove_cvref_t<F>>,
+        "until(): a temporary predicate that owns something (a lambda capturing a "
+        "shared_ptr or string by value, a std::function) is destroyed twice by g++ 12 "
+        "inside co_await; name it first: auto done = [...]{...}; co_await until(done);");
+    return {std::function<bool()>(done)};
 }
 
 }  // namespace engine

@@ -77,6 +77,22 @@ void InputState::releaseAll() {
         if (!t.endPending) t.canceledPending = true;
 }
 
+namespace {
+// The mouse bindings of the two steering axes (configuration: kept by Input::reset).
+std::optional<Input::MouseSteering> gMouseVertical, gMouseHorizontal;
+
+float mouseDeflection(float value, const std::optional<Input::MouseSteering>& b, Vec2 delta,
+                      float dt) {
+    if (!b) return 0;
+    const float along = b->mouseAxis == 'y' ? delta.y : delta.x;
+    const float full =
+        std::max(b->fullDeflection, 1e-3f) * static_cast<float>(std::max(screen::height(), 1));
+    value = std::clamp(value + along / full, -1.0f, 1.0f);
+    const float back = std::max(b->recentrePerSecond, 0.0f) * dt;
+    return std::abs(value) <= back ? 0.0f : value - std::copysign(back, value);
+}
+}  // namespace
+
 void InputState::commitFrame(float dt) {
     downFrame = downSince;
     upFrame = upSince;
@@ -88,6 +104,8 @@ void InputState::commitFrame(float dt) {
     buttonUpSince = {};
     mouseDeltaFrame = mouseDeltaSince;
     mouseDeltaSince = {0, 0};
+    mouseVertical = mouseDeflection(mouseVertical, gMouseVertical, mouseDeltaFrame, dt);
+    mouseHorizontal = mouseDeflection(mouseHorizontal, gMouseHorizontal, mouseDeltaFrame, dt);
     wheelFrame = wheelSince;
     wheelSince = {0, 0};
 
@@ -185,13 +203,15 @@ float axisValue(std::string_view name, bool raw) {
     };
     switch (*id) {
         case AxisId::Vertical:
-            return bigger(
-                raw ? rawKeys(Key::W, Key::UpArrow, Key::S, Key::DownArrow) : s.smoothVertical,
-                stickValue(s.stick.y));
+            return bigger(bigger(raw ? rawKeys(Key::W, Key::UpArrow, Key::S, Key::DownArrow)
+                                     : s.smoothVertical,
+                                 stickValue(s.stick.y)),
+                          s.mouseVertical);
         case AxisId::Horizontal:
-            return bigger(
-                raw ? rawKeys(Key::D, Key::RightArrow, Key::A, Key::LeftArrow) : s.smoothHorizontal,
-                stickValue(s.stick.x));
+            return bigger(bigger(raw ? rawKeys(Key::D, Key::RightArrow, Key::A, Key::LeftArrow)
+                                     : s.smoothHorizontal,
+                                 stickValue(s.stick.x)),
+                          s.mouseHorizontal);
         case AxisId::MouseX:
             return s.mouseDeltaFrame.x * 0.1f;
         case AxisId::MouseY:
@@ -205,6 +225,30 @@ float axisValue(std::string_view name, bool raw) {
 }
 
 }  // namespace
+
+void Input::bindMouseSteering(std::string_view axis, MouseSteering binding) {
+    if (axis == "Vertical")
+        detail::gMouseVertical = binding;
+    else if (axis == "Horizontal")
+        detail::gMouseHorizontal = binding;
+    else
+        log::error("Input: mouse steering binds only Vertical and Horizontal, not " +
+                   std::string(axis));
+}
+
+void Input::clearMouseSteering() {
+    detail::gMouseVertical.reset();
+    detail::gMouseHorizontal.reset();
+    inputState().mouseVertical = inputState().mouseHorizontal = 0;
+}
+
+bool Input::keyboardOrMousePresent() {
+#if defined(__ANDROID__) || defined(__IPHONEOS__) || defined(__EMSCRIPTEN__)
+    return inputState().keyboardOrMouseSeen;
+#else
+    return true;
+#endif
+}
 
 bool Input::getKey(Key key) {
     return keyInRange(key) && inputState().held[static_cast<std::size_t>(key)];

@@ -48,8 +48,23 @@ class Input {
     // stick the larger magnitude wins. getAxisRaw gives -1, 0 or 1 for keys, no smoothing.
     // An axis set by the input script (setOverrideAxis) reads exactly that value in both.
     // An unknown name logs an error once and reads 0.
+    // "Vertical" and "Horizontal" can also take mouse movement (bindMouseSteering, from the
+    // project's input settings): the movement deflects the axis like a stick and it eases back
+    // to 0; of keys, stick and mouse the larger magnitude wins.
     static float getAxis(std::string_view name);
     static float getAxisRaw(std::string_view name);
+
+    // Mouse movement into a steering axis ("Vertical" or "Horizontal"; another name logs an
+    // error). Moving the mouse by `fullDeflection` screen heights along `mouseAxis` ('x' right,
+    // 'y' away from the player) deflects the axis fully (clamped to -1..1); it returns to 0 at
+    // `recentrePerSecond` units per second of unscaled time. Kept by reset().
+    struct MouseSteering {
+        char mouseAxis = 'x';
+        float fullDeflection = 0.25f;
+        float recentrePerSecond = 1.5f;
+    };
+    static void bindMouseSteering(std::string_view axis, MouseSteering binding);
+    static void clearMouseSteering();
 
     // Mouse. Buttons: 0 left, 1 right, 2 middle.
     static Vec2 mousePosition();
@@ -63,6 +78,9 @@ class Input {
     static int touchCount();
     static Touch getTouch(int index);  // asserts on a bad index
     static bool touchSupported();
+    // Whether the player has a keyboard or a mouse: always on a desktop; on a phone or in a
+    // browser once a key or a mouse (not a finger seen as a mouse) has been used.
+    static bool keyboardOrMousePresent();
 
     // Tilt sensors, in g along the device's axes (x right, y up along the screen, z out of the
     // screen toward the player; a phone held upright reads gravity (0, -1, 0)). On a machine

@@ -165,9 +165,11 @@ void onEvent(InputModule::Devices* d, const SDL_Event& ev) {
         case SDL_KEYDOWN:
         case SDL_KEYUP:
             if (ev.key.repeat) return;
+            s.keyboardOrMouseSeen = true;
             s.key(detail::keyFromSdl(ev.key.keysym.sym), ev.type == SDL_KEYDOWN);
             return;
         case SDL_MOUSEMOTION:
+            if (ev.motion.which != SDL_TOUCH_MOUSEID) s.keyboardOrMouseSeen = true;
             s.mouse =
                 Input::fromWindow(static_cast<float>(ev.motion.x), static_cast<float>(ev.motion.y));
             s.mouseDeltaSince +=
@@ -175,6 +177,7 @@ void onEvent(InputModule::Devices* d, const SDL_Event& ev) {
             return;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
+            if (ev.button.which != SDL_TOUCH_MOUSEID) s.keyboardOrMouseSeen = true;
             s.mouse =
                 Input::fromWindow(static_cast<float>(ev.button.x), static_cast<float>(ev.button.y));
             s.mouseButton(mouseButtonIndex(ev.button.button), ev.type == SDL_MOUSEBUTTONDOWN);

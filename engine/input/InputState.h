@@ -45,8 +45,12 @@ struct InputState {
     // Game controller: left stick x, y (y up), -1..1, any controller, last event wins.
     Vec2 stick{0, 0};
 
+    bool keyboardOrMouseSeen = false;  // a key or a real mouse sent an event
+
     // Smoothed key axes.
     float smoothVertical = 0, smoothHorizontal = 0;
+    // Mouse deflection of the steering axes (vertical, horizontal), -1..1.
+    float mouseVertical = 0, mouseHorizontal = 0;
 
     // Sensors.
     bool hasAccelerometer = false, hasGyro = false, gyroEnabled = false;

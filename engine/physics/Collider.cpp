@@ -152,13 +152,30 @@ void HeightfieldCollider::setHeights(int gridColumns, int gridRows, std::vector<
     columns = gridColumns;
     rows = gridRows;
     heights = std::move(values);
+    shared_.reset();
+    rangeKnown_ = false;
     spacing = sampleSpacing;
     minHeight = maxHeight = 0;
     refresh();
 }
 
+void HeightfieldCollider::setSharedHeights(int gridColumns, int gridRows,
+                                           std::shared_ptr<const std::vector<float>> values,
+                                           float sampleSpacing, float lowest, float highest) {
+    columns = gridColumns;
+    rows = gridRows;
+    heights.clear();
+    shared_ = std::move(values);
+    rangeKnown_ = shared_ != nullptr && lowest <= highest;
+    spacing = sampleSpacing;
+    minHeight = lowest;
+    maxHeight = highest;
+    refresh();
+}
+
 float HeightfieldCollider::heightAt(float x, float z) const {
-    if (columns < 1 || rows < 1 || heights.size() != std::size_t(columns) * std::size_t(rows) ||
+    const std::vector<float>& hs = values();
+    if (columns < 1 || rows < 1 || hs.size() != std::size_t(columns) * std::size_t(rows) ||
         spacing <= 0)
         return 0;
     const float fx = std::clamp(x / spacing, 0.0f, float(columns - 1));
@@ -168,7 +185,7 @@ float HeightfieldCollider::heightAt(float x, float z) const {
     auto h = [&](int c, int r) {
         c = std::clamp(c, 0, columns - 1);
         r = std::clamp(r, 0, rows - 1);
-        return heights[std::size_t(r) * columns + c];
+        return hs[std::size_t(r) * columns + c];
     };
     const float u = fx - i, v = fz - j;
     // The same two triangles per cell as the collision surface: split from (i+1, j) to (i, j+1).
@@ -178,37 +195,45 @@ float HeightfieldCollider::heightAt(float x, float z) const {
 }
 
 btCollisionShape* HeightfieldCollider::buildShape(const Vec3& scale, Vec3& offset) {
+    const std::vector<float>& hs = values();
     if (columns < 2 || rows < 2) {
         badShape(*this, "HeightfieldCollider",
                  "needs at least 2 x 2 samples (got " + std::to_string(columns) + " x " +
                      std::to_string(rows) + ")");
         return nullptr;
     }
-    if (heights.size() != std::size_t(columns) * std::size_t(rows)) {
+    if (hs.size() != std::size_t(columns) * std::size_t(rows)) {
         badShape(*this, "HeightfieldCollider",
-                 std::to_string(heights.size()) + " heights for a grid of " +
-                     std::to_string(columns) + " x " + std::to_string(rows));
+                 std::to_string(hs.size()) + " heights for a grid of " + std::to_string(columns) +
+                     " x " + std::to_string(rows));
         return nullptr;
     }
     if (!(spacing > 0)) {
         badShape(*this, "HeightfieldCollider", "spacing must be positive");
         return nullptr;
     }
-    float lo = heights.front(), hi = heights.front();
-    for (float h : heights) {
-        if (!std::isfinite(h)) {
-            badShape(*this, "HeightfieldCollider", "the heights hold a value that is not a number");
-            return nullptr;
+    float lo = hs.front(), hi = hs.front();
+    if (rangeKnown_) {
+        // The holder worked the range out when it made the hs.
+        lo = minHeight;
+        hi = maxHeight;
+    } else {
+        for (float h : hs) {
+            if (!std::isfinite(h)) {
+                badShape(*this, "HeightfieldCollider",
+                         "the heights hold a value that is not a number");
+                return nullptr;
+            }
+            lo = std::min(lo, h);
+            hi = std::max(hi, h);
         }
-        lo = std::min(lo, h);
-        hi = std::max(hi, h);
     }
-    if (minHeight < maxHeight) {
+    if (!rangeKnown_ && minHeight < maxHeight) {
         lo = std::min(lo, minHeight);
         hi = std::max(hi, maxHeight);
     }
     if (hi - lo < 1e-3f) hi = lo + 1e-3f;
-    auto* s = new btHeightfieldTerrainShape(columns, rows, heights.data(), lo, hi, 1, false);
+    auto* s = new btHeightfieldTerrainShape(columns, rows, hs.data(), lo, hi, 1, false);
     const Vec3 a = absScale(scale);
     s->setLocalScaling(btVector3(spacing * a.x, a.y, spacing * a.z));
     s->buildAccelerator();
@@ -218,9 +243,9 @@ btCollisionShape* HeightfieldCollider::buildShape(const Vec3& scale, Vec3& offse
 }
 
 void HeightfieldCollider::shapeKey(std::vector<double>& out) const {
-    out.insert(out.end(),
-               {double(columns), double(rows), spacing, minHeight, maxHeight,
-                double(heights.size()), double(reinterpret_cast<std::uintptr_t>(heights.data()))});
+    out.insert(out.end(), {double(columns), double(rows), spacing, minHeight, maxHeight,
+                           double(values().size()),
+                           double(reinterpret_cast<std::uintptr_t>(values().data()))});
 }
 
 }  // namespace engine

@@ -155,6 +155,14 @@ class HeightfieldCollider : public Collider {
     std::vector<float> heights;
 
     void setHeights(int gridColumns, int gridRows, std::vector<float> values, float sampleSpacing);
+    // Reads the heights in place from a block others hold too (a world's terrain), with their
+    // lowest and highest value known, so building the shape neither copies nor scans them.
+    // `values` must not change while the collider uses it.
+    void setSharedHeights(int gridColumns, int gridRows,
+                          std::shared_ptr<const std::vector<float>> values, float sampleSpacing,
+                          float lowest, float highest);
+    // The heights in use (the shared block when there is one).
+    const std::vector<float>& values() const { return shared_ ? *shared_ : heights; }
     // The terrain height (local units) at local (x, z), bilinear between samples, clamped to
     // the grid; 0 when the grid is empty.
     float heightAt(float x, float z) const;
@@ -163,6 +171,10 @@ class HeightfieldCollider : public Collider {
     btCollisionShape* buildShape(const Vec3& scale, Vec3& offset) override;
     void shapeKey(std::vector<double>& out) const override;
     bool isConcave() const override { return true; }
+
+  private:
+    std::shared_ptr<const std::vector<float>> shared_;
+    bool rangeKnown_ = false;
 };
 
 }  // namespace engine

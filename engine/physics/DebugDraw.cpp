@@ -88,6 +88,11 @@ void PhysicsWorld::debugDraw(const LineFn& line) const {
         }
     }
     I.world.setDebugDrawer(previous);
+    for (const ExtraLine& l : extraLines_) line(l.a, l.b, l.color);
+}
+
+void PhysicsWorld::drawLine(const Vec3& a, const Vec3& b, const Color& color) {
+    if (debugDraw_) extraLines_.push_back({a, b, color});
 }
 
 }  // namespace engine

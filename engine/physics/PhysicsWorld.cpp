@@ -10,6 +10,7 @@
 #include "engine/core/DebugLines.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
+#include "engine/core/NumberCast.h"
 #include "engine/physics/PhysicsInternal.h"
 
 namespace engine {
@@ -214,8 +215,8 @@ void PhysicsWorld::configure(const nlohmann::json& s) {
     }
     if (auto it = s.find("gravity"); it != s.end()) {
         const auto& g = *it;
-        if (g.is_array() && g.size() == 3 && g[0].is_number() && g[1].is_number() &&
-            g[2].is_number())
+        if (g.is_array() && g.size() == 3 && jsonNumber<float>(g[0]) && jsonNumber<float>(g[1]) &&
+            jsonNumber<float>(g[2]))
             setGravity({g[0].get<float>(), g[1].get<float>(), g[2].get<float>()});
         else
             log::error("physics settings: 'gravity' must be three numbers, got " + g.dump());

@@ -70,6 +70,10 @@ class PhysicsWorld : public EngineModule {
         debugRadius_ = radius;
     }
     void debugDraw(const std::function<void(Vec3, Vec3, Color)>& line) const;
+    // A line of the game's own (a zone's box, say) shown with the colliders in this frame's
+    // debug draw; ignored while the debug draw is off.
+    void drawLine(const Vec3& a, const Vec3& b, const Color& color);
+    std::size_t extraLineCount() const { return extraLines_.size(); }
 
     struct Stats {
         int bodies = 0, colliders = 0, joints = 0, contacts = 0, sweeps = 0;
@@ -86,6 +90,7 @@ class PhysicsWorld : public EngineModule {
     // EngineModule
     void physicsStep(float dt) override;
     void afterPhysicsStep() override;
+    void endFrame() override { extraLines_.clear(); }
 
     struct Impl;
     Impl& impl() { return *impl_; }
@@ -102,6 +107,11 @@ class PhysicsWorld : public EngineModule {
     bool debugDraw_ = false;
     Vec3 debugFocus_{0};
     float debugRadius_ = 200.0f;
+    struct ExtraLine {
+        Vec3 a, b;
+        Color color;
+    };
+    std::vector<ExtraLine> extraLines_;  // this frame's game lines for the debug draw
     Stats stats_;
 };
 

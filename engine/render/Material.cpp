@@ -1,6 +1,7 @@
 #include "engine/render/Material.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/NumberCast.h"
 
 namespace engine {
 
@@ -20,8 +21,9 @@ namespace {
 bool readColor(const nlohmann::json& j, Color& out) {
     if (j.is_array() && (j.size() == 3 || j.size() == 4)) {
         for (std::size_t i = 0; i < j.size(); ++i) {
-            if (!j[i].is_number()) return false;
-            out[static_cast<int>(i)] = j[i].get<float>();
+            const auto v = jsonNumber<float>(j[i]);
+            if (!v) return false;
+            out[static_cast<int>(i)] = *v;
         }
         if (j.size() == 3) out.w = 1;
         return true;
@@ -94,7 +96,8 @@ std::shared_ptr<Material> Material::load(ResourceStore& store, const std::string
     auto vec2 = [&](const char* key, Vec2& out) {
         if (!j.contains(key)) return true;
         const auto& a = j[key];
-        if (!a.is_array() || a.size() != 2 || !a[0].is_number() || !a[1].is_number()) {
+        if (!a.is_array() || a.size() != 2 || !jsonNumber<float>(a[0]) ||
+            !jsonNumber<float>(a[1])) {
             log::error(where + ": " + key + " must be two numbers");
             return false;
         }

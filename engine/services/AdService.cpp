@@ -22,6 +22,12 @@ AdService::PageDrawer& drawer() {
     return *d;
 }
 
+bool gTestAds = false;
+
+std::int64_t frameNow() {
+    return Engine::exists() ? Engine::current().time().frameCount() : 0;
+}
+
 }  // namespace
 
 AdService& AdService::instance() {
@@ -61,12 +67,25 @@ bool AdService::validateIntegration() {
     return true;
 }
 
+void AdService::setTestAds(bool on) {
+    gTestAds = on;
+}
+bool AdService::testAds() {
+    return gTestAds;
+}
+
 void AdService::loadInterstitial() {
     if (loading_ || ready_) return;
     if (!initialised_ || !keyValid_) {
         if (!warnedNoKey_)
             log::warning("ads: cannot load an interstitial without a valid application key");
         warnedNoKey_ = true;
+        return;
+    }
+    if (!gTestAds) {
+        // No ad network to ask: nothing is ever ready, and the game goes on without ads.
+        if (!toldNoFill_) log::info("ads: no interstitial available (test ads are off)");
+        toldNoFill_ = true;
         return;
     }
     loading_ = true;
@@ -84,7 +103,12 @@ void AdService::showInterstitial() {
 }
 
 void AdService::closeInterstitial() {
+    if (showing_) closedFrame_ = frameNow();
     showing_ = false;
+}
+
+bool AdService::takesInput() const {
+    return showing_ || closedFrame_ == frameNow();
 }
 
 AdService::Page AdService::page() const {
@@ -122,10 +146,6 @@ void AdService::beginFrame() {
     }
 }
 
-void AdService::render() {
-    if (showing_ && drawer()) drawer()(page());
-}
-
 void AdService::onPointerDown(Vec2 p) {
     if (showing_ && page().closeButton.contains(p)) closeInterstitial();
 }
@@ -136,14 +156,21 @@ void AdService::onBackKey() {
 
 namespace {
 int gListener = 0;
-}
+int gLayer = 0;
+}  // namespace
 
 void installAdService(Engine& engine) {
     AdService& ads = AdService::instance();
     if (!engine.findModule<AdService>()) engine.addModule(&ads);
-    // The page is full-screen: the pages under it get no pointer input while it is up.
+    // The page is full-screen: the pages under it get no pointer input while it is up, nor the
+    // press that closes it.
     if (auto* events = ui::EventSystem::current())
-        events->setInputBlocker([] { return AdService::instance().isShowing(); });
+        events->setInputBlocker([] { return AdService::instance().takesInput(); });
+    if (!gLayer)
+        gLayer = ui::EventSystem::addOverlayLayer([](ui::Painter& painter) {
+            AdService& a = AdService::instance();
+            if (a.isShowing() && drawer()) drawer()(a.page(), painter);
+        });
     if (gListener) return;
     gListener = sdl::addListener([&ads](const SDL_Event& ev) {
         const float h = static_cast<float>(screen::height());
@@ -171,6 +198,8 @@ void uninstallAdService(Engine& engine) {
     engine.removeModule(&AdService::instance());
     if (gListener) sdl::removeListener(gListener);
     gListener = 0;
+    if (gLayer) ui::EventSystem::removeOverlayLayer(gLayer);
+    gLayer = 0;
 }
 
 }  // namespace engine

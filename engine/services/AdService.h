@@ -1,12 +1,15 @@
 // The interstitial-ad service the game's ads object talks to: initialise with the game's
-// application key, validate, load an interstitial (ready after a short delay, counted on the
-// main loop in unscaled time; no threads), ask whether one is ready, show it. A shown
-// interstitial is a full-screen page over the game with a close button; the game goes on
-// behind it. The player closes it with the button (mouse or touch) or the back key.
+// application key, validate, load an interstitial, ask whether one is ready, show it. Like a
+// real ad network with no connection, the built-in service has no interstitial to give unless
+// test ads are switched on (the binary's --test-ads): then a load is ready after a short delay,
+// counted on the main loop in unscaled time (no threads). A shown interstitial is a full-screen
+// page over the game with a close button; the game goes on behind it, and the pages under it
+// get no pointer input until the player closes it with the button (mouse or touch) or the back
+// key. The press that closes it goes no further.
 //
-// The page is drawn by a drawer hook: by default drawAdPage, through the user interface's
-// painter (nothing is drawn while no renderer has given the UI a painter); tests may set their
-// own. The page's state and its closing work without any.
+// The page is painted as an overlay layer of the user interface, over every canvas, with the
+// painter the canvases use (the renderer's 2D overlay, windowed or offscreen). A drawer hook
+// does the painting: by default drawAdPage; tests may set their own.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +19,10 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Math.h"
+
+namespace engine::ui {
+class Painter;
+}
 
 namespace engine {
 
@@ -36,7 +43,7 @@ class AdService : public EngineModule {
         std::string title = "Advertisement";
         int number = 0;  // 1 for the first interstitial shown in this run, ...
     };
-    using PageDrawer = std::function<void(const Page&)>;
+    using PageDrawer = std::function<void(const Page&, ui::Painter&)>;
 
     // The process-wide service (added to the engine by installAdService).
     static AdService& instance();
@@ -50,14 +57,21 @@ class AdService : public EngineModule {
     bool initialised() const { return initialised_; }
     // Checks the integration: false, with a warning, for a key of the wrong form.
     bool validateIntegration();
-    // Starts loading an interstitial unless one is loading or ready. Without a valid key the
-    // load never completes.
+    // Whether loads are filled with a test interstitial (false: no ad is ever ready, as with a
+    // real ad network offline). Kept by reset().
+    static void setTestAds(bool on);
+    static bool testAds();
+    // Starts loading an interstitial unless one is loading or ready. Without a valid key, or
+    // without test ads, the load never completes.
     void loadInterstitial();
     bool isInterstitialReady() const { return ready_; }
     bool isLoading() const { return loading_; }
     // Shows the ready interstitial; does nothing when none is ready.
     void showInterstitial();
     bool isShowing() const { return showing_; }
+    // True while the page is up and in the frame it was closed in: that frame's pointer presses
+    // and back key belong to the page, not to the game beneath.
+    bool takesInput() const;
     void closeInterstitial();
     Page page() const;
     int shownCount() const { return shown_; }
@@ -70,7 +84,6 @@ class AdService : public EngineModule {
     void reset();
 
     void beginFrame() override;
-    void render() override;
 
     // Internal: the SDL event listener (pointer presses and the back key close the page).
     void onPointerDown(Vec2 screenPoint);
@@ -80,18 +93,19 @@ class AdService : public EngineModule {
     std::string appKey_;
     bool initialised_ = false, validated_ = false, keyValid_ = false;
     bool loading_ = false, ready_ = false, showing_ = false;
-    bool warnedNoKey_ = false;
+    bool warnedNoKey_ = false, toldNoFill_ = false;
+    std::int64_t closedFrame_ = -1;
     std::int64_t loadMicros_ = 1'000'000;
     std::int64_t readyAt_ = 0;       // unscaled micros at which the load completes
     std::int64_t requestFrame_ = 0;  // frame the load was asked in
     int shown_ = 0;
 };
 
-// The page through the user interface's painter (the default drawer).
-void drawAdPage(const AdService::Page& page);
+// The page through the given painter (the default drawer).
+void drawAdPage(const AdService::Page& page, ui::Painter& painter);
 
-// For the binary's setup: adds the service to the engine and its listener to the event pump.
-// Add it after the user interface so its page is drawn over the game's pages.
+// For the binary's setup: adds the service to the engine, its listener to the event pump and its
+// page to the user interface's overlay layers. Add it after the user interface.
 void installAdService(Engine& engine);
 void uninstallAdService(Engine& engine);
 

@@ -176,7 +176,13 @@ bool SettingsStore::openFile() {
                 }
                 loaded[key] = static_cast<int>(v);
             } else if (type == kFloat && (storage == SQLITE_FLOAT || storage == SQLITE_INTEGER)) {
-                loaded[key] = static_cast<float>(sqlite3_column_double(all.s, 2));
+                const double x = sqlite3_column_double(all.s, 2);
+                if (!std::isfinite(x) || std::fabs(x) > std::numeric_limits<float>::max()) {
+                    log::warning("settings store: key '" + key + "' holds " + std::to_string(x) +
+                                 ", out of range for a float; ignored");
+                    continue;
+                }
+                loaded[key] = static_cast<float>(x);
             } else if (type == kString && storage == SQLITE_TEXT) {
                 const auto* t = sqlite3_column_text(all.s, 2);
                 loaded[key] = std::string(reinterpret_cast<const char*>(t),
@@ -264,6 +270,18 @@ bool SettingsStore::hasKey(std::string_view key) const {
     return values_.find(key) != values_.end();
 }
 
+bool SettingsStore::holdsString(std::string_view key) const {
+    auto it = values_.find(key);
+    return it != values_.end() && std::holds_alternative<std::string>(it->second);
+}
+
+void SettingsStore::copyValue(std::string_view from, std::string_view to) {
+    auto it = values_.find(from);
+    if (it == values_.end()) return;
+    Value v = it->second;
+    set(to, std::move(v));
+}
+
 void SettingsStore::set(std::string_view key, Value value) {
     auto it = values_.find(key);
     if (it == values_.end())
@@ -281,6 +299,11 @@ void SettingsStore::setInt(std::string_view key, int value) {
     set(key, value);
 }
 void SettingsStore::setFloat(std::string_view key, float value) {
+    if (!std::isfinite(value)) {
+        log::warning("settings store: key '" + std::string(key) +
+                     "' was given a value that is not a finite number; it keeps its old value");
+        return;
+    }
     set(key, value);
 }
 void SettingsStore::setString(std::string_view key, std::string_view value) {

@@ -46,8 +46,14 @@ class SettingsStore {
     float getFloat(std::string_view key, float defaultValue = 0.0f) const;
     std::string getString(std::string_view key, std::string_view defaultValue = {}) const;
     bool hasKey(std::string_view key) const;
+    // True when `key` holds a string (false when absent or of another type).
+    bool holdsString(std::string_view key) const;
+    // Copies the value under `from`, in its own type, to `to`; nothing when `from` is absent.
+    void copyValue(std::string_view from, std::string_view to);
 
-    // Writes: visible to reads at once, written to the file at the next flush.
+    // Writes: visible to reads at once, written to the file at the next flush. A float that is
+    // not finite is refused with a warning (the file could not hold it): the key keeps what it
+    // had.
     void setInt(std::string_view key, int value);
     void setFloat(std::string_view key, float value);
     void setString(std::string_view key, std::string_view value);

@@ -1,6 +1,7 @@
 #include "engine/ui/Event.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/NumberCast.h"
 
 namespace engine::ui {
 namespace {
@@ -28,8 +29,11 @@ Component* findTarget(Object& o, const std::string& component, const std::string
 CallArg argFromJson(const Json& a, LoadContext& ctx) {
     if (a.is_null()) return {};
     if (a.is_boolean()) return a.get<bool>();
-    if (a.is_number_integer()) return a.get<int>();
-    if (a.is_number()) return a.get<float>();
+    if (a.is_number_integer()) {
+        if (const auto v = jsonNumber<int>(a)) return *v;
+    } else if (a.is_number()) {
+        if (const auto v = jsonNumber<float>(a)) return *v;
+    }
     if (a.is_string()) return a.get<std::string>();
     ctx.fail("a listener's \"arg\" must be a number, true/false or a string, got " + a.dump());
 }

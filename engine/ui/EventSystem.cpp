@@ -207,8 +207,36 @@ void EventSystem::beginFrame() {
         if (id == kMouseLeft || (id >= 0 && d.pressed)) updateHover(d, raycast(d.position));
 }
 
+namespace {
+struct OverlayLayer {
+    int id;
+    std::function<void(Painter&)> paint;
+};
+std::vector<OverlayLayer>& overlayLayers() {
+    static auto* layers = new std::vector<OverlayLayer>;  // lives with the process
+    return *layers;
+}
+}  // namespace
+
+int EventSystem::addOverlayLayer(std::function<void(Painter&)> paint) {
+    static int next = 0;
+    overlayLayers().push_back({++next, std::move(paint)});
+    return next;
+}
+
+void EventSystem::removeOverlayLayer(int id) {
+    std::erase_if(overlayLayers(), [id](const OverlayLayer& l) { return l.id == id; });
+}
+
+void EventSystem::paintAll(Painter& painter) {
+    Canvas::paintAll(painter);
+    const auto layers = overlayLayers();  // a layer may remove itself
+    for (const auto& l : layers)
+        if (l.paint) l.paint(painter);
+}
+
 void EventSystem::render() {
-    if (painter_) Canvas::paintAll(*painter_);
+    if (painter_) paintAll(*painter_);
 }
 
 void EventSystem::handle(const Raw& r) {

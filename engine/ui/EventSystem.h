@@ -56,6 +56,13 @@ class EventSystem : public EngineModule {
     void setInputBlocker(std::function<bool()> blocked) { blocker_ = std::move(blocked); }
     Painter* painter() const { return painter_; }
 
+    // Layers painted over every canvas with the canvases' painter, in the order added: the
+    // full-screen page of another module (an interstitial). Returns an id for removal.
+    static int addOverlayLayer(std::function<void(Painter&)> paint);
+    static void removeOverlayLayer(int id);
+    // Paints every root canvas, then the overlay layers (the binary's renderer and render()).
+    static void paintAll(Painter& painter);
+
     void beginFrame() override;
     void render() override;
 

@@ -37,7 +37,8 @@ void install(Engine& engine) {
     // The overlay asks for its draw calls just before it draws, whatever the module order.
     if (!gPainter) {
         gPainter = std::make_unique<Overlay2DPainter>();
-        gDrawCallback = Overlay2D::instance().addDrawCallback([] { Canvas::paintAll(*gPainter); });
+        gDrawCallback =
+            Overlay2D::instance().addDrawCallback([] { EventSystem::paintAll(*gPainter); });
     }
 #endif
 }

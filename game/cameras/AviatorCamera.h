@@ -1,6 +1,7 @@
 // A follow camera: moves its object towards a point behind the aviator with damping and keeps
 // it looking at a smoothed aviator position. In turning and rolling poses the offset turns with
-// the aviator; otherwise it keeps its world direction.
+// the aviator; otherwise it keeps its world direction. A view switched on again (chosen with
+// the change-camera button) starts at its place behind the aviator, not where it was left.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -19,5 +20,11 @@ class AviatorCamera : public engine::Component {
 
   protected:
     void awake() override;
+    void onEnable() override;
     void update() override;
+
+  private:
+    // Where the object goes this frame: the offset along the aviator's axes in turning poses,
+    // in world axes otherwise.
+    engine::Vec3 target() const;
 };

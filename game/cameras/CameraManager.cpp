@@ -7,6 +7,12 @@
 
 void CameraManager::awake() {
     GameManager::cameraManager = this;
+    // Every view's follower measures its offset from the aviator when it is created, and a view
+    // the scene leaves switched off would only be created when first chosen, far from where the
+    // scene stood it. So all views come on now, where the scene places them; the first frame
+    // keeps the first one on and switches the others off.
+    for (auto& v : virtualCameras)
+        if (engine::Object* o = v.get()) o->setActive(true);
 }
 
 void CameraManager::start() {

@@ -59,6 +59,11 @@ void AviatorController::awake() {
 }
 
 void AviatorController::start() {
+    // The flight starts here: the first speed sample measures from this spot, and the display
+    // shows this flight's numbers from its first frame, not the last flight's.
+    previusPosition = transform().position();
+    GameManager::currentSpeed = 0;
+    GameManager::currentHeight = (previusPosition.y + 3500.0f) * 2.0f;
     startSequence(standJumpSequence());
     startSequence(speedSampler());
     GameManager::instance().refreshUIController();
@@ -180,16 +185,37 @@ void AviatorController::flyingUpdate() {
     PoseControl();
     RotationControl();
     SpeedControl();
-    if (rotationY != 0.0f)
-        turnBodyTo(engine::angleAxis(rotationY * step, engine::axis::up) * transform().rotation());
+    const bool canopy =
+        posController && posController->NewPoseName == HandleOnAnimation::OpenParachute;
+    if (canopy && !canopyHeadingSet_) {
+        // The aviator hangs under the canopy and goes on the way it was heading.
+        canopyHeading_ = levelHeading();
+        canopyHeadingSet_ = true;
+    }
+    if (rotationY != 0.0f) {
+        const engine::Quat yaw = engine::angleAxis(rotationY * step, engine::axis::up);
+        turnBodyTo(yaw * transform().rotation());
+        canopyHeading_ = yaw * canopyHeading_;
+    }
 
     const engine::Vec3 up = engine::axis::up;
-    if (posController && posController->NewPoseName == HandleOnAnimation::OpenParachute)
-        velocity_ = 3.0f * (up * velocityY - root->up() * velocityZ);
+    if (canopy)
+        velocity_ = 3.0f * (up * velocityY + canopyHeading_ * velocityZ);
     else
         velocity_ = 3.0f * (up * velocityY + root->forward() * velocityZ);
 
     moveBodyTo(transform().position() + velocity_ * step);
+}
+
+engine::Vec3 AviatorController::levelHeading() const {
+    const engine::Vec3 f = root->forward();
+    engine::Vec3 h{f.x, 0, f.z};
+    if (glm::length(h) < 0.1f) {
+        // Nose straight down: the belly faces the way; straight up: the back does.
+        const engine::Vec3 u = root->up() * (f.y < 0 ? 1.0f : -1.0f);
+        h = {u.x, 0, u.z};
+    }
+    return glm::length(h) > 1e-6f ? glm::normalize(h) : engine::Vec3(0, 0, 1);
 }
 
 void AviatorController::growParachute() {

@@ -58,6 +58,9 @@ class AviatorController : public engine::Component {
 
     // World velocity (units per second) of the last flight step.
     const engine::Vec3& velocity() const { return velocity_; }
+    // Under the canopy: the level direction (unit, y 0) its forward speed carries the aviator,
+    // the heading the aviator had when the canopy opened, turned since by the canopy steering.
+    const engine::Vec3& canopyHeading() const { return canopyHeading_; }
 
     // ---- operations ------------------------------------------------------------------------
     void StandJump();            // starts another stand-jump sequence
@@ -108,6 +111,12 @@ class AviatorController : public engine::Component {
     void turnBodyTo(const engine::Quat& rotation);
     float dt() const;
 
+    // The level heading of the body's present attitude (nose, or belly when the nose points
+    // straight down or up).
+    engine::Vec3 levelHeading() const;
+
     engine::Vec3 velocity_{0, 0, 0};
     bool canopyShown_ = false;
+    bool canopyHeadingSet_ = false;
+    engine::Vec3 canopyHeading_{0, 0, 1};
 };

@@ -35,6 +35,7 @@ void AviatorManager::awake() {
 void AviatorManager::onEnable() {
     GameManager::totalScore = 0;
     GameManager::instance().totoalDistance = 0;
+    GameManager::instance().flightStarted();
 }
 
 void AviatorManager::update() {
@@ -98,6 +99,10 @@ void AviatorManager::StartBoost(float value) {
 void AviatorManager::OpenParachute() {
     AviatorController* c = controller.get();
     if (!c || c->parachuteIsOpened) return;
+    // Not while the aviator is still tipping off the ledge: the start of free flight would put
+    // the body back into the flying pose under a flag that stops steering and scoring. A tap
+    // then is dropped; the canopy opens on the next one.
+    if (c->state != HeroState::Fly) return;
     c->parachuteIsOpened = true;
     record.parachuteOpenedAt = engine().time().time() - startTime_;
     if (posController) posController->SetPose(HandleOnAnimation::OpenParachute, 1);

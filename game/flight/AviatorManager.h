@@ -26,7 +26,8 @@ class AviatorManager : public engine::Component {
     // A boost of `value` (the held time in seconds; the flight clamps it to 0..1), unless the
     // parachute is open.
     void StartBoost(float value);
-    // Opens the parachute, once: steering and distance stop, the canopy grows.
+    // Opens the parachute, once: steering and distance stop, the canopy grows. Ignored during
+    // the stand jump (before free flight begins).
     void OpenParachute();
     // Adds the straight-line distance moved since the last call to the game manager's total.
     void setTotalDistance();

@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Reflection.h"
 #include "game/state/GameManager.h"
+#include "game/world/GroundProbe.h"
 #include "game/world/TargetChecker.h"
 
 FlightRecorder* FlightRecorder::last = nullptr;
@@ -33,8 +34,10 @@ void FlightRecorder::fixedUpdate() {
     if (AviatorController* c = controller_.get()) {
         lastState_ = c->state;
         parachute_ = c->parachuteIsOpened;
+        if (float h = 0; ground::clearance(p, h)) lowestClearance_ = std::min(lowestClearance_, h);
     } else if (hadController_ && endTime_ < 0) {
         endTime_ = engine().time().time();
+        endPosition_ = p;
     }
 }
 
@@ -62,6 +65,7 @@ nlohmann::json FlightRecorder::report() const {
     for (const Row& r : track_)
         rows.push_back({r.t, r.position.x, r.position.y, r.position.z, r.speed, r.height, r.pose});
     const float end = endTime_ >= 0 ? endTime_ : engine().time().time();
+    const engine::Vec3 endAt = endTime_ >= 0 ? endPosition_ : transform().position();
     // With an aviator manager the flight's own distance and score (with its bonus points) are
     // in the game manager; without one (test ranges) the recorder's own measure stands in.
     GameManager& gm = GameManager::instance();
@@ -83,6 +87,9 @@ nlohmann::json FlightRecorder::report() const {
             {"coins", TargetChecker::coins},
             {"crashed", crashed},
             {"parachute", parachute_},
+            {"lowestClearance",
+             std::isfinite(lowestClearance_) ? nlohmann::json(lowestClearance_) : nlohmann::json()},
+            {"end", {endAt.x, endAt.y, endAt.z}},
             {"track", rows}};
 }
 

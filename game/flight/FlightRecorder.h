@@ -3,6 +3,7 @@
 // time. Sits on the aviator in test scenes; the binary's report writes its `flight` object.
 #pragma once
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -27,8 +28,12 @@ class FlightRecorder : public engine::Component {
     };
     const std::vector<Row>& track() const { return track_; }
     float distance() const { return distance_; }
+    // The lowest the aviator's origin came over the terrain while the flight controller flew
+    // it (negative: under the surface); +infinity where no terrain was found.
+    float lowestClearance() const { return lowestClearance_; }
     // The report's flight object: state, time, distance, score, bonus, bestSpeed,
-    // averageSpeed, coins, crashed, parachute, track.
+    // averageSpeed, coins, crashed, parachute, track; and lowestClearance (null without
+    // terrain) and end, the aviator's position when the flight ended (or at exit).
     nlohmann::json report() const;
 
     static void registerType();
@@ -51,5 +56,7 @@ class FlightRecorder : public engine::Component {
     float distance_ = 0;
     float startTime_ = 0;
     float endTime_ = -1;  // game time of the crash, once the controller is gone
+    engine::Vec3 endPosition_{0};
+    float lowestClearance_ = std::numeric_limits<float>::infinity();
     std::vector<Row> track_;
 };

@@ -1,6 +1,7 @@
 #include "game/flight/JointPose.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/NumberCast.h"
 
 JointPose::JointPose(std::string poseName, const JointList& joints) : name(std::move(poseName)) {
     positions.resize(joints.size());
@@ -29,8 +30,9 @@ namespace {
 }
 
 float number(const nlohmann::json& v, const std::string& source, const std::string& pose) {
-    if (!v.is_number()) bad(source, pose, "expected a number, got " + v.dump());
-    return v.get<float>();
+    const std::optional<float> f = engine::jsonNumber<float>(v);
+    if (!f) bad(source, pose, "expected a finite number, got " + v.dump());
+    return *f;
 }
 }  // namespace
 

@@ -47,6 +47,7 @@ void InputManager::reset() {
     scroll = 0;
     onPressed = false;
     boostDelay = 0;
+    accelerometerFallbackTold_ = false;
 }
 
 // ---- on-screen buttons ----------------------------------------------------------------------
@@ -185,7 +186,10 @@ void InputManager::calculateForGyro() {
     if (isGyroAvailable) {
         tilt = Input::gyroGravity();
     } else {
-        engine::log::warning("Gyroscope not available. Switching to accelerometer controls.");
+        // Said once, not at every frame of tilt steering.
+        if (!accelerometerFallbackTold_)
+            engine::log::warning("Gyroscope not available. Switching to accelerometer controls.");
+        accelerometerFallbackTold_ = true;
         tilt = Input::acceleration();
     }
     // Holding the phone with gravity's y at -0.75 is the neutral pitch. The sensitivity is

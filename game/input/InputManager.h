@@ -79,4 +79,5 @@ class InputManager : public engine::Component {
   private:
     static void addBoostTime(float seconds);
     bool boostKeyHeld_ = false;
+    static inline bool accelerometerFallbackTold_ = false;  // the tilt fallback was logged
 };

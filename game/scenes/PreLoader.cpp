@@ -11,8 +11,11 @@ void PreLoader::start() {
 engine::Sequence PreLoader::run() {
     if (Ads* ads = Ads::instance()) ads->showInterstitial();
     WorldManager& worlds = WorldManager::instance();
-    if (auto unload = worlds.asyncUnloadOperation)
-        co_await engine::until([unload] { return unload->isDone(); });
+    // The wait's predicate owns the operation, so it is named before the wait (see Sequence.h).
+    const auto unload = worlds.asyncUnloadOperation;
+    const auto unloaded = [unload] { return unload->isDone(); };
+    if (unload)
+        co_await engine::until(unloaded);
     else
         co_await engine::nextFrame();
     engine().resources().releaseUnused();

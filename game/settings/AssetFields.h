@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/core/NumberCast.h"
 #include "engine/core/Reflection.h"
 
 namespace assetfields {
@@ -26,15 +27,20 @@ bool decode(const nlohmann::json& j, T& out) {
     } else if constexpr (std::is_enum_v<T>) {
         if (j.is_string()) return engine::EnumNames<T>::parse(j.get<std::string>(), out);
         if (!j.is_number_integer()) return false;
-        T v = static_cast<T>(j.get<int>());
+        const auto raw = engine::jsonNumber<int>(j);
+        if (!raw) return false;
+        T v = static_cast<T>(*raw);
         if (!engine::EnumNames<T>::nameOf(v)) return false;
         out = v;
     } else if constexpr (std::is_integral_v<T>) {
         if (!j.is_number_integer()) return false;
-        out = j.get<T>();
+        const auto v = engine::jsonNumber<T>(j);
+        if (!v) return false;
+        out = *v;
     } else if constexpr (std::is_floating_point_v<T>) {
-        if (!j.is_number()) return false;
-        out = j.get<T>();
+        const auto v = engine::jsonNumber<T>(j);
+        if (!v) return false;
+        out = *v;
     } else {
         static_assert(sizeof(T) == 0, "no decoder for this field type");
     }

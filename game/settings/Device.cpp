@@ -5,13 +5,18 @@
 
 namespace device {
 namespace {
-std::optional<bool> gTiltOverride;
+std::optional<bool> gTiltOverride, gKeysOverride;
 std::function<void(int)> gQualitySink;
 }  // namespace
 
 bool tiltSensorsPresent() {
     if (gTiltOverride) return *gTiltOverride;
     return engine::Input::accelerometerSupported() || engine::Input::gyroSupported();
+}
+
+bool keyboardOrMousePresent() {
+    if (gKeysOverride) return *gKeysOverride;
+    return engine::Input::keyboardOrMousePresent();
 }
 
 void setRenderQualityLevel(int level) {
@@ -24,6 +29,9 @@ void setRenderQualityLevel(int level) {
 
 void overrideTiltSensors(std::optional<bool> present) {
     gTiltOverride = present;
+}
+void overrideKeyboardOrMouse(std::optional<bool> present) {
+    gKeysOverride = present;
 }
 void onRenderQualityLevel(std::function<void(int)> sink) {
     gQualitySink = std::move(sink);

@@ -10,12 +10,15 @@ namespace device {
 
 // True when the device has an accelerometer or a gyroscope.
 bool tiltSensorsPresent();
+// True when the player has a keyboard or a mouse to steer with.
+bool keyboardOrMousePresent();
 // Sets the renderer's quality level (0 low, 1 medium, 2 high); ignored with no renderer.
 void setRenderQualityLevel(int level);
 
 // Tests: pin the sensor answer (nullopt: ask the device again), and watch quality changes
 // (an empty function: go back to the renderer).
 void overrideTiltSensors(std::optional<bool> present);
+void overrideKeyboardOrMouse(std::optional<bool> present);
 void onRenderQualityLevel(std::function<void(int)> sink);
 
 }  // namespace device

@@ -1,6 +1,5 @@
 #include "game/settings/GameSettings.h"
 
-#include <set>
 #include <utility>
 
 #include "engine/core/Log.h"
@@ -8,34 +7,22 @@
 #include "game/settings/Device.h"
 #include "game/settings/SettingsKeys.h"
 #include "game/settings/Store.h"
+#include "game/settings/StoredValue.h"
 
 namespace {
-
-// A stored enumeration value is used only when it names a value; anything else (written by a
-// damaged store or an older build) reads as the default, with a warning (once per key and
-// value, since some of these are read every frame), and stays stored.
-template <class E>
-E storedEnum(const char* key, E fallback) {
-    const int raw = store::getInt(key, static_cast<int>(fallback));
-    const E v = static_cast<E>(raw);
-    if (engine::EnumNames<E>::nameOf(v)) return v;
-    static std::set<std::pair<std::string, int>> warned;
-    if (warned.emplace(key, raw).second)
-        engine::log::warning(std::string("settings: stored '") + key + "' = " +
-                             std::to_string(raw) + " is not a known value; using the default");
-    return fallback;
-}
-
-bool storedOnOff(const char* key, bool fallback) {
-    return store::getInt(key, fallback ? 1 : 0) != 0;
-}
-
+using stored::enumValue;
+// Levels are whole numbers 0 to 100; the sensitivity is what the settings page's slider offers.
+constexpr int kMinLevel = 0, kMaxLevel = 100;
+constexpr float kMinSensitivity = 0.5f, kMaxSensitivity = 2.0f;
 }  // namespace
 
 float GameSettings::sensitivity() {
-    if (sensitivityCached != -1.0f) return sensitivityCached;
-    sensitivityCached = store::getFloat(keys::sensitivity, defaultSencitivity);
-    return sensitivityCached;
+    // The copy holds what the store holds (so a stored -1 is read again every time); what the
+    // game gets is always a sensitivity the slider could have set.
+    if (sensitivityCached == -1.0f)
+        sensitivityCached = store::getFloat(keys::sensitivity, defaultSencitivity);
+    return stored::floatIn(keys::sensitivity, sensitivityCached, defaultSencitivity,
+                           kMinSensitivity, kMaxSensitivity);
 }
 void GameSettings::setSensitivity(float value) {
     store::setFloat(keys::sensitivity, value);
@@ -44,8 +31,17 @@ void GameSettings::setSensitivity(float value) {
 
 ControlType GameSettings::controlType() {
     if (changedControlType != -1) return static_cast<ControlType>(changedControlType);
-    changedControlType = static_cast<int>(storedEnum(keys::controlType, defaultControlType));
-    return static_cast<ControlType>(changedControlType);
+    ControlType stored = enumValue(keys::controlType, defaultControlType);
+    // Tilt stored on a device with no tilt sensors (a phone's settings on a desktop) would
+    // lock the aviator in a dive: the device's own default steers instead. The store keeps
+    // the player's choice.
+    if (stored == ControlType::Gyroscope && !device::tiltSensorsPresent()) {
+        stored =
+            defaultControlType != ControlType::Gyroscope ? defaultControlType : ControlType::Mouse;
+        engine::log::info("settings: no tilt sensors here; steering with " + nameOf(stored));
+    }
+    changedControlType = static_cast<int>(stored);
+    return stored;
 }
 void GameSettings::setControlType(ControlType value) {
     changedControlType = static_cast<int>(value);
@@ -54,7 +50,7 @@ void GameSettings::setControlType(ControlType value) {
 
 Quality GameSettings::currentQuality() {
     if (quality != -1) return static_cast<Quality>(quality);
-    quality = static_cast<int>(storedEnum(keys::quality, defaultQuality));
+    quality = static_cast<int>(enumValue(keys::quality, defaultQuality));
     return static_cast<Quality>(quality);
 }
 void GameSettings::setCurrentQuality(Quality value) {
@@ -64,7 +60,7 @@ void GameSettings::setCurrentQuality(Quality value) {
 
 GameWorlds GameSettings::currentGameWorldType() {
     if (_currentWorldType != -1) return static_cast<GameWorlds>(_currentWorldType);
-    _currentWorldType = static_cast<int>(storedEnum(keys::currentWorldType, GameWorlds::Mountains));
+    _currentWorldType = static_cast<int>(enumValue(keys::currentWorldType, GameWorlds::Mountains));
     return static_cast<GameWorlds>(_currentWorldType);
 }
 void GameSettings::setCurrentGameWorldType(GameWorlds value) {
@@ -73,44 +69,44 @@ void GameSettings::setCurrentGameWorldType(GameWorlds value) {
 }
 
 GameSoundState GameSettings::gameSoundState() {
-    return storedEnum(keys::gameSoundState, defaultGameSoundState);
+    return enumValue(keys::gameSoundState, defaultGameSoundState);
 }
 void GameSettings::setGameSoundState(GameSoundState value) {
     store::setInt(keys::gameSoundState, static_cast<int>(value));
 }
 
 bool GameSettings::musicState() {
-    return storedOnOff(keys::musicState, defaultMusicState);
+    return stored::onOff(keys::musicState, defaultMusicState);
 }
 void GameSettings::setMusicState(bool on) {
     store::setInt(keys::musicState, on ? 1 : 0);
 }
 int GameSettings::music() {
-    return store::getInt(keys::music, defaultMusic);
+    return stored::intIn(keys::music, defaultMusic, kMinLevel, kMaxLevel);
 }
 void GameSettings::setMusic(int level) {
     store::setInt(keys::music, level);
 }
 bool GameSettings::volumeState() {
-    return storedOnOff(keys::volumeState, defaultVolumeState);
+    return stored::onOff(keys::volumeState, defaultVolumeState);
 }
 void GameSettings::setVolumeState(bool on) {
     store::setInt(keys::volumeState, on ? 1 : 0);
 }
 int GameSettings::volume() {
-    return store::getInt(keys::volume, defaultVolume);
+    return stored::intIn(keys::volume, defaultVolume, kMinLevel, kMaxLevel);
 }
 void GameSettings::setVolume(int level) {
     store::setInt(keys::volume, level);
 }
 bool GameSettings::soundState() {
-    return storedOnOff(keys::soundState, defaultSoundState);
+    return stored::onOff(keys::soundState, defaultSoundState);
 }
 void GameSettings::setSoundState(bool on) {
     store::setInt(keys::soundState, on ? 1 : 0);
 }
 int GameSettings::sound() {
-    return store::getInt(keys::sound, defaultSound);
+    return stored::intIn(keys::sound, defaultSound, kMinLevel, kMaxLevel);
 }
 void GameSettings::setSound(int level) {
     store::setInt(keys::sound, level);

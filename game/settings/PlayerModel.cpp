@@ -1,9 +1,13 @@
 #include "game/settings/PlayerModel.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "engine/core/Log.h"
 #include "game/settings/AssetFields.h"
 #include "game/settings/SettingsKeys.h"
 #include "game/settings/Store.h"
+#include "game/settings/StoredValue.h"
 
 engine::DateTime PlayerModel::getInstallDate() {
     if (auto parsed = engine::DateTime::parse(store::getString(keys::installDate, "")))
@@ -12,43 +16,46 @@ engine::DateTime PlayerModel::getInstallDate() {
     return engine::DateTime::now();
 }
 
+namespace {
+// Sums of money never wrap around an int.
+int saturated(long long v) {
+    return static_cast<int>(
+        std::clamp<long long>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+}  // namespace
+
 Suit PlayerModel::currentSuitType() {
     if (_currentSuitType != -1) return static_cast<Suit>(_currentSuitType);
-    const int raw = store::getInt(keys::currentSuitType, static_cast<int>(Suit::Sports));
-    if (engine::EnumNames<Suit>::nameOf(static_cast<Suit>(raw))) {
-        _currentSuitType = raw;
-    } else {
-        engine::log::warning("settings: stored 'current_suit_type' = " + std::to_string(raw) +
-                             " is not a known suit; using Sports");
-        _currentSuitType = static_cast<int>(Suit::Sports);
-    }
+    _currentSuitType = static_cast<int>(stored::enumValue(keys::currentSuitType, Suit::Sports));
     return static_cast<Suit>(_currentSuitType);
 }
+
 void PlayerModel::setCurrentSuitType(Suit suit) {
     _currentSuitType = static_cast<int>(suit);
     store::setInt(keys::currentSuitType, _currentSuitType);
 }
 
 int PlayerModel::maxScore() {
-    return store::getInt(keys::maxScore, 0);
+    return stored::intIn(keys::maxScore, 0, 0, std::numeric_limits<int>::max());
 }
 void PlayerModel::setMaxScore(int value) {
     store::setInt(keys::maxScore, value);
 }
 
 int PlayerModel::money() {
-    return store::getInt(keys::money, defaultMoney);
+    return stored::intIn(keys::money, std::max(defaultMoney, 0), 0,
+                         std::numeric_limits<int>::max());
 }
 void PlayerModel::setMoney(int value) {
     store::setInt(keys::money, value);
 }
 void PlayerModel::earnMoney(int count) {
-    setMoney(money() + count);
+    setMoney(saturated(static_cast<long long>(money()) + count));
 }
 bool PlayerModel::spendMoney(int count) {
     const int have = money();
     if (have < count) return false;
-    setMoney(have - count);
+    setMoney(saturated(static_cast<long long>(have) - count));
     return true;
 }
 

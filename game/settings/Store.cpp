@@ -30,6 +30,12 @@ void setString(const std::string& key, const std::string& value) {
 bool hasKey(const std::string& key) {
     return db().hasKey(key);
 }
+bool holdsString(const std::string& key) {
+    return db().holdsString(key);
+}
+void copyValue(const std::string& from, const std::string& to) {
+    db().copyValue(from, to);
+}
 void deleteKey(const std::string& key) {
     db().deleteKey(key);
 }

@@ -17,6 +17,10 @@ void setFloat(const std::string& key, float value);
 void setString(const std::string& key, const std::string& value);
 
 bool hasKey(const std::string& key);
+// True when `key` holds a string value (false when absent or of another type).
+bool holdsString(const std::string& key);
+// Copies the value under `from`, in its own type, to `to` (nothing when `from` is absent).
+void copyValue(const std::string& from, const std::string& to);
 void deleteKey(const std::string& key);
 void flush();
 

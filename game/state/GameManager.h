@@ -69,9 +69,13 @@ class GameManager {
     // Loads the selected world's scene, once per visit of the main menu (gameWorld).
     void loadGame();
 
-    // Adds this flight's score (whole points) to the stored sum of all scores, flushes, and
-    // returns the stored sum (also kept in scoreSumMax).
+    // Banks this flight's score (whole points) into the stored sum of all scores, flushes, and
+    // returns the stored sum (also kept in scoreSumMax). Every way out of a flight calls it (the
+    // menu, fly again, restart, quitting the game), so a flight is added once, however many of
+    // them run: a second call adds only points the flight gained since the first.
     int GetScoreSum();
+    // A new flight begins (the aviator manager has just reset the score): none of it is banked.
+    void flightStarted() { bankedScore_ = 0; }
     // Seconds left on the world-unlock countdown; an unset countdown starts at 19200.
     int GetTime();
 
@@ -114,6 +118,7 @@ class GameManager {
     // settled, to tell a new flight (both reset to 0) from points added since.
     void settleBonus();
     float flightBonus_ = 0;
+    int bankedScore_ = 0;  // whole points of the current flight already in the stored sum
     float settledScore_ = 0;
     float settledDistance_ = 0;
 };

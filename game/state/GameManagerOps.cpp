@@ -1,10 +1,13 @@
 // The game manager's operations: forwarding requests to the current world's components,
 // the score and the flight clock, the Play load, the score sum and the world-unlock countdown.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 
 #include "engine/core/Engine.h"
+#include "engine/core/NumberCast.h"
 #include "game/cameras/CameraManager.h"
 #include "game/flight/AviatorManager.h"
 #include "game/scenes/SceneLoaderScript.h"
@@ -13,6 +16,7 @@
 #include "game/settings/PlayerModel.h"
 #include "game/settings/SettingsKeys.h"
 #include "game/settings/Store.h"
+#include "game/settings/StoredValue.h"
 #include "game/state/GameManager.h"
 #include "game/state/HighScoerTable.h"
 #include "game/ui/EndGamePageScript.h"
@@ -161,18 +165,28 @@ void GameManager::loadGame() {
 }
 
 int GameManager::GetScoreSum() {
-    const int sum = store::getInt(keys::scores, 0) + static_cast<int>(totalScore);
+    // The sum saturates instead of wrapping, and a score too large for an int counts as the
+    // largest one (never a conversion the language leaves undefined). Only what this flight
+    // has not banked yet is added.
+    constexpr int kMax = std::numeric_limits<int>::max();
+    const int flight = static_cast<int>(engine::saturatingTruncate<int>(totalScore));
+    const long long add = flight > bankedScore_ ? static_cast<long long>(flight) - bankedScore_ : 0;
+    bankedScore_ = std::max(bankedScore_, flight);
+    const int sum = static_cast<int>(
+        std::clamp<long long>(stored::intIn(keys::scores, 0, 0, kMax) + add, 0, kMax));
     scoreSum = sum;
     store::setInt(keys::scores, sum);
     store::flush();
-    scoreSumMax = store::getInt(keys::scores, 0);
+    scoreSumMax = stored::intIn(keys::scores, 0, 0, kMax);
     return scoreSumMax;
 }
 
 int GameManager::GetTime() {
-    const int t = store::getInt(keys::time, 0);
+    // Seconds left on the countdown, 0 when it was never set; any negative value means it has
+    // run out (the countdown itself writes how long ago), so only the top is out of range.
+    const int t = stored::intIn(keys::time, 0, std::numeric_limits<int>::min(), 19200);
     if (t != 0) return t;
     store::setInt(keys::time, 19200);
     store::flush();
-    return store::getInt(keys::time, 0);
+    return stored::intIn(keys::time, 0, std::numeric_limits<int>::min(), 19200);
 }

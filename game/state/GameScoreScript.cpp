@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "engine/core/NumberCast.h"
 #include "engine/core/Reflection.h"
 #include "engine/ui/RectTransform.h"
 #include "game/state/GameManager.h"
@@ -11,8 +12,9 @@ void GameScoreScript::awake() {
     if (engine::Object* row = entryTemplate.get()) row->setActive(true);
     GameManager& gm = GameManager::instance();
     const int score = std::atoi(gm.getTotalDistance().c_str());
-    SetScoreGame(score, gm.getCurrentTimeText(), static_cast<int>(GameManager::averageSpeed),
-                 static_cast<float>(static_cast<long long>(gm.totoalDistance)));
+    SetScoreGame(score, gm.getCurrentTimeText(),
+                 engine::saturatingTruncate<int>(GameManager::averageSpeed),
+                 static_cast<float>(engine::saturatingTruncate<long long>(gm.totoalDistance)));
     const ScoreGame last = highScoreEntriesList.back();
     higScoreEntrieTrasformList.clear();
     engine::Transform* container = entryContainer ? &entryContainer->transform() : nullptr;

@@ -1,9 +1,10 @@
 #include "game/state/GameStateTypes.h"
 
 #include "engine/core/Reflection.h"
+#include "engine/video/VideoPlayer.h"
+#include "engine/video/VideoScreen.h"
 #include "game/common/GameTypes.h"
 #include "game/scenes/IntroLoader.h"
-#include "game/scenes/IntroTitlePlayer.h"
 #include "game/scenes/PreLoader.h"
 #include "game/services/Ads.h"
 #include "game/state/TimeColculator.h"
@@ -16,12 +17,9 @@ void registerGameStateTypes() {
         .method("showInterstitial", &Ads::showInterstitial);
     types.add<AdTest>("AdTest").method("test", &AdTest::test);
     types.add<PreLoader>("PreLoader");
-    types.add<IntroTitlePlayer>("IntroTitlePlayer")
-        .field("seconds", &IntroTitlePlayer::seconds)
-        .field("frameRate", &IntroTitlePlayer::frameRate)
-        .field("fadeIn", &IntroTitlePlayer::fadeIn)
-        .field("titleGraphics", &IntroTitlePlayer::titleGraphics)
-        .field("playbackSpeed", &IntroTitlePlayer::playbackSpeed);
+    engine::VideoPlayer::registerType();
+    engine::VideoScreen::registerType();
+    types.add<IntroSkip>("IntroSkip").field("video", &IntroSkip::video);
     types.add<IntroLoader>("IntroLoader").field("video", &IntroLoader::video);
     types.add<IntroLoaderScript>("IntroLoaderScript")
         .field("video", &IntroLoaderScript::video)

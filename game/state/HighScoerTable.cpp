@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "engine/core/NumberCast.h"
 #include "engine/core/Reflection.h"
 #include "engine/ui/RectTransform.h"
 #include "game/settings/GameSettings.h"
@@ -38,10 +39,11 @@ void HighScoerTable::awake() {
     // flight already recorded (by the end page, say) is not recorded again by a later table.
     const bool nothingFlown = GameManager::totalScore == 0 && gm.getCurrentTime() > 0;
     const bool alreadyRecorded = recordedFlightStart && *recordedFlightStart == gm.startTime;
-    if (!nothingFlown && !alreadyRecorded) {
-        SetHighScoreEntry(static_cast<int>(GameManager::totalScore), gm.getCurrentTimeText(),
-                          static_cast<int>(GameManager::currentSpeed),
-                          static_cast<float>(static_cast<long long>(gm.totoalDistance)));
+    if (recordsFlight && !nothingFlown && !alreadyRecorded) {
+        SetHighScoreEntry(
+            engine::saturatingTruncate<int>(GameManager::totalScore), gm.getCurrentTimeText(),
+            engine::saturatingTruncate<int>(GameManager::currentSpeed),
+            static_cast<float>(engine::saturatingTruncate<long long>(gm.totoalDistance)));
         recordedFlightStart = gm.startTime;
     }
     IntializeScore(GameSettings::instance().currentGameWorldType());
@@ -112,5 +114,6 @@ void HighScoerTable::registerType() {
         .field("scoreText", &HighScoerTable::scoreText)
         .field("timeText", &HighScoerTable::timeText)
         .field("speedText", &HighScoerTable::speedText)
-        .field("distenceText", &HighScoerTable::distenceText);
+        .field("distenceText", &HighScoerTable::distenceText)
+        .field("recordsFlight", &HighScoerTable::recordsFlight);
 }

@@ -22,6 +22,9 @@ class HighScoerTable : public engine::Component {
     std::vector<HighScoreEntry> forestScoreList, mountainsScoreList, avatarScoreList,
         winterScoreList, desertScoreList, caveScoreList;
     std::vector<engine::Handle<engine::Transform>> higScoreEntrieTrasformList;
+    // Whether creating this table records the flight that has just ended. The menu's tables
+    // only show results: a menu opened without a flight would otherwise add an empty one.
+    bool recordsFlight = true;
 
     // Appends a result to the selected world's list and stores it (flushed).
     void SetHighScoreEntry(int score, std::string time, int speed, float distence);

@@ -1,30 +1,54 @@
 #include "game/state/HighScoreEntry.h"
 
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/core/NumberCast.h"
 nlohmann::ordered_json HighScoreEntry::toJson() const {
     nlohmann::ordered_json j;
     j["Score"] = Score;
     j["Time"] = Time;
     j["Speed"] = Speed;
-    j["Distence"] = Distence;
+    if (std::isfinite(Distence)) {
+        j["Distence"] = Distence;
+    } else {
+        engine::log::warning("flight results: a distance that is not a number is stored as 0");
+        j["Distence"] = 0.0f;
+    }
     return j;
 }
 
-bool HighScoreEntry::fromJson(const nlohmann::json& j, HighScoreEntry& out) {
-    if (!j.is_object()) return false;
+HighScoreEntry::Read HighScoreEntry::fromJson(const nlohmann::json& j, HighScoreEntry& out,
+                                              std::string* badKey) {
+    if (!j.is_object()) return Read::WrongType;
     HighScoreEntry e;
+    Read result = Read::Ok;
     auto number = [&](const char* name, auto& field) {
-        if (!j.contains(name)) return true;
-        const auto& v = j[name];
-        if (!v.is_number()) return false;
-        field = v.get<std::remove_reference_t<decltype(field)>>();
-        return true;
+        const auto it = j.find(name);
+        if (it == j.end()) return;
+        if (!it->is_number()) {
+            result = Read::WrongType;
+            return;
+        }
+        const auto v = engine::jsonNumber<std::remove_reference_t<decltype(field)>>(*it);
+        if (!v) {
+            if (result == Read::Ok) {
+                result = Read::OutOfRange;
+                if (badKey) *badKey = name;
+            }
+            return;
+        }
+        field = *v;
     };
-    if (!number("Score", e.Score) || !number("Speed", e.Speed) || !number("Distence", e.Distence))
-        return false;
-    if (j.contains("Time")) {
-        if (!j["Time"].is_string()) return false;
-        e.Time = j["Time"].get<std::string>();
+    number("Score", e.Score);
+    number("Speed", e.Speed);
+    number("Distence", e.Distence);
+    if (const auto it = j.find("Time"); it != j.end()) {
+        if (!it->is_string())
+            result = Read::WrongType;
+        else
+            e.Time = it->get<std::string>();
     }
-    out = std::move(e);
-    return true;
+    if (result == Read::Ok) out = std::move(e);
+    return result;
 }

@@ -13,11 +13,16 @@ struct HighScoreEntry {
     int Speed = 0;               // km/h as displayed, truncated toward zero
     float Distence = 0;          // whole metres flown, stored as a number
 
-    // {"Score":..,"Time":..,"Speed":..,"Distence":..} in that order.
+    // {"Score":..,"Time":..,"Speed":..,"Distence":..} in that order. A distance that is not
+    // finite (which JSON cannot hold) is written as 0, so every list written reads back.
     nlohmann::ordered_json toJson() const;
-    // False when `j` is not an entry object or a member has the wrong kind of value; missing
-    // members keep their defaults.
-    static bool fromJson(const nlohmann::json& j, HighScoreEntry& out);
+
+    enum class Read { Ok, OutOfRange, WrongType };
+    // Ok: `out` holds the entry (missing members keep their defaults). OutOfRange: a number
+    // does not fit its member ("Score" 1e30, "Distence" 1e308); `badKey` names the member.
+    // WrongType: `j` is not an entry object or a member has the wrong kind of value.
+    static Read fromJson(const nlohmann::json& j, HighScoreEntry& out,
+                         std::string* badKey = nullptr);
 
     bool operator==(const HighScoreEntry&) const = default;
 };

@@ -24,8 +24,20 @@ ReadResult parse(const std::string& text, const char* listField, std::vector<Hig
     std::vector<HighScoreEntry> entries;
     for (const auto& item : list) {
         HighScoreEntry e;
-        if (!HighScoreEntry::fromJson(item, e)) return ReadResult::Unreadable;
-        entries.push_back(std::move(e));
+        std::string badKey;
+        switch (HighScoreEntry::fromJson(item, e, &badKey)) {
+            case HighScoreEntry::Read::Ok:
+                entries.push_back(std::move(e));
+                break;
+            case HighScoreEntry::Read::OutOfRange:
+                // One damaged number costs that entry, not the world's whole list.
+                engine::log::warning(std::string("flight results: an entry of \"") + listField +
+                                     "\" with \"" + badKey +
+                                     "\" out of range is dropped: " + item.dump());
+                break;
+            case HighScoreEntry::Read::WrongType:
+                return ReadResult::Unreadable;
+        }
     }
     out = std::move(entries);
     return ReadResult::Read;
@@ -67,22 +79,33 @@ const char* listFieldOf(GameWorlds world) {
     return nullptr;
 }
 
-ReadResult readStored(GameWorlds world, std::vector<HighScoreEntry>& out) {
-    out.clear();
-    const char* key = keyOf(world);
-    if (!key) return ReadResult::Absent;
-    const std::string text = store::hasKey(key) ? store::getString(key, "") : std::string();
-    const ReadResult r = parse(text, listFieldOf(world), out);
-    if (r != ReadResult::Unreadable) return r;
+namespace {
+// Moves the value under `key` to the first free "<key>_unreadable", "<key>_unreadable2", ...
+// (in its own type), with one warning, so the world's list can start afresh and the old value
+// is still there for whoever wants it back.
+void keepAside(const char* key, const char* why) {
     std::string aside = std::string(key) + "_unreadable";
     for (int n = 2; store::hasKey(aside); ++n)
         aside = std::string(key) + "_unreadable" + std::to_string(n);
-    store::setString(aside, text);
+    store::copyValue(key, aside);
     store::deleteKey(key);
     store::flush();
-    engine::log::warning(std::string("flight results under \"") + key +
-                         "\" could not be read; kept as \"" + aside +
-                         "\" and the list starts afresh");
+    engine::log::warning(std::string("flight results under \"") + key + "\" " + why +
+                         "; kept as \"" + aside + "\" and the list starts afresh");
+}
+}  // namespace
+
+ReadResult readStored(GameWorlds world, std::vector<HighScoreEntry>& out) {
+    out.clear();
+    const char* key = keyOf(world);
+    if (!key || !store::hasKey(key)) return ReadResult::Absent;
+    if (!store::holdsString(key)) {
+        keepAside(key, "are not text");
+        return ReadResult::Absent;
+    }
+    const ReadResult r = parse(store::getString(key, ""), listFieldOf(world), out);
+    if (r != ReadResult::Unreadable) return r;
+    keepAside(key, "could not be read");
     return ReadResult::Absent;
 }
 

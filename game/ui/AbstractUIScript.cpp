@@ -33,6 +33,16 @@ void AbstractUIScript::goBack() {
     if (PageEngineScript* e = pageEngine.get()) e->goBack();
 }
 
+void AbstractUIScript::onBackKey() {
+    PageEngineScript* e = pageEngine.get();
+    if (!e || e->homePage.get() == this) return;  // the first page is where back leads
+    AbstractUIScript* back = e->lastPage.get();
+    if (!back || back == this) back = e->homePage.get();
+    if (!back || back == this) return;
+    playClick();
+    e->changeWhere([back](AbstractUIScript& p) { return &p == back; });
+}
+
 void AbstractUIScript::registerType() {
     engine::TypeRegistry::instance()
         .add<AbstractUIScript>("AbstractUIScript")

@@ -40,6 +40,12 @@ class AbstractUIScript : public engine::Component {
     // At most one click per frame.
     static void playClick();
 
+    // The back key (Escape; a phone's back button) while this is the page shown. By default the
+    // page closes with a click, back to the page it was opened from (or the scene's first
+    // page, which itself does nothing); the menu, loading, in-flight, settings and end pages
+    // have their own answers.
+    virtual void onBackKey();
+
   protected:
     // Back to the page shown before the last change (nothing without an engine).
     virtual void goBack();

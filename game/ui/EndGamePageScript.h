@@ -14,6 +14,8 @@ class EndGamePageScript : public AbstractUIScript {
     void onFlyAgain();
     // Loads the menu scene named by the settings (normally Menu).
     void onOpenMainMenu();
+    // The back key leaves for the menu, as the menu button does.
+    void onBackKey() override { onOpenMainMenu(); }
 
     static void registerType();
 };

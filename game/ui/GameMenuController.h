@@ -1,7 +1,7 @@
 // The game scene's controller, on the object that carries the in-game page engine: it allows
-// one return to the menu, lets the game manager open the end-of-flight page through the
-// engine when a flight ends, and answers the back key during a flight: from the in-flight
-// display it opens the settings page (the pause), on that page it resumes the flight.
+// one return to the menu and lets the game manager open the end-of-flight page through the
+// engine when a flight ends. (The back key is the page engine's: the in-flight display pauses,
+// the settings page resumes, the end page leaves for the menu.)
 #pragma once
 
 #include "engine/core/Component.h"
@@ -24,9 +24,4 @@ class GameMenuController : public engine::Component {
 
   protected:
     void awake() override;
-    void update() override;
-
-  private:
-    // An interstitial was up at the last frame: the back key that closes it is not a pause.
-    bool adWasShowing_ = false;
 };

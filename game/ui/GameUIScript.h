@@ -34,6 +34,8 @@ class GameUIScript : public AbstractUIScript {
     engine::Sequence bonusDelay();
     // Settings (pause) button: click, then the settings page, which pauses the flight.
     void onSettings();
+    // The back key pauses the flight, as the settings button does.
+    void onBackKey() override { onSettings(); }
 
     // The display's number format: the nearest whole number, halves away from zero, never
     // "-0" ("13" for 12.6, "-3" for -3.2, "100" for 99.6).

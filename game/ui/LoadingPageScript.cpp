@@ -5,6 +5,7 @@
 
 #include "engine/core/Reflection.h"
 #include "game/scenes/SceneLoaderScript.h"
+#include "game/settings/GameSettings.h"
 #include "game/ui/SoundEffects.h"
 
 float LoadingPageScript::nextValue(float value, float progress) {
@@ -16,8 +17,24 @@ int LoadingPageScript::percentOf(float value) {
     return static_cast<int>(std::nearbyint(static_cast<double>(value) * 100.0));
 }
 
+std::string LoadingPageScript::hintFor(ControlType type) {
+    switch (type) {
+        case ControlType::UI:
+            return "Steer with the arrows on screen, hold BOOST for speed. CANOPY opens the "
+                   "parachute.";
+        case ControlType::Gyroscope:
+            return "Tilt to steer: forward dives, back climbs. CANOPY opens the parachute.";
+        case ControlType::Mouse:
+            return "Steer with the mouse or W A S D. Space boosts, P opens the canopy, C "
+                   "changes the view.";
+    }
+    return {};
+}
+
 void LoadingPageScript::show() {
     AbstractUIScript::show();
+    if (engine::ui::Text* t = hint.get())
+        t->setText(hintFor(GameSettings::instance().controlType()));
     if (engine::ui::Slider* s = slider.get()) s->setValue(0);
     SoundEffects::pauseGameSounds(true);
 }
@@ -36,5 +53,6 @@ void LoadingPageScript::registerType() {
     engine::TypeRegistry::instance()
         .add<LoadingPageScript, AbstractUIScript>("LoadingPageScript")
         .field("slider", &LoadingPageScript::slider)
-        .field("percent", &LoadingPageScript::percent);
+        .field("percent", &LoadingPageScript::percent)
+        .field("hint", &LoadingPageScript::hint);
 }

@@ -20,6 +20,8 @@ class MenuPageScript : public AbstractUIScript {
     void onFreeMode();
     void onRightArrow() {}
     void onLeftArrow() {}
+    // The main menu is where back leads: the key does nothing here.
+    void onBackKey() override {}
 
     static void registerType();
 

@@ -1,6 +1,8 @@
 #include "game/ui/PageEngineScript.h"
 
 #include "engine/core/Reflection.h"
+#include "engine/input/Input.h"
+#include "engine/services/AdService.h"
 #include "game/ui/AbstractUIScript.h"
 
 void PageEngineScript::awake() {
@@ -13,27 +15,49 @@ void PageEngineScript::awake() {
     // or hidden here.
     currentPage.reset();
     lastPage.reset();
+    homePage.reset();
     for (auto& p : pages)
         if (p && p->object().activeSelf()) {
             currentPage = p;
+            homePage = p;
             break;
         }
+}
+
+void PageEngineScript::update() {
+    if (!engine::Input::backPressed() || last_.get() != this) return;
+    // The key that closes an interstitial is the interstitial's.
+    if (engine::AdService::instance().takesInput()) return;
+    AbstractUIScript* p = currentPage.get();
+    if (p && p->isVisible()) p->onBackKey();
+}
+
+void PageEngineScript::becameCurrent() {
+    AbstractUIScript* p = currentPage.get();
+    if (!p) return;
+    if (!homePage) homePage = p;
+    const engine::TypeInfo* t = engine::TypeRegistry::instance().typeOf(*p);
+    history_.push_back(t ? t->name : std::string("?"));
+    if (history_.size() > 200) history_.erase(history_.begin());
 }
 
 void PageEngineScript::changeWhere(const PageTest& test) {
     lastPage = currentPage;
     // A copy: showing a page may wake components that change pages in turn.
     const auto list = pages;
+    bool found = false;
     for (const auto& h : list) {
         AbstractUIScript* p = h.get();
         if (!p) continue;
         if (test(*p)) {
             currentPage = p;
+            found = true;
             p->show();
         } else {
             p->hide();
         }
     }
+    if (found) becameCurrent();
 }
 
 AbstractUIScript* PageEngineScript::findWhere(const PageTest& test) const {
@@ -74,6 +98,7 @@ void PageEngineScript::goBack() {
         }
     }
     lastPage = previous;
+    becameCurrent();
 }
 
 std::string PageEngineScript::currentPageType() const {

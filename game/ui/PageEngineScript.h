@@ -1,6 +1,8 @@
 // The panel that holds one scene's pages. It collects every page below it (inactive ones too)
 // when it is created, shows exactly one page type at a time and can go back to the page shown
 // before the last change. Pages, menu controllers and the game manager change pages through it.
+// It also answers the back key for the whole scene: the page shown gets onBackKey (unless an
+// interstitial takes that key).
 #pragma once
 
 #include <functional>
@@ -18,6 +20,9 @@ class PageEngineScript : public engine::Component {
     std::vector<engine::Handle<AbstractUIScript>> pages;
     engine::Handle<AbstractUIScript> lastPage;     // current before the last change; none at start
     engine::Handle<AbstractUIScript> currentPage;  // the page regarded as shown
+    // The scene's first page: the one shown when the engine was created, else the first one
+    // changed to. Where the back key leads when a page has nowhere else to go back to.
+    engine::Handle<AbstractUIScript> homePage;
 
     using PageTest = std::function<bool(AbstractUIScript&)>;
 
@@ -54,16 +59,22 @@ class PageEngineScript : public engine::Component {
     std::string currentPageType() const;
     // The page engine of the active scene created last, or nullptr.
     static PageEngineScript* last() { return last_.get(); }
+    // The page types made current in this process, oldest first (the last 200; the run report
+    // shows them).
+    static const std::vector<std::string>& history() { return history_; }
 
     static void registerType();
 
   protected:
     void awake() override;
+    void update() override;
 
   private:
     template <class T>
     static PageTest isA() {
         return [](AbstractUIScript& p) { return dynamic_cast<T*>(&p) != nullptr; };
     }
+    void becameCurrent();
     static inline engine::Handle<PageEngineScript> last_;
+    static inline std::vector<std::string> history_;
 };

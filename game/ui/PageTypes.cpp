@@ -13,11 +13,16 @@
 #include "game/ui/MainMenuController.h"
 #include "game/ui/MenuBackdropCamera.h"
 #include "game/ui/MenuPageScript.h"
+#include "game/ui/MenuWorldPlate.h"
 #include "game/ui/PageEngineScript.h"
 #include "game/ui/SensitivitySliderScript.h"
 #include "game/ui/SettingsPageScript.h"
 #include "game/ui/SettingsReport.h"
 #include "game/ui/SpeedFallowScript.h"
+#include "game/ui/SuitControllerScript.h"
+#include "game/ui/SuitPreviewFigure.h"
+#include "game/ui/SuitWearer.h"
+#include "game/ui/WorldControllerScript.h"
 #include "game/ui/WorldPageScript.h"
 
 void registerPageTypes() {
@@ -44,6 +49,11 @@ void registerPageTypes() {
     MenuBackdropCamera::registerType();
     HighScoerTable::registerType();
     GameScoreScript::registerType();
+    WorldControllerScript::registerType();
+    SuitControllerScript::registerType();
+    SuitWearer::registerType();
+    SuitPreviewFigure::registerType();
+    MenuWorldPlate::registerType();
 }
 
 void addPageReport(engine::Application& app) {
@@ -52,6 +62,7 @@ void addPageReport(engine::Application& app) {
             const std::string page = e->currentPageType();
             if (!page.empty()) r["page"] = page;
         }
+        r["pageHistory"] = PageEngineScript::history();
         r["settings"] = settingsReport();
     });
 }

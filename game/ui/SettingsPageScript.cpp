@@ -5,6 +5,7 @@
 #include "game/scenes/SceneLoaderScript.h"
 #include "game/scenes/WorldManager.h"
 #include "game/services/Ads.h"
+#include "game/settings/Device.h"
 #include "game/settings/GameSettings.h"
 #include "game/state/GameManager.h"
 #include "game/ui/GameUIScript.h"
@@ -26,6 +27,8 @@ void SettingsPageScript::show() {
     engine::log::info(nameOf(type) + "12");
     setToggle(gyroToggle.get(), type == ControlType::Gyroscope, &SettingsPageScript::onGyroscope);
     engine::log::info(nameOf(type) + "12");
+    offerControlTypes();
+    setToggle(mouseToggle.get(), type == ControlType::Mouse, &SettingsPageScript::onMouse);
 
     const Quality q = settings().currentQuality();
     setQuality(q);
@@ -75,6 +78,15 @@ void SettingsPageScript::setToggle(engine::ui::Toggle* toggle, bool value,
         [self = engine::Handle<SettingsPageScript>(this), callback](bool state) {
             if (SettingsPageScript* p = self.get()) (p->*callback)(state);
         });
+}
+
+void SettingsPageScript::offerControlTypes() {
+    const bool tilt = device::tiltSensorsPresent();
+    if (engine::ui::Toggle* t = gyroToggle.get()) t->interactable = tilt;
+    if (engine::ui::Toggle* t = mouseToggle.get())
+        t->object().setActive(device::keyboardOrMousePresent());
+    if (engine::ui::Text* note = controlsNote.get())
+        note->setText(tilt ? std::string() : "TILT needs a tilt sensor; this device has none");
 }
 
 // ---- buttons ----------------------------------------------------------------------------------
@@ -145,7 +157,14 @@ void SettingsPageScript::GyroControllType() {
     changeControlType(ControlType::Gyroscope);
 }
 
+void SettingsPageScript::MouseControllType() {
+    engine::log::info("Mouse");
+    changeControlType(ControlType::Mouse);
+}
+
 void SettingsPageScript::changeControlType(ControlType type) {
+    // Tilt cannot be chosen where nothing senses it (the toggle is disabled there too).
+    if (type == ControlType::Gyroscope && !device::tiltSensorsPresent()) return;
     playClick();
     settings().setControlType(type);
     GameManager::instance().refreshUIController();
@@ -158,7 +177,12 @@ void SettingsPageScript::onUI(bool) {
 
 void SettingsPageScript::onGyroscope(bool) {
     playClick();
-    settings().setControlType(ControlType::Gyroscope);
+    if (device::tiltSensorsPresent()) settings().setControlType(ControlType::Gyroscope);
+}
+
+void SettingsPageScript::onMouse(bool) {
+    playClick();
+    settings().setControlType(ControlType::Mouse);
 }
 
 // ---- stored values ----------------------------------------------------------------------------
@@ -193,6 +217,8 @@ void SettingsPageScript::registerType() {
         .field("highToggle", &SettingsPageScript::highToggle)
         .field("UIToggle", &SettingsPageScript::UIToggle)
         .field("gyroToggle", &SettingsPageScript::gyroToggle)
+        .field("mouseToggle", &SettingsPageScript::mouseToggle)
+        .field("controlsNote", &SettingsPageScript::controlsNote)
         .field("highScoreTable", &SettingsPageScript::highScoreTable)
         .method("onResume", &SettingsPageScript::onResume)
         .method("onRestartGame", &SettingsPageScript::onRestartGame)

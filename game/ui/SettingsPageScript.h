@@ -26,6 +26,10 @@ class SettingsPageScript : public AbstractUIScript {
     std::vector<engine::Handle<engine::ui::Image>> qualityImages;                      // unused
     engine::Handle<engine::ui::Toggle> lowToggle, mediumToggle, highToggle;
     engine::Handle<engine::ui::Toggle> UIToggle, gyroToggle;
+    // Keys and mouse: shown wherever the player has a keyboard or a mouse. Tilt is shown
+    // disabled, with `controlsNote` saying why, where the device has no tilt sensors.
+    engine::Handle<engine::ui::Toggle> mouseToggle;
+    engine::Handle<engine::ui::Text> controlsNote;
     engine::Handle<engine::Object> highScoreTable;  // activated on restart: records the flight
 
     // Shows the page and rebuilds the run-time wiring of every control from the stored
@@ -39,6 +43,8 @@ class SettingsPageScript : public AbstractUIScript {
     void onResume();
     void onRestartGame();
     void onOpenMainMenu();
+    // The back key resumes, as the resume button does (the menu page, or the flight).
+    void onBackKey() override { onResume(); }
 
     // Quality toggles (the state is ignored): the stored quality already chosen does nothing;
     // another one clicks, shows its name and becomes the game's quality.
@@ -51,7 +57,7 @@ class SettingsPageScript : public AbstractUIScript {
     // Store the control type and show or hide the on-screen buttons at once.
     void UiControllType();
     void GyroControllType();
-    void MouseControllType() {}
+    void MouseControllType();
 
     void setSensitivity(float value);
     // Levels 0..100, truncated to whole numbers.
@@ -65,6 +71,9 @@ class SettingsPageScript : public AbstractUIScript {
     void changeControlType(ControlType type);
     void onUI(bool state);
     void onGyroscope(bool state);
+    void onMouse(bool state);
+    // Which control types this device can offer, shown on the toggles.
+    void offerControlTypes();
     void setQuality(Quality quality);
     void chooseQuality(Quality quality);
     // Sets `toggle` to `value` without running any of its listeners (its run-time ones are

@@ -32,6 +32,8 @@ nlohmann::json settingsReport() {
     page["visible"] = p->isVisible();
     toggleState(page, "buttons", p->UIToggle.get());
     toggleState(page, "tilt", p->gyroToggle.get());
+    toggleState(page, "keysAndMouse", p->mouseToggle.get());
+    if (p->gyroToggle) page["tiltOffered"] = p->gyroToggle->interactable;
     toggleState(page, "low", p->lowToggle.get());
     toggleState(page, "medium", p->mediumToggle.get());
     toggleState(page, "high", p->highToggle.get());

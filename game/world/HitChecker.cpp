@@ -9,6 +9,13 @@
 #include "game/flight/JointsPoseController.h"
 #include "game/state/GameManager.h"
 #include "game/world/AviatorRagdoll.h"
+#include "game/world/GroundProbe.h"
+
+namespace {
+// How far above the ground a crash puts the body, so the falling limbs start on the surface and
+// not inside it (units; the aviator is about 4.5 long).
+constexpr float kRestAbove = 1.5f;
+}  // namespace
 
 void HitChecker::collectBodies() {
     bodies.clear();
@@ -37,6 +44,33 @@ void HitChecker::awake() {
             limb->setEnabled(false);
         }
     }
+}
+
+void HitChecker::fixedUpdate() {
+    if (!crashed_ && controller) watchTerrain();
+}
+
+void HitChecker::watchTerrain() {
+    const engine::Vec3 p = transform().position();
+    if (!watching_) {
+        // The first physics step of the flight: the aviator stands on the ledge.
+        watching_ = true;
+        lastChecked_ = p;
+    }
+    engine::Vec3 contact;
+    engine::RaycastHit hit;
+    if (ground::crossed(lastChecked_, p, hit)) {
+        contact = hit.point + hit.normal * kRestAbove;
+    } else if (ground::below(p, contact)) {
+        contact += engine::Vec3(0, kRestAbove, 0);
+    } else {
+        lastChecked_ = p;
+        return;
+    }
+    // Back to where the ground was met: nothing of the flight happens under the surface.
+    transform().setPosition(contact);
+    lastChecked_ = contact;
+    DoGameOver();
 }
 
 void HitChecker::DoGameOver() {

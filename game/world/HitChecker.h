@@ -3,6 +3,11 @@
 // main body goes, the limbs fall (or hang by the root and both hands under an open canopy), the
 // flight and pose controllers are removed, the death camera takes over, and 5 s later the
 // end-of-flight page opens.
+//
+// The ground checker reports contacts of the body's collider, which is off for the first
+// seconds of a flight. So the checker also follows the aviator's path itself every physics step
+// from the moment it leaves the ledge: the path crossing the terrain, or the aviator found under
+// the ground, is a crash there and then, whatever the collider is doing.
 #pragma once
 
 #include <vector>
@@ -30,9 +35,15 @@ class HitChecker : public engine::Component {
 
   protected:
     void awake() override;
+    void fixedUpdate() override;
 
   private:
     engine::Sequence delayDoGameOver(bool parachuteOpen);
     void collectBodies();
+    // One physics step of the terrain watch: a crash where the path since the last step met
+    // the ground.
+    void watchTerrain();
     bool crashed_ = false;
+    bool watching_ = false;
+    engine::Vec3 lastChecked_{0};  // where the last step's check left the aviator
 };

@@ -10,14 +10,28 @@
 namespace world {
 
 TerrainShape::TerrainShape(int samples, float size, std::vector<float> heights)
-    : samples_(samples), size_(size), heights_(std::move(heights)) {
-    assert(samples_ >= 2 && heights_.size() == static_cast<std::size_t>(samples_) * samples_ &&
+    : samples_(samples),
+      size_(size),
+      heights_(std::make_shared<std::vector<float>>(std::move(heights))) {
+    assert(samples_ >= 2 && heights_->size() == static_cast<std::size_t>(samples_) * samples_ &&
            "TerrainShape: heights must hold samples x samples values");
     updateRange();
 }
 
+TerrainShape::TerrainShape(const TerrainShape& o)
+    : samples_(o.samples_),
+      size_(o.size_),
+      heights_(std::make_shared<std::vector<float>>(*o.heights_)),
+      minH_(o.minH_),
+      maxH_(o.maxH_) {}
+
+TerrainShape& TerrainShape::operator=(const TerrainShape& o) {
+    if (this != &o) *this = TerrainShape(o);
+    return *this;
+}
+
 void TerrainShape::updateRange() {
-    const auto [lo, hi] = std::minmax_element(heights_.begin(), heights_.end());
+    const auto [lo, hi] = std::minmax_element(heights_->begin(), heights_->end());
     minH_ = *lo;
     maxH_ = *hi;
 }
@@ -80,7 +94,7 @@ TerrainShape TerrainShape::generate(const TerrainParams& p) {
 float TerrainShape::at(int ix, int iz) const {
     ix = std::clamp(ix, 0, samples_ - 1);
     iz = std::clamp(iz, 0, samples_ - 1);
-    return heights_[static_cast<std::size_t>(iz) * samples_ + ix];
+    return (*heights_)[static_cast<std::size_t>(iz) * samples_ + ix];
 }
 
 bool TerrainShape::contains(float x, float z) const {
@@ -120,7 +134,7 @@ void TerrainShape::flatten(float x, float z, float radius, float blend, float h)
             if (d > reach) continue;
             const float t = d <= radius ? 1.0f : 1.0f - (d - radius) / std::max(blend, 1e-3f);
             const float w = t * t * (3 - 2 * t);
-            float& v = heights_[static_cast<std::size_t>(iz) * samples_ + ix];
+            float& v = (*heights_)[static_cast<std::size_t>(iz) * samples_ + ix];
             // Inside the disc the ground is set; around it, only cut down, never filled up, so a
             // ledge keeps the drop in front of it.
             if (d <= radius || v > h) v = v + (h - v) * w;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -43,13 +44,21 @@ class TerrainShape {
     static TerrainShape generate(const TerrainParams& params);
     // A flat or hand-fed shape, for tests and tools.
     TerrainShape(int samples, float size, std::vector<float> heights);
+    // A copy has heights of its own (flattening it leaves the original alone).
+    TerrainShape(const TerrainShape& other);
+    TerrainShape& operator=(const TerrainShape& other);
+    TerrainShape(TerrainShape&&) noexcept = default;
+    TerrainShape& operator=(TerrainShape&&) noexcept = default;
 
     int samples() const { return samples_; }
     float size() const { return size_; }
     float spacing() const { return size_ / static_cast<float>(samples_ - 1); }
     float minHeight() const { return minH_; }
     float maxHeight() const { return maxH_; }
-    const std::vector<float>& heights() const { return heights_; }
+    const std::vector<float>& heights() const { return *heights_; }
+    // The same heights as a shared block, for the collider to read in place (no copy): it
+    // lives as long as its longest holder.
+    std::shared_ptr<const std::vector<float>> sharedHeights() const { return heights_; }
     // Row-major, z rows of x samples; (0, 0) is the corner at (-size/2, -size/2).
     float at(int ix, int iz) const;
     // World x, z → height by bilinear interpolation (clamped at the edges).
@@ -65,7 +74,7 @@ class TerrainShape {
   private:
     int samples_;
     float size_;
-    std::vector<float> heights_;
+    std::shared_ptr<std::vector<float>> heights_;
     float minH_ = 0, maxH_ = 0;
     void updateRange();
 };

@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Layers.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 
@@ -27,7 +28,7 @@ bool TerrainSurface::heightAt(float x, float z, float& h) const {
     return true;
 }
 
-void TerrainSurface::build(std::shared_ptr<world::TerrainShape> shape,
+void TerrainSurface::build(std::shared_ptr<const world::TerrainShape> shape,
                            const world::SurfaceColors& colors, int quadsPerChunk, bool roof) {
     shape_ = std::move(shape);
     colors_ = colors;
@@ -91,9 +92,13 @@ void TerrainSurface::build(std::shared_ptr<world::TerrainShape> shape,
     } else {
         col->transform().setParent(&transform(), false);
         col->transform().setLocalPosition({-half, 0, -half});
-        hf->setHeights(side, side, shape_->heights(), shape_->spacing());
+        // The shape's own heights, read in place, with the range it already knows.
+        hf->setSharedHeights(side, side, shape_->sharedHeights(), shape_->spacing(),
+                             shape_->minHeight(), shape_->maxHeight());
     }
     ground_ = col;
+    // Built into the physics world now, while the scene loads, not in the flight's first step.
+    if (engine::PhysicsWorld::exists()) engine::PhysicsWorld::current().sync();
 }
 
 void TerrainSurface::remesh(Chunk& c, int level) {

@@ -21,9 +21,10 @@ class TerrainSurface : public engine::Component {
   public:
     // Builds the chunks' objects under this one and the collider. Call once, before the first
     // frame (the world builder does).
+    // The shape is shared (read only) with every other scene of the same world.
     // roof: the shape is a cave's roof (heights in world y), drawn and collided facing down;
     // it is then roof() rather than current().
-    void build(std::shared_ptr<world::TerrainShape> shape, const world::SurfaceColors& colors,
+    void build(std::shared_ptr<const world::TerrainShape> shape, const world::SurfaceColors& colors,
                int quadsPerChunk, bool roof = false);
     float fineDistance = 350.0f;  // within this the finest level is used, units
     int rebuildsPerFrame = 6;     // chunks re-meshed per frame at most (no hitches)
@@ -55,8 +56,8 @@ class TerrainSurface : public engine::Component {
     void remesh(Chunk& c, int level);
     void updateLevels(bool all);
 
-    std::shared_ptr<world::TerrainShape> shape_;
-    std::shared_ptr<world::TerrainShape> meshShape_;  // what the chunks are cut from
+    std::shared_ptr<const world::TerrainShape> shape_;
+    std::shared_ptr<const world::TerrainShape> meshShape_;  // what the chunks are cut from
     bool isRoof_ = false;
     engine::Handle<TerrainSurface> previous_;  // the ground before this one woke
     world::SurfaceColors colors_;

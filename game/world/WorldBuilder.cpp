@@ -11,6 +11,7 @@
 #include "engine/render/SceneAtmosphere.h"
 #include "game/scenes/WorldManagerScript.h"
 #include "game/scenes/WorldPartScript.h"
+#include "game/world/SharedTerrain.h"
 #include "game/world/TerrainSurface.h"
 #include "game/world/TriggerInput.h"
 #include "game/world/WorldLayout.h"
@@ -28,11 +29,12 @@ void WorldBuilder::awake() {
         engine::log::error("world '" + world + "' could not be loaded: the scene has no ground");
         return;
     }
-    world::WorldLayout layout = world::layoutWorld(*def_);
-    plan_ = std::move(layout.plan);
+    // Made once per process (started early by SharedTerrain::prefetch) and shared.
+    ground_ = world::SharedTerrain::get(world, *def_);
+    plan_ = ground_->plan;
 
     const int terrainLayer = std::max(engine::layers::nameToLayer("Terrain"), 0);
-    auto addSurface = [&](const char* name, std::shared_ptr<world::TerrainShape> shape,
+    auto addSurface = [&](const char* name, std::shared_ptr<const world::TerrainShape> shape,
                           const world::SurfaceColors& colors, bool roof) {
         engine::Object* o = engine().createObject(name);
         o->transform().setParent(&transform(), false);
@@ -43,10 +45,11 @@ void WorldBuilder::awake() {
         if (engine::Object* g = surface->groundObject())
             g->addComponent<TriggerInput>()->triggerType = TriggerType::GroundChecker;
     };
-    addSurface("Terrain", layout.ground, def_->surface, false);
-    if (layout.roof) addSurface("Roof", layout.roof, def_->ceiling.colors, true);
+    addSurface("Terrain", ground_->shape, def_->surface, false);
+    if (ground_->roof) addSurface("Roof", ground_->roof, def_->ceiling.colors, true);
 
     buildAtmosphere();
+    buildOutcrop();
     buildZones();
     buildCoins();
     buildParts();
@@ -56,13 +59,14 @@ void WorldBuilder::awake() {
         const engine::Vec3 from = aviator->position();
         const engine::Quat fromRot = aviator->rotation();
         const engine::Quat toRot = engine::euler(0, plan_.heading, 0);
+        const engine::Vec3 stand = plan_.rim + engine::Vec3(0, standHeight, 0);
         for (auto& t : carry) {
             if (!t) continue;
             const engine::Vec3 local = glm::inverse(fromRot) * (t->position() - from);
-            t->setPosition(plan_.jumpOff + toRot * local);
+            t->setPosition(stand + toRot * local);
             t->setRotation(toRot * glm::inverse(fromRot) * t->rotation());
         }
-        aviator->setPosition(plan_.jumpOff);
+        aviator->setPosition(stand);
         aviator->setRotation(toRot);
     }
 }
@@ -84,6 +88,30 @@ void WorldBuilder::buildAtmosphere() {
     atm->fogStart = a.fogStart;
     atm->fogEnd = a.fogEnd;
     atm->sun = sun;
+}
+
+void WorldBuilder::buildOutcrop() {
+    // A slab of rock from the ledge's front edge out to the rim the aviator stands on. It is no
+    // ground (the fall from its tip goes past it; the ground below is the terrain): its
+    // collider, on the world parts' layer, only keeps the views from looking through it.
+    const engine::Vec3 from = plan_.edge, to = plan_.rim;
+    const float length = glm::distance(from, to);
+    if (length < 0.5f) return;
+    constexpr float kBack = 3.0f, kThick = 3.5f, kWidth = 4.5f;
+    engine::Object* o = engine().createObject("Outcrop");
+    o->transform().setParent(&transform(), false);
+    const engine::Vec3 dir = (to - from) / length;
+    o->transform().setPosition(from + dir * ((length - kBack) * 0.5f) +
+                               engine::Vec3(0, -kThick * 0.5f, 0));
+    o->transform().setRotation(engine::euler(0, plan_.heading, 0));
+    o->transform().setLocalScale({kWidth, kThick, length + kBack});
+    o->setLayer(std::max(engine::layers::nameToLayer("WorldPart"), 0));
+    o->addComponent<engine::BoxCollider>();
+    auto* r = o->addComponent<engine::MeshRenderer>();
+    r->mesh = engine::Mesh::primitive("Cube");
+    auto rock = std::make_shared<engine::Material>(engine::Material::Shader::Lit);
+    rock->setColor("_Color", def_->surface.rock);
+    r->material = rock;
 }
 
 void WorldBuilder::buildZones() {

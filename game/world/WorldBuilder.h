@@ -1,7 +1,8 @@
 // Turns a world definition ("Worlds/Mountains") into the scene around the aviator when the
 // scene loads: the generated terrain with its collider and ground checker, the sky, fog and
 // sun, the extreme-bonus zones, the coins, and the world-part placeholders with their
-// streamer; and stands the aviator on the jump-off ledge facing the descent.
+// streamer; and stands the aviator on an outcrop at the rim of the jump-off ledge, facing the
+// descent.
 #pragma once
 
 #include <memory>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "game/world/SharedTerrain.h"
 #include "game/world/WorldDefinition.h"
 #include "game/world/WorldPlan.h"
 
@@ -21,6 +23,9 @@ class WorldBuilder : public engine::Component {
     // follow cameras).
     std::vector<engine::Handle<engine::Transform>> carry;
     bool showZones = true;  // faint markers where the bonus zones are
+    // How high above its feet the aviator's origin (its hips) is when it stands: it is stood on
+    // the ledge's rim this high above the ground (units).
+    float standHeight = 2.2f;
 
     const world::WorldPlan& plan() const { return plan_; }
     const world::WorldDefinition* definition() const { return def_.get(); }
@@ -34,10 +39,12 @@ class WorldBuilder : public engine::Component {
 
   private:
     void buildAtmosphere();
+    void buildOutcrop();
     void buildZones();
     void buildCoins();
     void buildParts();
     std::shared_ptr<world::WorldDefinition> def_;
+    std::shared_ptr<const world::WorldGround> ground_;  // shared by every scene of this world
     world::WorldPlan plan_;
     static engine::Handle<WorldBuilder> current_;
 };

@@ -1,6 +1,7 @@
 #include "game/world/WorldDefinition.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/NumberCast.h"
 #include "engine/core/Reflection.h"
 
 namespace world {
@@ -18,7 +19,9 @@ class Reader {
     void num(const char* key, T& out) const {
         if (!j_.contains(key)) return;
         if (!j_[key].is_number()) fail(std::string("\"") + key + "\" must be a number");
-        out = j_[key].get<T>();
+        const std::optional<T> v = engine::jsonNumber<T>(j_[key]);
+        if (!v) fail(std::string("\"") + key + "\" is out of range: " + j_[key].dump());
+        out = *v;
     }
     void str(const char* key, std::string& out) const {
         if (!j_.contains(key)) return;
@@ -32,8 +35,9 @@ class Reader {
         if (!a.is_array() || a.size() < static_cast<std::size_t>(N))
             fail(std::string("\"") + key + "\" needs " + std::to_string(N) + " numbers");
         for (int i = 0; i < N; ++i) {
-            if (!a[i].is_number()) fail(std::string("\"") + key + "\" needs numbers");
-            out[i] = a[i].template get<float>();
+            const std::optional<float> v = engine::jsonNumber<float>(a[i]);
+            if (!v) fail(std::string("\"") + key + "\" needs finite numbers");
+            out[i] = *v;
         }
     }
     void color(const char* key, engine::Color& out) const {
@@ -104,7 +108,7 @@ WorldDefinition WorldDefinition::fromJson(const nlohmann::json& j, const std::st
         t.num("peakRadius", p.peakRadius);
         t.num("massifRadius", p.massifRadius);
         t.num("lowland", p.lowland);
-        if (p.samples < 65 || ((p.samples - 1) & (p.samples - 2)) != 0)
+        if (p.samples < 65 || p.samples > 4097 || ((p.samples - 1) & (p.samples - 2)) != 0)
             t.fail("\"samples\" must be 2^n + 1 (65 to 4097), got " + std::to_string(p.samples));
         if (p.maxHeight <= p.minHeight) t.fail("\"maxHeight\" must be above \"minHeight\"");
         if (p.size <= 0) t.fail("\"size\" must be positive");
@@ -141,7 +145,7 @@ WorldDefinition WorldDefinition::fromJson(const nlohmann::json& j, const std::st
             i.fail("\"minRadius\" must be positive and not above \"maxRadius\"");
         ip.top += w.baseHeight;
     }
-    if ((w.terrain.samples - 1) % w.quadsPerChunk != 0)
+    if (w.quadsPerChunk <= 0 || (w.terrain.samples - 1) % w.quadsPerChunk != 0)
         r.fail("\"quadsPerChunk\" must divide the terrain's samples - 1");
     if (r.has("surface")) readSurface(r.sub("surface"), w.surface);
     if (r.has("atmosphere")) {
@@ -214,6 +218,9 @@ std::shared_ptr<WorldDefinition> WorldDefinition::load(engine::ResourceStore& st
         return std::make_shared<WorldDefinition>(fromJson(json->json, json->file));
     } catch (const engine::ContentError& e) {
         engine::log::error(e.what());
+        return nullptr;
+    } catch (const nlohmann::json::exception& e) {
+        engine::log::error(json->file + ": unusable world definition (" + e.what() + ")");
         return nullptr;
     }
 }

@@ -91,6 +91,7 @@ WorldPlan planIslands(const TerrainShape& sea, const IslandParams& ip, const Pla
     islandTop(jump, ledge.x, ledge.y, ledgeH);
     plan.summit = jump.centre;
     plan.jumpOff = {ledge.x, ledgeH, ledge.y};
+    plan.edge = plan.rim = plan.jumpOff;  // the island's rim is the edge: nothing below
     plan.line.push_back(plan.jumpOff);
     // The chain: each island just below the straight glide, a short gap after the last.
     float along = ip.jumpRadius, lastRadius = ip.jumpRadius;

@@ -110,6 +110,21 @@ WorldPlan planWorld(TerrainShape& s, engine::Vec2 hint, float searchRadius, cons
     s.flatten(lx, lz, radius, radius * 2.5f, ledgeH);
     plan.jumpOff = {lx, ledgeH, lz};
     carveCliff(s, plan.jumpOff, dir, radius, p);
+    // The ledge's front edge, and the rim out over the cliff where the ground has fallen away
+    // far enough for a body dropping from the ledge's height to clear it.
+    plan.edge = plan.rim = plan.jumpOff;
+    bool edgeFound = false;
+    for (float d = 0; d < radius * 4.0f; d += 0.25f) {
+        const float x = lx + dir.x * d, z = lz + dir.y * d, h = s.height(x, z);
+        if (!edgeFound && h < ledgeH - 0.25f) {
+            edgeFound = true;
+            plan.edge = {x, ledgeH, z};
+        }
+        if (h < ledgeH - p.rimDrop) {
+            plan.rim = {x, ledgeH, z};
+            break;
+        }
+    }
     const engine::Vec3 launch = plan.jumpOff + engine::Vec3(0, 2, 0);
     // Everyone flies down the valley below the jump: gates and coins along its floor first.
     for (float along = 500.0f; static_cast<int>(plan.zones.size()) < p.maxZones / 2;

@@ -23,6 +23,7 @@ struct PlanParams {
     float cliffWidth = 120.0f;    // half width of the floor at the ledge; it widens further out
     float cliffMeander = 350.0f;  // units either side
     float valleyFloor = 0.08f;    // where the valley flattens out, fraction of the height range
+    float rimDrop = 40.0f;        // the ground's fall below the rim the aviator stands on
     float glideRatio = 3.2f;      // units forward per unit of height lost in a glide
     int headings = 24;            // directions tried for the descent
     float spread = 60.0f;         // degrees either side of the descent for zones and coins
@@ -46,7 +47,14 @@ struct BonusZone {
 
 struct WorldPlan {
     engine::Vec3 summit;
-    engine::Vec3 jumpOff;    // standing point on the ledge
+    engine::Vec3 jumpOff;  // standing point on the ledge
+    // On the jump's heading, at the ledge's height: the ledge's front edge, where the ground
+    // starts to fall away, and the rim further out over the cliff, where the ground below has
+    // fallen rimDrop. The aviator stands on the rim (an outcrop from the edge carries it), so
+    // its first seconds of falling, nearly straight down, clear the rock. Both are the jump-off
+    // point when the ground in front never falls that far.
+    engine::Vec3 edge;
+    engine::Vec3 rim;
     float heading = 0;       // degrees about up: the direction of the jump
     float longestGlide = 0;  // units a straight glide from the ledge goes before meeting ground
     std::vector<BonusZone> zones;

@@ -37,7 +37,8 @@ void registerWorldTypes() {
         .field("aviator", &WorldBuilder::aviator)
         .field("coinPrefab", &WorldBuilder::coinPrefab)
         .field("carry", &WorldBuilder::carry)
-        .field("showZones", &WorldBuilder::showZones);
+        .field("showZones", &WorldBuilder::showZones)
+        .field("standHeight", &WorldBuilder::standHeight);
     r.add<GroundScatter>("GroundScatter")
         .field("count", &GroundScatter::count)
         .field("radius", &GroundScatter::radius)

@@ -171,6 +171,11 @@ json buildPrefab() {
          {"suitFrequency", 16},
          {"suitMagnitude", 5}},
         {{"type", "FlightRecorder"}, {"trackInterval", 0.5f}},
+        // The player's chosen suit, put on when the flight's scene loads.
+        {{"type", "SuitWearer"},
+         {"suitMat", "Materials/AviatorSuit"},
+         {"helmetMat", "Materials/AviatorHelmet"},
+         {"wingMat", "Materials/AviatorWing"}},
     });
     return {{"object", aviator}};
 }

@@ -163,6 +163,33 @@ Samples music() {
     return s;
 }
 
+// The intro's sound track, four seconds: a gust of air that rises as the camera sweeps past the
+// cliff, under a bright chord that swells in and rings out by the end.
+Samples introTheme() {
+    const float seconds = 4.0f;
+    Samples s = silence(seconds);
+    Noise n;
+    float a = 0, b = 0;
+    const int chord[] = {50, 57, 62, 66, 69};  // D major, open
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const float t = static_cast<float>(i) / kRate;
+        const float rise = std::min(1.0f, t / 1.5f) * std::min(1.0f, (seconds - t) / 1.2f);
+        const float cut = 0.04f + 0.12f * std::min(1.0f, t / 2.5f);  // the gust brightens
+        a += cut * (n.next() - a);
+        b += 0.3f * (a - b);
+        float tone = 0;
+        for (int k = 0; k < 5; ++k) {
+            const float f = midi(chord[k]);
+            tone += std::sin(2 * kPi * f * t) + 0.3f * std::sin(2 * kPi * 2.001f * f * t);
+        }
+        const float swell = std::min(1.0f, t / 0.8f) * std::exp(-std::max(0.0f, t - 2.2f) / 0.9f);
+        const float end = std::min(1.0f, (seconds - t) / 0.05f);  // no click at the cut
+        s[i] = end * (1.6f * b * rise + 0.07f * tone * swell);
+    }
+    normalise(s, 0.7f);
+    return s;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -177,7 +204,8 @@ int main(int argc, char** argv) {
     } clips[] = {{"buttonClick2", click()},
                  {"windLoop", wind()},
                  {"coinChime", coin()},
-                 {"musicLoop", music()}};
+                 {"musicLoop", music()},
+                 {"introTheme", introTheme()}};
     for (const auto& c : clips) {
         const auto file = out / (std::string(c.name) + ".wav");
         if (!writeWav(file, c.samples)) {

@@ -4,6 +4,7 @@
 
 #include "TestComponents.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneIO.h"
 
 using coretest::calls;
 using coretest::Recorder;
@@ -152,7 +153,7 @@ TEST_P(BadContent, IsAnErrorNamingFileAndObjectAndLoadsNothing) {
     e.scenes().loadScene("One");
     calls().clear();
     engine::log::startCapture();
-    e.scenes().loadScene("Broken");
+    EXPECT_FALSE(e.scenes().loadScene("Broken")) << "a scene that cannot be built is a failure";
     auto op = e.scenes().loadSceneAsync("Broken");
     for (int i = 0; i < 3; ++i) e.runFrame(16'667);
     const auto lines = engine::log::captured();
@@ -182,7 +183,17 @@ INSTANTIATE_TEST_SUITE_P(
                 "unknown field 'sped'"},
         BadCase{"wrong value", R"({"objects": [{"name": "Cube",
             "components": [{"type": "Recorder", "value": "x"}]}]})",
-                "object 'Cube'"},
+                "object 'Cube', component Recorder, key 'value'"},
+        BadCase{"number too large for an int", R"({"objects": [{"name": "Cube",
+            "components": [{"type": "Recorder", "value": 1e30}]}]})",
+                "object 'Cube', component Recorder, key 'value'"},
+        BadCase{"name not text", R"({"objects": [{"name": "Ok"}, {"name": 5}]})", "key 'name'"},
+        BadCase{"text where a flag is", R"({"objects": [{"name": "Cube",
+            "components": [{"type": "Recorder", "enabled": "yes"}]}]})",
+                "component Recorder, key 'enabled'"},
+        BadCase{"position beyond a float", R"({"objects": [{"name": "Cube",
+            "position": [0, 1e39, 0]}]})",
+                "object 'Cube', key 'position'"},
         BadCase{"broken reference", R"({"objects": [{"name": "Cube",
             "components": [{"type": "Recorder", "target": "nobody"}]}]})",
                 "nobody"},
@@ -196,6 +207,33 @@ INSTANTIATE_TEST_SUITE_P(
         std::replace(n.begin(), n.end(), ' ', '_');
         return n;
     });
+
+// A prefab made at run time whose file has a value of the wrong kind is refused with one error
+// naming the file, the object and the key; the process goes on.
+TEST_F(Scenes, APrefabWithAWrongTypeIsAContentErrorNotAnAbort) {
+    content.write("Prefabs/Bad.json", R"({"object": {"name": "Rock",
+        "children": [{"name": 7, "components": [{"type": "Recorder"}]}]}})");
+    content.write("Prefabs/BadField.json", R"({"object": {"name": "Rock",
+        "components": [{"type": "Recorder", "tag": ["not", "text"]}]}})");
+    engine::Engine e(content.path());
+    e.scenes().loadScene("One");
+    for (const auto& [path, mention] :
+         {std::pair{"Prefabs/Bad", "object 'Rock/7', key 'name'"},
+          std::pair{"Prefabs/BadField", "object 'Rock', component Recorder, key 'tag'"}}) {
+        SCOPED_TRACE(path);
+        auto prefab = e.resources().load<engine::JsonAsset>(path);
+        ASSERT_TRUE(prefab);
+        engine::log::startCapture();
+        EXPECT_EQ(engine::SceneIO::instantiatePrefab(e, *prefab, nullptr), nullptr);
+        const auto lines = engine::log::captured();
+        engine::log::stopCapture();
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines[0].message.find(std::string(path) + ".json"), std::string::npos)
+            << lines[0].message;
+        EXPECT_NE(lines[0].message.find(mention), std::string::npos) << lines[0].message;
+        EXPECT_EQ(e.find("Rock"), nullptr) << "nothing of the refused prefab is left";
+    }
+}
 
 TEST_F(Scenes, UnknownSceneIsRefused) {
     engine::Engine e(content.path());

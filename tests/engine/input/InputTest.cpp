@@ -150,6 +150,60 @@ TEST_F(InputModuleTest, TheControllersLeftStickFeedsVerticalAndHorizontal) {
     EXPECT_NEAR(Input::getAxis("Horizontal"), -(0.5f - 0.19f) / 0.81f, 1e-3f);
 }
 
+TEST_F(InputModuleTest, MouseMovementBoundToTheSteeringAxesDeflectsThemAndEasesBack) {
+    // A quarter of the 720-pixel screen's height for a full deflection, back at 1.5 a second.
+    Input::bindMouseSteering("Horizontal", {'x', 0.25f, 1.5f});
+    Input::bindMouseSteering("Vertical", {'y', 0.25f, 1.5f});
+    auto move = [](int dx, int dy) {
+        SDL_Event m{};
+        m.type = SDL_MOUSEMOTION;
+        m.motion.x = 640;
+        m.motion.y = 360;
+        m.motion.xrel = dx;
+        m.motion.yrel = dy;  // SDL: down is +
+        engine::sdl::inject(m);
+    };
+    struct Step {
+        int dx, dy;
+        float horizontal, vertical;  // after one 20 ms frame (0.03 eased back each frame)
+    };
+    const Step steps[] = {
+        {90, 0, 0.5f - 0.03f, 0},                 // half of 180 px to the right
+        {0, -45, 0.47f - 0.03f, 0.25f - 0.03f},   // a quarter of it away from the player: dive
+        {400, 0, 1.0f - 0.03f, 0.22f - 0.03f},    // clamped at full deflection
+        {-540, 0, -1.0f + 0.03f, 0.19f - 0.03f},  // straight across to the left
+        {0, 0, -0.97f + 0.03f, 0.16f - 0.03f},    // resting: both ease back
+    };
+    for (const Step& s : steps) {
+        if (s.dx || s.dy) move(s.dx, s.dy);
+        frame();
+        EXPECT_NEAR(Input::getAxis("Horizontal"), s.horizontal, 1e-4f) << s.dx << "," << s.dy;
+        EXPECT_NEAR(Input::getAxis("Vertical"), s.vertical, 1e-4f) << s.dx << "," << s.dy;
+    }
+    for (int i = 0; i < 40; ++i) frame();
+    EXPECT_EQ(Input::getAxis("Horizontal"), 0.0f) << "back at rest, not past it";
+    EXPECT_EQ(Input::getAxis("Vertical"), 0.0f);
+
+    // Keys and mouse: the larger magnitude wins; a script's value wins over both.
+    move(45, 0);
+    engine::sdl::inject(keyEvent(SDLK_a, true));
+    frame();
+    EXPECT_FLOAT_EQ(Input::getAxisRaw("Horizontal"), -1.0f);
+    EXPECT_NEAR(Input::getAxis("Horizontal"), 0.22f, 1e-4f) << "the key's first 20 ms: -0.06";
+    Input::setOverrideAxis("Horizontal", 0.1f);
+    EXPECT_FLOAT_EQ(Input::getAxis("Horizontal"), 0.1f);
+    Input::clearOverrideAxis("Horizontal");
+
+    // Unbound, the mouse steers nothing.
+    Input::clearMouseSteering();
+    engine::sdl::inject(keyEvent(SDLK_a, false));
+    move(300, 0);
+    for (int i = 0; i < 30; ++i) frame();
+    move(300, 0);
+    frame();
+    EXPECT_EQ(Input::getAxis("Horizontal"), 0.0f);
+}
+
 TEST_F(InputModuleTest, MousePositionIsBottomLeftAndMovementFeedsTheMouseAxes) {
     SDL_Event m{};
     m.type = SDL_MOUSEMOTION;

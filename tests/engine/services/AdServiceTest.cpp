@@ -2,6 +2,9 @@
 // button, and the game going on behind it.
 #include <gtest/gtest.h>
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+
+#include <algorithm>
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 
@@ -45,12 +48,14 @@ class Ads : public ::testing::Test {
     void SetUp() override {
         engine::screen::set(1280, 720, 96);
         ads.reset();
+        AdService::setTestAds(true);
         engine::installAdService(engine);
         ads.setLoadSeconds(1.0f);
     }
     void TearDown() override {
         engine::uninstallAdService(engine);
         ads.reset();
+        AdService::setTestAds(false);
     }
     void frames(int n, std::int64_t micros = 100'000) {
         for (int i = 0; i < n; ++i) engine.runFrame(micros);
@@ -102,7 +107,29 @@ TEST_F(Ads, ShowingWithoutAReadyInterstitialDoesNothing) {
     ads.init(AdService::buildAppKey());
     ads.showInterstitial();
     EXPECT_FALSE(ads.isShowing());
+    EXPECT_FALSE(ads.takesInput());
     EXPECT_EQ(ads.shownCount(), 0);
+}
+
+TEST_F(Ads, WithoutTestAdsNothingIsEverReadyAndNothingTakesInput) {
+    AdService::setTestAds(false);
+    engine::log::startCapture();
+    ads.init(AdService::buildAppKey());
+    EXPECT_TRUE(ads.validateIntegration());
+    for (int i = 0; i < 3; ++i) {
+        ads.loadInterstitial();
+        frames(30);
+        EXPECT_FALSE(ads.isLoading());
+        EXPECT_FALSE(ads.isInterstitialReady());
+        ads.showInterstitial();
+        EXPECT_FALSE(ads.isShowing());
+        EXPECT_FALSE(ads.takesInput());
+    }
+    int told = 0;
+    for (const auto& e : engine::log::captured())
+        told += e.message.find("no interstitial available") != std::string::npos;
+    engine::log::stopCapture();
+    EXPECT_EQ(told, 1) << "said once, not at every request";
 }
 
 SDL_Event click(float x, float yBottomLeft) {
@@ -117,12 +144,6 @@ SDL_Event click(float x, float yBottomLeft) {
 TEST_F(Ads, ThePageCoversTheScreenAndClosesWithItsButtonOrTheBackKey) {
     ads.init(AdService::buildAppKey());
     auto* counter = engine.createObject("game")->addComponent<Counter>();
-    int drawn = 0;
-    AdService::Page lastPage;
-    AdService::setPageDrawer([&](const AdService::Page& p) {
-        ++drawn;
-        lastPage = p;
-    });
     for (int round = 0; round < 3; ++round) {
         ads.loadInterstitial();
         frames(10);
@@ -133,6 +154,7 @@ TEST_F(Ads, ThePageCoversTheScreenAndClosesWithItsButtonOrTheBackKey) {
         const int before = counter->updates;
         frames(5);
         EXPECT_EQ(counter->updates, before + 5) << "the game goes on behind the page";
+        const AdService::Page lastPage = ads.page();
         EXPECT_EQ(lastPage.area.width, 1280);
         EXPECT_EQ(lastPage.area.height, 720);
         EXPECT_EQ(lastPage.number, round + 1);
@@ -159,12 +181,11 @@ TEST_F(Ads, ThePageCoversTheScreenAndClosesWithItsButtonOrTheBackKey) {
             engine::sdl::inject(k);
         }
         EXPECT_FALSE(ads.isShowing()) << "round " << round;
+        EXPECT_TRUE(ads.takesInput()) << "the closing press belongs to the page";
+        frames(1);
+        EXPECT_FALSE(ads.takesInput()) << "round " << round;
     }
-    const int drawnWhileShown = drawn;
-    frames(3);
-    EXPECT_EQ(drawn, drawnWhileShown) << "nothing drawn once closed";
     EXPECT_EQ(ads.shownCount(), 3);
-    AdService::setPageDrawer(&engine::drawAdPage);
 }
 
 }  // namespace
@@ -192,20 +213,37 @@ TEST_F(Ads, ThePageIsDrawnOverTheGamesPagesThroughTheUiPainter) {
     engine::ui::EventSystem ui(false);
     RecordingPainter painter;
     ui.setPainter(&painter);
-    engine.removeModule(&ads);  // the game adds the service after the UI
     engine.addModule(&ui);
-    engine.addModule(&ads);
+    // A page of the game under it: drawn first.
+    auto* canvasObj = engine.createObject("canvas");
+    canvasObj->addComponent<engine::ui::Canvas>();
+    auto* labelObj = engine.createObject("label");
+    labelObj->transform().setParent(&canvasObj->transform(), false);
+    labelObj->addComponent<engine::ui::RectTransform>();
+    labelObj->addComponent<engine::ui::Text>()->text = "PLAY";
     ads.init(AdService::buildAppKey());
     ads.loadInterstitial();
     frames(10);
-    EXPECT_TRUE(painter.rects.empty());
+    painter.texts.clear();
+    frames(1);
+    EXPECT_EQ(painter.texts, std::vector<std::string>{"PLAY"}) << "no page before it is shown";
     ads.showInterstitial();
+    painter.rects.clear();
+    painter.texts.clear();
     frames(1);
     ASSERT_FALSE(painter.rects.empty());
-    EXPECT_EQ(painter.rects.front(), (engine::ui::Rect{0, 0, 1280, 720}));
+    EXPECT_EQ(painter.texts, (std::vector<std::string>{"PLAY", "Advertisement", "X"}))
+        << "over the game's pages";
     const auto b = ads.page().closeButton;
     EXPECT_EQ(painter.rects.back(), (engine::ui::Rect{b.x, b.y, b.width, b.height}));
-    EXPECT_EQ(painter.texts, (std::vector<std::string>{"Advertisement", "X"}));
+    EXPECT_NE(
+        std::find(painter.rects.begin(), painter.rects.end(), engine::ui::Rect{0, 0, 1280, 720}),
+        painter.rects.end())
+        << "full-screen";
+    ads.closeInterstitial();
+    painter.texts.clear();
+    frames(1);
+    EXPECT_EQ(painter.texts, std::vector<std::string>{"PLAY"}) << "gone once closed";
     engine.removeModule(&ui);
 }
 

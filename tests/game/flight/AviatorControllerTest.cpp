@@ -7,6 +7,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/input/InputManager.h"
 
 using namespace flighttest;
 
@@ -92,15 +93,58 @@ TEST_F(Aviator, FlightStepMovesAlongTheNoseAndSinks) {
     expectNear(aviator->transform().position(), Vec3(0, 100, 0) + expected * 0.02f);
 }
 
-TEST_F(Aviator, UnderTheCanopyForwardSpeedFollowsTheNegativeUpAxis) {
+TEST_F(Aviator, UnderTheCanopyForwardSpeedKeepsTheHeadingItOpenedOn) {
+    // The canopy opens on whatever attitude the flight has; the forward part of the motion goes
+    // on level along the heading the aviator had then, never back the way it came.
+    struct Case {
+        Vec3 euler;    // the attitude at the opening
+        Vec3 heading;  // the level way the canopy carries the aviator
+    };
+    const float s = std::sin(glm::radians(30.0f)), c = std::cos(glm::radians(30.0f));
+    const Case cases[] = {
+        {{40, 30, 0}, {s, 0, c}},   // the jump's nose-down glide, turned 30 degrees right
+        {{90, 30, 0}, {s, 0, c}},   // nose straight down: the belly faces the way
+        {{-90, 30, 0}, {s, 0, c}},  // nose straight up: the back does
+        {{-20, 0, 0}, {0, 0, 1}},   // climbing
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << "attitude " << k.euler.x << " " << k.euler.y);
+        build(true);
+        fly();
+        aviator->transform().setRotation(engine::euler(k.euler.x, k.euler.y, k.euler.z));
+        poses->SetPose(HandleOnAnimation::OpenParachute, 1);
+        flight->velocityZ = 10;
+        flight->flyingUpdate();
+        expectNear(flight->canopyHeading(), k.heading, 1e-4f);
+        const Vec3 expected =
+            3.0f * (Vec3(0, 1, 0) * flight->velocityY + k.heading * flight->velocityZ);
+        expectNear(flight->velocity(), expected, 1e-3f);
+        // The heading stays as the body's attitude changes under the canopy.
+        aviator->transform().setRotation(engine::euler(0, 200, 0));
+        flight->flyingUpdate();
+        expectNear(flight->canopyHeading(), k.heading, 1e-4f);
+    }
+}
+
+TEST_F(Aviator, CanopySteeringTurnsTheHeadingWithTheBody) {
     fly();
-    aviator->transform().setRotation(engine::euler(40, 0, 0));
+    aviator->transform().setRotation(engine::euler(50, 0, 0));
     poses->SetPose(HandleOnAnimation::OpenParachute, 1);
-    flight->velocityZ = 10;
     flight->flyingUpdate();
-    const Vec3 expected =
-        3.0f * (Vec3(0, 1, 0) * flight->velocityY - aviator->transform().up() * flight->velocityZ);
-    expectNear(flight->velocity(), expected);
+    expectNear(flight->canopyHeading(), Vec3(0, 0, 1), 1e-4f);
+    InputManager::horizontal = 1;                         // steering right
+    const float rate = 10.0f * flight->canopySteering();  // degrees a second
+    ASSERT_GT(rate, 0);
+    for (int i = 0; i < 50; ++i) flight->flyingUpdate();  // one second
+    InputManager::horizontal = 0;
+    const Vec3 h = flight->canopyHeading();
+    EXPECT_NEAR(glm::degrees(std::atan2(h.x, h.z)), rate, 0.01f);
+    EXPECT_NEAR(glm::degrees(
+                    std::atan2(aviator->transform().forward().x, aviator->transform().forward().z)),
+                rate, 0.01f)
+        << "the body turns with it";
+    expectNear(flight->velocity(),
+               3.0f * (Vec3(0, 1, 0) * flight->velocityY + h * flight->velocityZ), 1e-3f);
 }
 
 TEST_F(Aviator, SuitRipplesDuringBlendsButLimbsWait) {
@@ -175,13 +219,20 @@ TEST_F(Aviator, CanopyShowsWhenTheParachuteBlendStarts) {
     EXPECT_GT(canopy->transform().localScale().x, 0.01f) << "it grows every flight step";
 }
 
-TEST_F(Aviator, FirstSampleMeasuresFromTheOrigin) {
-    aviator->transform().setPosition({100, 0, 0});
-    flight->sampleSpeed();
-    EXPECT_NEAR(GameManager::currentSpeed, 400, 1e-3f);
-    EXPECT_EQ(GameManager::bestSpeed, 0) << "400 is not below 300";
-    EXPECT_EQ(GameManager::averageSpeed, 0);
+TEST_F(Aviator, AFlightStartsWithItsOwnSpeedAndHeight) {
+    // What the last flight left in the record is not this flight's: from its first frame the
+    // display shows speed 0 and the height of the ledge, and the first sample measures from
+    // where the flight starts, not from the world's origin.
+    GameManager::currentSpeed = 150;
+    GameManager::currentHeight = 9999;
+    aviator->transform().setPosition({3000, 0, 0});
+    frames(1);
+    EXPECT_EQ(GameManager::currentSpeed, 0);
     EXPECT_EQ(GameManager::currentHeight, 7000);
+    EXPECT_EQ(flight->previusPosition, Vec3(3000, 0, 0));
+    frames(15);  // the first sample, 0.3 s into the jump
+    EXPECT_GT(GameManager::currentSpeed, 0);
+    EXPECT_LT(GameManager::currentSpeed, 10) << "the jump's own slow tip, not 12,000 km/h";
 }
 
 TEST_F(Aviator, SampleGuards) {
@@ -222,9 +273,10 @@ TEST_F(Aviator, SampleGuards) {
 
 TEST_F(Aviator, SamplerRunsEveryPointThreeSeconds) {
     aviator->transform().setPosition({0, 500, 0});
-    // The first frame (t = 0.02 s) starts the sampler, so its first sample falls at 0.32 s.
+    // The first frame (t = 0.02 s) starts the sampler, so its first sample falls at 0.32 s;
+    // until then the height is the start's.
     frames(15);
-    EXPECT_EQ(GameManager::currentHeight, 0);
+    EXPECT_EQ(GameManager::currentHeight, (500 + 3500) * 2);
     frames(1);
     EXPECT_NEAR(GameManager::currentHeight, (aviator->transform().position().y + 3500) * 2, 1e-2f);
     const float first = GameManager::currentHeight;

@@ -74,6 +74,33 @@ TEST_F(Pages, ChangeShowsTheTypeHidesTheRestAndGoBackTogglesBetweenTwoPages) {
     EXPECT_TRUE(shown(beta));
 }
 
+TEST_F(Pages, AnyPageClosesOnTheBackKeyToWhereItCameFromOrTheFirstPage) {
+    // Pages of their own (as the world and suit pages are) need nothing to answer the key.
+    build();
+    EXPECT_EQ(engine->homePage.get(), alpha);
+    engine->change<Beta>();
+    beta->onBackKey();
+    EXPECT_EQ(engine->currentPage.get(), alpha);
+    EXPECT_TRUE(shown(alpha));
+    EXPECT_FALSE(shown(beta));
+    // Beta changed to itself (a page refreshing itself): back still leaves it, for the first page.
+    engine->change<Beta>();
+    engine->change<Beta>();
+    beta->onBackKey();
+    EXPECT_EQ(engine->currentPage.get(), alpha);
+    // The first page is where back leads: nothing further.
+    alpha->onBackKey();
+    EXPECT_EQ(engine->currentPage.get(), alpha);
+    // The menu page is the end of the road.
+    auto* menu = page<MenuPageScript>("menu", root, false);
+    engine = root->addComponent<PageEngineScript>();
+    engine->change<MenuPageScript>();
+    engine->change<Beta>();
+    engine->change<MenuPageScript>();
+    menu->onBackKey();
+    EXPECT_EQ(engine->currentPage.get(), menu) << "nothing on the main menu";
+}
+
 TEST_F(Pages, AllInactiveAtStartGivesNoCurrentPageAndGoBackThenDoesNothing) {
     build(false);
     engine->hide<Gamma>();  // gamma's own flag off as well

@@ -73,6 +73,15 @@ TEST(Road, IntroMenuPlayFlightCrashEndPageAndBackToTheMenu) {
     ASSERT_EQ(atEnd.status, 0) << atEnd.output;
     EXPECT_EQ(atEnd.report["scene"], "Mountains");
     EXPECT_EQ(atEnd.report["page"], "EndGamePageScript") << atEnd.output;
+    // Quitting the game from the end page banks the flight that is in the result list.
+    ASSERT_TRUE(atEnd.store.count("MountainScores")) << atEnd.output;
+    const int ended = nlohmann::json::parse(atEnd.store.at("MountainScores"))
+                          .at("mountainsScoreEntriesList")
+                          .back()
+                          .at("Score");
+    EXPECT_GT(ended, 0);
+    ASSERT_TRUE(atEnd.store.count("Scores"));
+    EXPECT_EQ(std::stoi(atEnd.store.at("Scores")), ended);
 
     const RoadRun r = play("menu", kScript, 44);
     ASSERT_EQ(r.status, 0) << r.output;
@@ -80,12 +89,14 @@ TEST(Road, IntroMenuPlayFlightCrashEndPageAndBackToTheMenu) {
     EXPECT_EQ(r.report["page"], "MenuPageScript");
     EXPECT_EQ(loads(r.report), (std::vector<std::string>{"Intro", "Menu", "Mountains", "Menu"}));
 
-    // The flight is in the Mountains list, and the menu banked its score.
+    // The flight is in the Mountains list (after the default entry the menu's result list
+    // wrote on its first showing), and the menu banked its score.
     ASSERT_TRUE(r.store.count("MountainScores")) << r.output;
     const auto holder = nlohmann::json::parse(r.store.at("MountainScores"));
     const auto& list = holder.at("mountainsScoreEntriesList");
-    ASSERT_EQ(list.size(), 1u) << holder.dump();
-    const auto& entry = list[0];
+    ASSERT_EQ(list.size(), 2u) << holder.dump();
+    EXPECT_EQ(list[0]["Distence"].get<double>(), 0.0) << "the default entry";
+    const auto& entry = list[1];
     EXPECT_GT(entry["Distence"].get<double>(), 500.0) << "a real glide before the ground";
     EXPECT_GT(entry["Score"].get<int>(), 0);
     EXPECT_GT(entry["Speed"].get<int>(), 50);
@@ -118,8 +129,11 @@ TEST(Road, FlyAgainFromTheEndPageStartsTheWorldAgainAndKeepsTheScore) {
     EXPECT_EQ(loads(r.report),
               (std::vector<std::string>{"Intro", "Menu", "Mountains", "Mountains"}));
     const auto holder = nlohmann::json::parse(r.store.at("MountainScores"));
-    const int score = holder["mountainsScoreEntriesList"][0]["Score"];
-    EXPECT_EQ(std::stoi(r.store.at("Scores")), score) << "the first flight's score is banked";
+    const int score = holder["mountainsScoreEntriesList"].back()["Score"];
+    const int second = r.report["flight"]["score"];
+    EXPECT_GT(second, 0);
+    EXPECT_NEAR(std::stoi(r.store.at("Scores")), score + second, 1)
+        << "the first flight banked by fly-again, the second as far as it went by quitting";
 }
 
 TEST(Road, ThePauseButtonStopsTheFlightAndResumeGoesOn) {

@@ -28,6 +28,9 @@ class Page : public pagestest::Fresh {
         Fresh::SetUp();
         engine::AudioListener::reset();
         device::onRenderQualityLevel([this](int level) { renderLevels.push_back(level); });
+        // A phone with tilt sensors that also has a keyboard: every control type is offered.
+        device::overrideTiltSensors(true);
+        device::overrideKeyboardOrMouse(true);
         engine::Object* canvas = child("Canvas");
         canvas->addComponent<engine::ui::Canvas>();
         engine::Object* engineObject = child("Pages", canvas);
@@ -42,6 +45,8 @@ class Page : public pagestest::Fresh {
         controlGroup = child("Control group", o)->addComponent<engine::ui::ToggleGroup>();
         uiToggle = toggle("UI", o, controlGroup, "UiControllType");
         gyroToggle = toggle("Gyro", o, controlGroup, "GyroControllType");
+        mouseToggle = toggle("Mouse", o, controlGroup, "MouseControllType");
+        controlsNote = label("Controls note", o);
         qualityGroup = child("Quality group", o)->addComponent<engine::ui::ToggleGroup>();
         low = toggle("Low", o, qualityGroup, "onLowQuality");
         medium = toggle("Medium", o, qualityGroup, "onMediumQuality");
@@ -58,6 +63,8 @@ class Page : public pagestest::Fresh {
 
         settings->UIToggle = uiToggle;
         settings->gyroToggle = gyroToggle;
+        settings->mouseToggle = mouseToggle;
+        settings->controlsNote = controlsNote;
         settings->lowToggle = low;
         settings->mediumToggle = medium;
         settings->highToggle = high;
@@ -72,6 +79,8 @@ class Page : public pagestest::Fresh {
     }
     void TearDown() override {
         device::onRenderQualityLevel({});
+        device::overrideTiltSensors(std::nullopt);
+        device::overrideKeyboardOrMouse(std::nullopt);
         engine::AudioListener::reset();
         Fresh::TearDown();
         WorldManager::resetForTests();
@@ -125,6 +134,8 @@ class Page : public pagestest::Fresh {
     LoadingPageScript* loading = nullptr;
     SettingsPageScript* settings = nullptr;
     engine::ui::ToggleGroup *controlGroup = nullptr, *qualityGroup = nullptr;
+    engine::ui::Toggle* mouseToggle = nullptr;
+    engine::ui::Text* controlsNote = nullptr;
     engine::ui::Toggle *uiToggle = nullptr, *gyroToggle = nullptr, *low = nullptr,
                        *medium = nullptr, *high = nullptr;
     engine::ui::Text* qualityText = nullptr;

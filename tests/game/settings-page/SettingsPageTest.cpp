@@ -35,6 +35,8 @@ TEST_F(SettingsPage, OnlyTheToggleOfTheStoredChoiceCarriesThePagesHandlerAfterSh
         EXPECT_EQ(gyroToggle->isOn(), c.type == ControlType::Gyroscope);
         EXPECT_EQ(runtime(uiToggle), c.type == ControlType::UI ? 1u : 0u);
         EXPECT_EQ(runtime(gyroToggle), c.type == ControlType::Gyroscope ? 1u : 0u);
+        EXPECT_EQ(mouseToggle->isOn(), c.type == ControlType::Mouse) << "lit when chosen";
+        EXPECT_EQ(runtime(mouseToggle), c.type == ControlType::Mouse ? 1u : 0u);
         for (auto [t, q] : {std::pair{low, Quality::Low}, std::pair{medium, Quality::Medium},
                             std::pair{high, Quality::High}}) {
             EXPECT_EQ(t->isOn(), q == c.quality) << nameOf(q);
@@ -48,6 +50,44 @@ TEST_F(SettingsPage, OnlyTheToggleOfTheStoredChoiceCarriesThePagesHandlerAfterSh
         EXPECT_EQ(stored().currentQuality(), c.quality);
         EXPECT_TRUE(renderLevels.empty()) << "showing switches no rendering level";
         close();
+    }
+}
+
+TEST_F(SettingsPage, TheDeviceDecidesWhichControlTypesAreOffered) {
+    struct Case {
+        bool tilt, keys;
+    };
+    for (Case c : {Case{true, true}, Case{false, true}, Case{true, false}, Case{false, false}}) {
+        SCOPED_TRACE(std::string(c.tilt ? "tilt" : "no tilt") + (c.keys ? ", keys" : ", no keys"));
+        device::overrideTiltSensors(c.tilt);
+        device::overrideKeyboardOrMouse(c.keys);
+        stored().setControlType(ControlType::UI);
+        open();
+        EXPECT_EQ(gyroToggle->interactable, c.tilt) << "tilt shown disabled without a sensor";
+        EXPECT_EQ(controlsNote->text.empty(), c.tilt) << "and the note says why";
+        EXPECT_TRUE(uiToggle->interactable);
+        EXPECT_EQ(mouseToggle->object().activeSelf(), c.keys);
+        tap(gyroToggle);
+        EXPECT_EQ(stored().controlType(), c.tilt ? ControlType::Gyroscope : ControlType::UI);
+        close();
+    }
+}
+
+TEST_F(SettingsPage, KeysAndMouseCanBeChosenAgainAfterButtonsOrTilt) {
+    stored().setControlType(ControlType::Mouse);
+    open();
+    EXPECT_TRUE(mouseToggle->isOn()) << "the desktop's type is lit at first";
+    for (engine::ui::Toggle* other : {uiToggle, gyroToggle}) {
+        tap(other);
+        EXPECT_NE(stored().controlType(), ControlType::Mouse);
+        EXPECT_FALSE(mouseToggle->isOn());
+        tap(mouseToggle);
+        EXPECT_EQ(stored().controlType(), ControlType::Mouse);
+        EXPECT_TRUE(mouseToggle->isOn());
+        EXPECT_FALSE(other->isOn());
+        close();
+        open();
+        EXPECT_TRUE(mouseToggle->isOn()) << "still lit when the page is shown again";
     }
 }
 

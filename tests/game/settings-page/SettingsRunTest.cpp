@@ -46,13 +46,13 @@ class DataDir {
 
 // `scene` empty: from the intro, as the game starts.
 GameRun play(const DataDir& dir, const std::string& scene, const std::string& script,
-             double seconds) {
+             double seconds, const std::string& extra = {}) {
     const fs::path report = dir.path() / "r.json";
     fs::remove(report);
     const std::string cmd =
         std::string(WINGSUIT_BINARY) + " --no-render --size 1280x720 --fixed-frame 20" +
         (scene.empty() ? std::string() : " --scene " + scene) + " --seconds " +
-        std::to_string(seconds) + " --input-script " + kHere + script + " --data-dir " +
+        std::to_string(seconds) + extra + " --input-script " + kHere + script + " --data-dir " +
         (dir.path() / "data").string() + " --report " + report.string() + " 2>&1";
     GameRun r;
     if (FILE* p = popen(cmd.c_str(), "r")) {
@@ -93,7 +93,7 @@ TEST(SettingsRun, EverySettingChangedInTheMenuIsKeptAndShownAfterARestart) {
     ASSERT_EQ(again.status, 0) << again.output;
     ASSERT_EQ(again.report["page"], "SettingsPageScript");
     const nlohmann::json& s = again.report["settings"];
-    EXPECT_EQ(s["controlType"], "Gyroscope");
+    EXPECT_EQ(s["controlType"], "UI") << "BUTTONS; TILT is not offered without a sensor";
     EXPECT_EQ(s["quality"], "High");
     EXPECT_NEAR(s["sensitivity"].get<double>(), 1.25, 0.01);
     EXPECT_NEAR(s["music"].get<int>(), 42, 2);
@@ -105,8 +105,10 @@ TEST(SettingsRun, EverySettingChangedInTheMenuIsKeptAndShownAfterARestart) {
 
     const nlohmann::json& page = s["page"];
     EXPECT_EQ(page["visible"], true);
-    EXPECT_EQ(page["tilt"], true);
-    EXPECT_EQ(page["buttons"], false);
+    EXPECT_EQ(page["tilt"], false);
+    EXPECT_EQ(page["tiltOffered"], false);
+    EXPECT_EQ(page["buttons"], true);
+    EXPECT_EQ(page["keysAndMouse"], false);
     EXPECT_EQ(page["high"], true);
     EXPECT_EQ(page["medium"], false);
     EXPECT_EQ(page["low"], false);
@@ -120,9 +122,25 @@ TEST(SettingsRun, EverySettingChangedInTheMenuIsKeptAndShownAfterARestart) {
     EXPECT_EQ(page["volumeMuted"], false);
 
     // And in the store file itself, under the settings' own keys.
-    EXPECT_EQ(again.store.at("control_type"), "1");
+    EXPECT_EQ(again.store.at("control_type"), "0");
     EXPECT_EQ(again.store.at("quality"), "4");
     EXPECT_EQ(again.store.at("sound_state"), "0");
+}
+
+TEST(SettingsRun, KeysAndMouseIsLitOnADesktopAndCanBeChosenAgainAfterButtons) {
+    const DataDir dir("keys");
+    const GameRun first = play(dir, "Menu", "open-settings.txt", 1.5);
+    ASSERT_EQ(first.status, 0) << first.output;
+    EXPECT_EQ(first.report["settings"]["controlType"], "Mouse");
+    EXPECT_EQ(first.report["settings"]["page"]["keysAndMouse"], true) << "lit at first";
+    EXPECT_EQ(first.report["settings"]["page"]["buttons"], false);
+
+    const GameRun again = play(dir, "Menu", "keys-and-mouse-again.txt", 2.5);
+    ASSERT_EQ(again.status, 0) << again.output;
+    EXPECT_EQ(again.report["settings"]["controlType"], "Mouse");
+    EXPECT_EQ(again.report["settings"]["page"]["keysAndMouse"], true);
+    EXPECT_EQ(again.report["settings"]["page"]["buttons"], false);
+    EXPECT_EQ(again.store.at("control_type"), "2");
 }
 
 TEST(SettingsRun, AFlightIsPausedResumedRestartedAndLeftForTheMenu) {
@@ -153,7 +171,11 @@ TEST(SettingsRun, AFlightIsPausedResumedRestartedAndLeftForTheMenu) {
     ASSERT_EQ(list.size(), 1u);
     const int first = list[0]["Score"];
     EXPECT_GT(first, 0);
-    EXPECT_EQ(std::stoi(restarted.store.at("Scores")), first);
+    // Banked: the first flight at the restart, and the new one as far as it went when the game
+    // was quit (each earlier run of the script banked its own flight when it quit).
+    const int before = std::stoi(resumed.store.at("Scores"));
+    const int second = restarted.report["flight"]["score"];
+    EXPECT_NEAR(std::stoi(restarted.store.at("Scores")) - before, first + second, 1);
 
     // MAIN MENU at 14: the loading page, then the menu scene.
     const GameRun left = play(dir, "Mountains", script, 18);
@@ -165,7 +187,7 @@ TEST(SettingsRun, AFlightIsPausedResumedRestartedAndLeftForTheMenu) {
 
 TEST(SettingsRun, TheBackKeyThatClosesTheRestartsInterstitialLeavesTheNewFlightRunning) {
     const DataDir dir("ad");
-    const GameRun r = play(dir, "", "restart-under-an-ad.txt", 16);
+    const GameRun r = play(dir, "", "restart-under-an-ad.txt", 16, " --test-ads");
     ASSERT_EQ(r.status, 0) << r.output;
     EXPECT_EQ(loads(r.report),
               (std::vector<std::string>{"Intro", "Menu", "Mountains", "Mountains"}));

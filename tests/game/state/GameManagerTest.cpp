@@ -114,16 +114,27 @@ TEST_F(GameManagerOps, ExtremeBonusOutlastsTheNextScoreRecomputation) {
     EXPECT_EQ(gm().getTotalDistance(), "00039");
 }
 
-TEST_F(GameManagerOps, ScoreSumAddsWholePointsAndIsFlushed) {
+TEST_F(GameManagerOps, ScoreSumBanksEachFlightOnceInWholePointsAndIsFlushed) {
     GameManager::totalScore = 89.9f;
     EXPECT_EQ(gm().GetScoreSum(), 89);
     EXPECT_EQ(gm().scoreSum, 89);
     EXPECT_EQ(GameManager::scoreSumMax, 89);
-    EXPECT_EQ(gm().GetScoreSum(), 178) << "the same flight twice adds twice";
+    // Leaving the same flight another way (the menu after fly-again, quitting the game) adds
+    // nothing more; points the flight gained since the last banking are added.
+    EXPECT_EQ(gm().GetScoreSum(), 89);
+    GameManager::totalScore = 100.2f;
+    EXPECT_EQ(gm().GetScoreSum(), 100);
     restartStore();
-    EXPECT_EQ(store::getInt(keys::scores), 178) << "flushed at once";
+    EXPECT_EQ(store::getInt(keys::scores), 100) << "flushed at once";
+    // A new flight is banked in full, once.
     GameManager::totalScore = 0;
-    EXPECT_EQ(gm().GetScoreSum(), 178);
+    gm().flightStarted();
+    GameManager::totalScore = 40;
+    EXPECT_EQ(gm().GetScoreSum(), 140);
+    EXPECT_EQ(gm().GetScoreSum(), 140);
+    GameManager::totalScore = 0;
+    gm().flightStarted();
+    EXPECT_EQ(gm().GetScoreSum(), 140) << "a flight of nothing adds nothing";
 }
 
 TEST_F(GameManagerOps, CountdownStartsAt19200OnAFreshDeviceAndIsFlushed) {

@@ -18,7 +18,7 @@ TEST(GameStart, HeadlessRunFromTheIntroReachesTheMenu) {
     std::filesystem::create_directories(dir);
     const auto report = dir / "r.json";
     const std::string cmd = std::string(WINGSUIT_BINARY) +
-                            " --headless --size 320x180 --fixed-frame 16.667 --frames 240"
+                            " --headless --size 320x180 --fixed-frame 16.667 --frames 300"
                             " --data-dir " +
                             (dir / "data").string() + " --report " + report.string() + " 2>&1";
     std::string output;

@@ -1,5 +1,7 @@
 // Which scene comes next: main scenes loaded once, worlds by name, reloads, the preloader's
 // order of work, and the intro that ends in the menu.
+#include <cstdlib>
+#include <filesystem>
 #include <map>
 
 #include "StateTestSupport.h"
@@ -10,12 +12,13 @@
 #include "engine/render/RenderTypes.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Registration.h"
+#include "engine/video/VideoPlayer.h"
 #include "game/input/SteeringTypes.h"
 #include "game/scenes/IntroLoader.h"
-#include "game/scenes/IntroTitlePlayer.h"
 #include "game/scenes/WorldManagerScript.h"
 #include "game/ui/PageTypes.h"
 #include "game/world/TriggerInput.h"
+#include "tests/engine/video/TestClip.h"
 
 namespace {
 
@@ -201,40 +204,51 @@ TEST_F(SceneFlow, PreloaderWhoseNextSceneIsItselfStays) {
 
 class Intro : public SceneFlow {
   protected:
-    // An intro scene with a clip of `seconds` and the chosen loader.
-    void writeIntro(const std::string& loader, float seconds) {
-        content.write("Scenes/Intro.json", R"({"objects": [
+    void SetUp() override {
+        SceneFlow::SetUp();
+        engine::ui::registerTypes();
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        std::filesystem::create_directories(content.path() + "/Video");
+        ASSERT_TRUE(videotest::writeClip(content.path() + "/Video/clip.mp4", 1.0, 25));
+    }
+    // An intro scene with the 1 s clip (25 frames) and the chosen loader.
+    void writeIntro(const std::string& loader, const std::string& clip = "Video/clip") {
+        content.write("Scenes/Intro.json",
+                      R"({"objects": [
             {"name": "Video", "id": "video", "components": [
-                {"type": "IntroTitlePlayer", "seconds": )" +
-                                               std::to_string(seconds) + R"(, "frameRate": 25},
-                {"type": ")" + loader + R"(", "video": "video"}]},
+                {"type": "VideoPlayer", "clip": ")" +
+                          clip + R"("},
+                {"type": ")" +
+                          loader + R"(", "video": "video")" +
+                          (loader == "IntroLoaderScript" ? R"(, "loading": "loading")" : "") +
+                          R"(}]},
             {"name": "Loading", "id": "loading", "active": false}]})");
+    }
+    engine::VideoPlayer* player(engine::Engine& e) {
+        return e.findAll<engine::VideoPlayer>().at(0);
     }
 };
 
 TEST_F(Intro, TheScriptShowsTheIndicatorAtTheEndThenLoadsTheMenu) {
-    content.write("Scenes/Intro.json", R"({"objects": [
-        {"name": "Video", "id": "video", "components": [
-            {"type": "IntroTitlePlayer", "seconds": 1.0, "frameRate": 25},
-            {"type": "IntroLoaderScript", "video": "video", "loading": "loading"}]},
-        {"name": "Loading", "id": "loading", "active": false}]})");
+    writeIntro("IntroLoaderScript");
     engine::Engine e(content.path());
     store::setInt("volume", 40);
     ASSERT_TRUE(e.scenes().loadScene("Intro"));
-    auto* player = e.findAll<IntroTitlePlayer>().at(0);
+    auto* video = player(e);
     engine::Handle<engine::Object> loading(
         e.find("Video")->getComponent<IntroLoaderScript>()->loading.get());
-    EXPECT_FLOAT_EQ(player->directAudioVolume(0), 0.4f);
-    EXPECT_FALSE(player->directAudioMute(0));
-    EXPECT_EQ(player->frameCount(), 25);
+    EXPECT_FLOAT_EQ(video->directAudioVolume(0), 0.4f);
+    EXPECT_FALSE(video->directAudioMute(0));
     // 1 s of clip at 0.02 s a frame: it ends in frame 50.
     frames(e, 49);
-    EXPECT_FALSE(player->ended());
-    EXPECT_LT(player->frame(), player->frameCount());
+    EXPECT_EQ(video->frameCount(), 25);
+    EXPECT_FALSE(video->ended());
+    EXPECT_LT(video->frame(), video->frameCount());
+    EXPECT_FALSE(loading->activeSelf());
     frames(e, 1);
-    ASSERT_TRUE(player->ended());
-    EXPECT_EQ(player->frame(), player->frameCount()) << "a clip that ends is at its last frame";
-    EXPECT_EQ(player->playbackSpeed, 0.0f) << "the last frame holds";
+    ASSERT_TRUE(video->ended());
+    EXPECT_EQ(video->frame(), video->frameCount()) << "a clip that ends is at its last frame";
+    EXPECT_EQ(video->playbackSpeed, 0.0f) << "the last frame holds";
     EXPECT_TRUE(loading->activeSelf()) << "shown at once";
     frames(e, 4);
     EXPECT_TRUE(events().empty()) << "the menu waits 0.1 s";
@@ -244,47 +258,56 @@ TEST_F(Intro, TheScriptShowsTheIndicatorAtTheEndThenLoadsTheMenu) {
 }
 
 TEST_F(Intro, TheLoaderMutesForSoundsOffAndLoadsTheMenuAtTheEnd) {
-    writeIntro("IntroLoader", 0.5f);
+    writeIntro("IntroLoader");
     engine::Engine e(content.path());
     GameSettings::instance().setSoundState(false);
     store::setInt("volume", 100);
     ASSERT_TRUE(e.scenes().loadScene("Intro"));
-    auto* player = e.findAll<IntroTitlePlayer>().at(0);
-    EXPECT_TRUE(player->directAudioMute(0));
-    EXPECT_FLOAT_EQ(player->directAudioVolume(0), 1.0f);
-    frames(e, 25);
-    ASSERT_TRUE(player->ended());
-    EXPECT_EQ(player->playbackSpeed, 0.0f);
+    EXPECT_TRUE(player(e)->directAudioMute(0));
+    EXPECT_FLOAT_EQ(player(e)->directAudioVolume(0), 1.0f);
+    frames(e, 50);
+    ASSERT_TRUE(player(e)->ended());
+    EXPECT_EQ(player(e)->playbackSpeed, 0.0f);
     frames(e, 2);
     EXPECT_EQ(events(), (Log{"Menu.awake"}));
     // Sounds on: the clip plays with its sound.
     GameSettings::instance().setSoundState(true);
     ASSERT_TRUE(e.scenes().loadScene("Intro"));
-    EXPECT_FALSE(e.findAll<IntroTitlePlayer>().at(0)->directAudioMute(0));
+    EXPECT_FALSE(player(e)->directAudioMute(0));
 }
 
-TEST_F(Intro, TheTitleFadesInAndTheLastFrameStays) {
-    engine::ui::registerTypes();
-    content.write("Scenes/Intro.json", R"({"objects": [
-        {"name": "Video", "id": "video", "components": [
-            {"type": "IntroTitlePlayer", "seconds": 1.0, "frameRate": 25, "fadeIn": 0.5,
-             "titleGraphics": ["title"]},
-            {"type": "IntroLoaderScript", "video": "video"}]},
-        {"name": "Title", "id": "title", "components": [
-            {"type": "Text", "text": "WINGSUIT", "color": [1, 1, 1, 0.8]}]}]})");
-    engine::Engine e(content.path());
-    ASSERT_TRUE(e.scenes().loadScene("Intro"));
-    auto* title = e.find("Title")->getComponent<engine::ui::Text>();
-    auto* player = e.findAll<IntroTitlePlayer>().at(0);
-    frames(e, 1);
-    EXPECT_NEAR(title->color.w, 0.8f * (0.0f / 0.5f), 1e-6) << "frame 0: not yet visible";
-    frames(e, 12);  // 0.26 s: frame 6 of 25, a little under half the fade
-    EXPECT_NEAR(title->color.w, 0.8f * (6.0f / 25.0f / 0.5f), 1e-5);
-    frames(e, 20);
-    EXPECT_FLOAT_EQ(title->color.w, 0.8f) << "the fade ends at the authored opacity";
-    frames(e, 17);
-    ASSERT_TRUE(player->ended());
-    EXPECT_FLOAT_EQ(title->color.w, 0.8f) << "and stays while the menu loads";
+TEST_F(Intro, SkippingRunsTheEndPathAtOnce) {
+    for (const char* loader : {"IntroLoaderScript", "IntroLoader"}) {
+        events().clear();
+        writeIntro(loader);
+        engine::Engine e(content.path());
+        ASSERT_TRUE(e.scenes().loadScene("Intro"));
+        frames(e, 10);
+        player(e)->skip();
+        EXPECT_EQ(player(e)->playbackSpeed, 0.0f) << loader;
+        EXPECT_EQ(player(e)->frame(), player(e)->frameCount()) << loader;
+        frames(e, 8);
+        EXPECT_EQ(events(), (Log{"Menu.awake"})) << loader;
+    }
+}
+
+TEST_F(Intro, AMissingOrDamagedVideoGoesStraightToTheMenuWithOneWarning) {
+    content.write("Video/noise.mp4", std::string(3000, 'x'));
+    for (const char* clip : {"Video/none", "Video/noise"})
+        for (const char* loader : {"IntroLoaderScript", "IntroLoader"}) {
+            events().clear();
+            writeIntro(loader, clip);
+            engine::Engine e(content.path());
+            engine::log::startCapture();
+            ASSERT_TRUE(e.scenes().loadScene("Intro"));
+            frames(e, 3);
+            int warnings = 0;
+            for (const auto& l : engine::log::captured())
+                warnings += l.level != engine::log::Level::Info;
+            engine::log::stopCapture();
+            EXPECT_EQ(events(), (Log{"Menu.awake"})) << clip << " " << loader;
+            EXPECT_EQ(warnings, 1) << clip << " " << loader;
+        }
 }
 
 TEST_F(Intro, AnIntroWithoutItsClipGoesToTheMenu) {

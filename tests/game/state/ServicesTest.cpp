@@ -93,14 +93,15 @@ TEST_F(Services, AdTestCallsItsEmptyTestASecondLater) {
     EXPECT_FALSE(t->isInvoking("test"));
 }
 
-// The same on the engine's own ad service: a load starts at once, nothing waits for it, and a
-// request once it is ready shows the page and starts the next load.
+// The same on the engine's own ad service with test ads on: a load starts at once, nothing waits
+// for it, and a request once it is ready shows the page and starts the next load.
 TEST_F(Services, OnTheEnginesAdService) {
     if (!engine::AdService::isValidAppKey(engine::AdService::buildAppKey()))
         GTEST_SKIP() << "this build was configured without a usable ad application key";
     services::useAdLayer(nullptr);
     auto& svc = engine::AdService::instance();
     svc.reset();
+    engine::AdService::setTestAds(true);
     engine::Engine e(content.path());
     engine::installAdService(e);
     svc.setLoadSeconds(0.1f);
@@ -118,6 +119,7 @@ TEST_F(Services, OnTheEnginesAdService) {
     EXPECT_TRUE(svc.isLoading()) << "the next one is on its way";
     engine::uninstallAdService(e);
     svc.reset();
+    engine::AdService::setTestAds(false);
 }
 
 TEST(Statistics, EventNamesCarryThePrefixAndPlatform) {

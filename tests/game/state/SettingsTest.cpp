@@ -76,11 +76,11 @@ TEST_F(Settings, CachedReadsGoToTheStoreOnceAndWritesUpdateBoth) {
          [&] { S().setSensitivity(1.5f); },
          [] { return store::getFloat(keys::sensitivity) == 1.5f; }},
         {"controlType", [] { store::setInt(keys::controlType, 0); },
-         [] { store::setInt(keys::controlType, 1); },
+         [] { store::setInt(keys::controlType, 2); },
          [&] { return S().controlType() == ControlType::UI; },
-         [&] { return S().controlType() == ControlType::Gyroscope; },
-         [&] { S().setControlType(ControlType::Gyroscope); },
-         [] { return store::getInt(keys::controlType) == 1; }},
+         [&] { return S().controlType() == ControlType::Mouse; },
+         [&] { S().setControlType(ControlType::Mouse); },
+         [] { return store::getInt(keys::controlType) == 2; }},
         {"currentQuality", [] { store::setInt(keys::quality, 0); },
          [] { store::setInt(keys::quality, 4); },
          [&] { return S().currentQuality() == Quality::Low; },
@@ -122,6 +122,22 @@ TEST_F(Settings, CachedReadsGoToTheStoreOnceAndWritesUpdateBoth) {
     }
 }
 
+TEST_F(Settings, StoredTiltWithoutTiltSensorsSteersWithTheDevicesDefault) {
+    struct Case {
+        bool sensors;
+        ControlType reads;
+    };
+    for (Case c : {Case{false, ControlType::Mouse}, Case{true, ControlType::Gyroscope}}) {
+        SCOPED_TRACE(c.sensors ? "tilt sensors" : "no tilt sensors");
+        statetest::resetProcessState();
+        device::overrideTiltSensors(c.sensors);
+        engine::Engine e;
+        store::setInt(keys::controlType, static_cast<int>(ControlType::Gyroscope));
+        EXPECT_EQ(gs().controlType(), c.reads);
+        EXPECT_EQ(store::getInt(keys::controlType), 1) << "the player's choice stays stored";
+    }
+}
+
 TEST_F(Settings, UncachedReadsFollowTheStoreEveryTime) {
     engine::Engine e;
     store::setInt(keys::music, 10);
@@ -151,11 +167,12 @@ TEST_F(Settings, UncachedReadsFollowTheStoreEveryTime) {
     EXPECT_EQ(store::getInt(keys::maxScore), 5);
 }
 
-// A stored sensitivity of exactly −1 is the "not read yet" mark, so it is read every time.
+// A stored sensitivity of exactly −1 is the "not read yet" mark, so it is read every time;
+// being below the slider's range it reads as the slider's lowest value, never as a reversal.
 TEST_F(Settings, StoredSensitivityOfMinusOneIsReadEveryTime) {
     engine::Engine e;
     store::setFloat(keys::sensitivity, -1.0f);
-    EXPECT_FLOAT_EQ(gs().sensitivity(), -1.0f);
+    EXPECT_FLOAT_EQ(gs().sensitivity(), 0.5f);
     store::setFloat(keys::sensitivity, 0.6f);
     EXPECT_FLOAT_EQ(gs().sensitivity(), 0.6f);
 }

@@ -191,13 +191,15 @@ TEST_F(Steering, WithoutAGyroscopeTheTiltFallsBackToTheAccelerometer) {
     EXPECT_FALSE(manager->isGyroAvailable);
     EXPECT_EQ(countLogged("Gyroscope not supported on this device. Falling back to accelerometer."),
               1);
-    EXPECT_EQ(countLogged("Gyroscope not available. Switching to accelerometer controls."), 3)
-        << "once per frame of tilt steering";
+    EXPECT_EQ(countLogged("Gyroscope not available. Switching to accelerometer controls."), 1)
+        << "once, not at every frame of tilt steering";
     EXPECT_FLOAT_EQ(InputManager::horizontal, 0.5f) << "the accelerometer's reading steers";
 
     useControlType(ControlType::Mouse);
     frame();
-    EXPECT_EQ(countLogged("Gyroscope not available. Switching to accelerometer controls."), 3);
+    useControlType(ControlType::Gyroscope);
+    frames(2);
+    EXPECT_EQ(countLogged("Gyroscope not available. Switching to accelerometer controls."), 1);
 }
 
 TEST_F(Steering, BoostHeldThreeFramesThenReleased) {
@@ -248,11 +250,17 @@ TEST_F(Steering, TheBoostKeyHoldsLikeTheButtonInEveryControlType) {
     EXPECT_EQ(InputManager::boostDelay, 0);
 }
 
-TEST_F(Steering, TheParachuteKeyOpensTheCanopyOnce) {
+TEST_F(Steering, TheParachuteKeyOpensTheCanopyOnceInFreeFlight) {
     useControlType(ControlType::Mouse);
     AviatorController* c = addAviator();
     frame();
     EXPECT_FALSE(c->parachuteIsOpened);
+    // Still tipping off the ledge: the request is dropped, the flight goes on as a flight.
+    send({"key down P", "key up P"});
+    frame();
+    EXPECT_FALSE(c->parachuteIsOpened);
+    EXPECT_NE(c->posController->NewPoseName, HandleOnAnimation::OpenParachute);
+    c->initialize();  // free flight begins
     send({"key down P", "key up P"});
     frame();
     EXPECT_TRUE(c->parachuteIsOpened);
@@ -290,6 +298,7 @@ TEST_F(Steering, TheHudButtonsClickThenOpenTheParachute) {
     player->buttonClick2 = engine->resources().load<engine::AudioClip>("Audio/buttonClick2");
     AviatorController* c = addAviator();
     frame();
+    c->initialize();            // in free flight
     manager->onChangeCamera();  // no camera manager in this scene: only the click
     manager->onOpenParachute();
     EXPECT_TRUE(c->parachuteIsOpened);

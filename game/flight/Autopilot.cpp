@@ -108,6 +108,9 @@ void Autopilot::update() {
     const float error = p.y - desired;  // > 0: too high, dive
     const float sink = velocity.y;      // < 0 going down
     float vertical = std::clamp(error * gain + sink * 0.01f, -1.0f, 1.0f);
+    // Far above everything (a gap between islands, the sea of cloud far below) it glides on
+    // rather than diving straight down, which would leave it no way to pull out.
+    if (error > 250.0f) vertical = std::min(vertical, 0.3f);
 
     // Direction: the next bonus zone ahead, else the lower side of the valley.
     const engine::Vec3 right = glm::normalize(glm::cross(engine::axis::up, dir));

@@ -23,9 +23,10 @@ auto terrainFields(const TerrainParams& p) {
 }
 auto planFields(const PlanParams& p) {
     return std::tie(p.ledgeDistance, p.ledgeRadius, p.cliffDrop, p.cliffSlope, p.cliffWidth,
-                    p.cliffMeander, p.valleyFloor, p.rimDrop, p.glideRatio, p.headings, p.spread, p.zoneClearance,
-                    p.zoneSize, p.zoneSpacing, p.zoneReach, p.maxZones, p.coinClearance,
-                    p.coinSpacing, p.coinsPerLine, p.coinLineSpacing, p.maxCoinLines);
+                    p.cliffMeander, p.valleyFloor, p.rimDrop, p.glideRatio, p.headings, p.spread,
+                    p.zoneClearance, p.zoneSize, p.zoneSpacing, p.zoneReach, p.maxZones,
+                    p.coinClearance, p.coinSpacing, p.coinsPerLine, p.coinLineSpacing,
+                    p.maxCoinLines);
 }
 static_assert(sizeof(TerrainParams) == 21 * 4,
               "TerrainParams changed: add the new field to terrainFields() in SharedTerrain.cpp");
@@ -81,6 +82,8 @@ std::shared_ptr<const WorldGround> makeShared(const Recipe& r) {
     d.terrain = r.terrain;
     d.plan = r.plan;
     d.peakSearch = r.peakSearch;
+    d.ceiling = r.roof;
+    d.islands = r.islands;
     return std::make_shared<const WorldGround>(SharedTerrain::make(d));
 }
 

@@ -8,6 +8,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/world/RoofContact.h"
 
 engine::Handle<TerrainSurface> TerrainSurface::current_;
 engine::Handle<TerrainSurface> TerrainSurface::roof_;
@@ -70,32 +71,23 @@ void TerrainSurface::build(std::shared_ptr<const world::TerrainShape> shape,
             chunks_.push_back(std::move(c));
         }
     updateLevels(true);
+    if (roof) {
+        // A heightfield collider meets what comes from above; the roof is met from below, so
+        // it checks the aviator against its heights (RoofContact) instead.
+        object().addComponent<RoofContact>()->roof = this;
+        return;
+    }
     // The collider: the same heights as one heightfield, whose first sample sits at the
     // object's origin, so its object stands at the shape's corner.
-    engine::Object* col = engine().createObject(roof ? "Roof" : "Ground");
+    engine::Object* col = engine().createObject("Ground");
     col->setLayer(object().layer());
     auto* hf = col->addComponent<engine::HeightfieldCollider>();
-    const int side = shape_->samples();
     const float half = shape_->size() * 0.5f;
-    if (roof) {
-        // A heightfield faces up: the roof's is turned half a turn about z (x and y change
-        // sign), beside this mirrored object rather than under it. Sample i along its x is
-        // the roof at world x = half - i * spacing, its height the roof's height negated.
-        col->transform().setParent(transform().parent(), false);
-        col->transform().setLocalPosition({half, 0, -half});
-        col->transform().setLocalRotation(engine::euler(0, 0, 180));
-        std::vector<float> h(static_cast<std::size_t>(side) * side);
-        for (int iz = 0; iz < side; ++iz)
-            for (int i = 0; i < side; ++i)
-                h[static_cast<std::size_t>(iz) * side + i] = -shape_->at(side - 1 - i, iz);
-        hf->setHeights(side, side, std::move(h), shape_->spacing());
-    } else {
-        col->transform().setParent(&transform(), false);
-        col->transform().setLocalPosition({-half, 0, -half});
-        // The shape's own heights, read in place, with the range it already knows.
-        hf->setSharedHeights(side, side, shape_->sharedHeights(), shape_->spacing(),
-                             shape_->minHeight(), shape_->maxHeight());
-    }
+    col->transform().setParent(&transform(), false);
+    col->transform().setLocalPosition({-half, 0, -half});
+    // The shape's own heights, read in place, with the range it already knows.
+    hf->setSharedHeights(shape_->samples(), shape_->samples(), shape_->sharedHeights(),
+                         shape_->spacing(), shape_->minHeight(), shape_->maxHeight());
     ground_ = col;
     // Built into the physics world now, while the scene loads, not in the flight's first step.
     if (engine::PhysicsWorld::exists()) engine::PhysicsWorld::current().sync();

@@ -37,7 +37,8 @@ class TerrainSurface : public engine::Component {
     // Ground height at world x, z, and whether the point lies on the terrain.
     bool heightAt(float x, float z, float& h) const;
     std::size_t chunkCount() const { return chunks_.size(); }
-    // The object that carries the heightfield collider (the ground checker goes there).
+    // The object that carries the heightfield collider (the ground checker goes there); none
+    // for a roof (see RoofContact).
     engine::Object* groundObject() const { return ground_.get(); }
     std::size_t trianglesDrawnEstimate() const;
 

@@ -208,8 +208,10 @@ void WorldBuilder::buildParts() {
             if (h01 < k.minHeight01 || h01 > k.maxHeight01) continue;
             if (1.0f - s.normal(x, z).y > k.maxSlope) continue;
             // Keep the ledge clear, and the line where the kind asks for it.
+            const float clear = 80 + k.clearOfLine;
             if (glm::distance(engine::Vec2(x, z), engine::Vec2(plan_.jumpOff.x, plan_.jumpOff.z)) <
-                80 + k.clearOfLine)
+                    clear ||
+                glm::distance(engine::Vec2(x, z), engine::Vec2(plan_.rim.x, plan_.rim.z)) < clear)
                 continue;
             if (k.clearOfLine > 0 && distanceToLine({x, z}) < k.clearOfLine) continue;
             float y = h - k.sink;

@@ -34,7 +34,8 @@ void boxPass(std::vector<float>& h, int n, int r, bool rows) {
 
 }  // namespace
 
-TerrainShape makeRoof(const TerrainShape& floor, const CeilingParams& c, engine::Vec3 jumpOff) {
+TerrainShape makeRoof(const TerrainShape& floor, const CeilingParams& c, engine::Vec3 jumpOff,
+                      engine::Vec3 rim) {
     const int n = floor.samples();
     std::vector<float> h = floor.heights();
     const int r = std::max(1, static_cast<int>(c.blur / floor.spacing() * 0.5f));
@@ -51,7 +52,12 @@ TerrainShape makeRoof(const TerrainShape& floor, const CeilingParams& c, engine:
             v += c.headroom +
                  c.headroomVariation * noise.fbm(x / c.variationScale, z / c.variationScale, 4);
             // Over the jump-off the roof stays clear of the stand and the first dive.
-            const float d = std::hypot(x - jumpOff.x, z - jumpOff.z);
+            // From the ledge out to the rim the aviator stands on.
+            const engine::Vec2 a{jumpOff.x, jumpOff.z}, ab = engine::Vec2(rim.x, rim.z) - a;
+            const float t0 =
+                std::clamp(glm::dot(engine::Vec2(x, z) - a, ab) / std::max(glm::dot(ab, ab), 1e-6f),
+                           0.0f, 1.0f);
+            const float d = glm::distance(engine::Vec2(x, z), a + ab * t0);
             const float keep = jumpOff.y + c.ledgeHeadroom;
             if (d < 600.0f && v < keep) {
                 const float t = std::clamp((d - 250.0f) / 350.0f, 0.0f, 1.0f);
@@ -62,6 +68,9 @@ TerrainShape makeRoof(const TerrainShape& floor, const CeilingParams& c, engine:
 }
 
 WorldPlan planIslands(const TerrainShape& sea, const IslandParams& ip, const PlanParams& p) {
+    // The first dive from the ledge falls about this far (down and ahead) before the suit
+    // flies.
+    constexpr float kFirstGap = 450.0f;
     WorldPlan plan;
     std::mt19937 rng(ip.seed);
     std::uniform_real_distribution<float> unit(0.0f, 1.0f);
@@ -91,20 +100,25 @@ WorldPlan planIslands(const TerrainShape& sea, const IslandParams& ip, const Pla
     islandTop(jump, ledge.x, ledge.y, ledgeH);
     plan.summit = jump.centre;
     plan.jumpOff = {ledge.x, ledgeH, ledge.y};
-    plan.edge = plan.rim = plan.jumpOff;  // the island's rim is the edge: nothing below
+    // The aviator stands just out past the island's rim, on an outcrop from its edge, so the
+    // first fall clears the island.
+    plan.edge = plan.jumpOff;
+    plan.rim = plan.jumpOff + engine::Vec3(dir.x, 0, dir.y) * 16.0f;
     plan.line.push_back(plan.jumpOff);
     // The chain: each island just below the straight glide, a short gap after the last.
     float along = ip.jumpRadius, lastRadius = ip.jumpRadius;
     for (int k = 0; k < ip.chain; ++k) {
         const float radius = ip.minRadius + (ip.maxRadius - ip.minRadius) * unit(rng);
         const float gap = 90.0f + 140.0f * unit(rng);
-        along += k == 0 ? radius * 0.6f : lastRadius * 0.9f + gap + radius * 0.9f;
+        // The first island waits below the first dive, well clear of the jump island.
+        along += k == 0 ? kFirstGap + radius * 0.9f : lastRadius * 0.9f + gap + radius * 0.9f;
         lastRadius = radius;
         const float wander = std::sin(along / 2200.0f) * 380.0f;
         const engine::Vec2 at = dir * along + side * wander;
         // The glide from the ledge, after the first dive (about 150 units down).
         const float glide =
-            plan.jumpOff.y - 160.0f - std::max(along - radius - ip.jumpRadius, 0.0f) / p.glideRatio;
+            plan.jumpOff.y - kFirstGap -
+            std::max(along - radius - ip.jumpRadius - kFirstGap, 0.0f) / p.glideRatio;
         const float top = glide - ip.drop - 40.0f * unit(rng);
         if (top < seaTop + 120.0f) break;
         const Island is = place(at, top, radius);
@@ -159,8 +173,8 @@ WorldLayout layoutWorld(const WorldDefinition& def, int samples) {
         out.plan = planWorld(*out.ground, def.terrain.peak, def.peakSearch, def.plan);
     }
     if (def.ceiling.enabled)
-        out.roof =
-            std::make_shared<TerrainShape>(makeRoof(*out.ground, def.ceiling, out.plan.jumpOff));
+        out.roof = std::make_shared<TerrainShape>(
+            makeRoof(*out.ground, def.ceiling, out.plan.jumpOff, out.plan.rim));
     return out;
 }
 

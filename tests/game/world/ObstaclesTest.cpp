@@ -53,7 +53,8 @@ class Obstacles : public ::testing::Test {
         auto* s = o->addComponent<TerrainSurface>();
         s->build(std::make_shared<world::TerrainShape>(65, 4096.0f, std::vector<float>(65 * 65, h)),
                  {}, 64, isRoof);
-        s->groundObject()->addComponent<TriggerInput>()->triggerType = TriggerType::GroundChecker;
+        if (engine::Object* g = s->groundObject())
+            g->addComponent<TriggerInput>()->triggerType = TriggerType::GroundChecker;
         return s;
     }
     // Streams in a part at `at` with uniform scale `scale`.
@@ -144,6 +145,8 @@ TEST_F(Obstacles, EachKindOfObstacleEndsAFlightThatMeetsIt) {
 }
 
 TEST_F(Obstacles, TheRoofOfACaveEndsAFlightAndTheWayThroughAnArchIsOpen) {
+    EXPECT_FALSE(flyInto({-200, 150, 0}, {200, 150, 0}, 3)) << "the open cave stopped it";
+    GameManager::reset();
     EXPECT_TRUE(flyInto({0, 200, 0}, {0, 400, 60})) << "the roof stopped nothing";
     GameManager::reset();
     engine::Transform* arch = part("Arch", {500, 0, 0});
@@ -153,10 +156,8 @@ TEST_F(Obstacles, TheRoofOfACaveEndsAFlightAndTheWayThroughAnArchIsOpen) {
     (void)arch;
 }
 
-TEST_F(Obstacles, RaysFromAboveFindTheRoofAndTheGround) {
+TEST_F(Obstacles, TheGroundAndTheRoofAreFoundByHeight) {
     engine::RaycastHit hit;
-    ASSERT_TRUE(engine::physics::raycast({10, 150, 10}, {0, 1, 0}, 500, ~0u, hit));
-    EXPECT_NEAR(hit.point.y, 300, 0.5f);
     ASSERT_TRUE(engine::physics::raycast({10, 150, 10}, {0, -1, 0}, 500, ~0u, hit));
     EXPECT_NEAR(hit.point.y, 0, 0.5f);
     float h = 0;

@@ -20,6 +20,7 @@
 #include "engine/store/StoreLifecycle.h"
 #include "engine/ui/Install.h"
 #include "game/flight/Autopilot.h"
+#include "game/flight/AviatorGUI.h"
 #include "game/flight/AviatorManager.h"
 #include "game/flight/FlightRecorder.h"
 #include "game/flight/FlightTypes.h"
@@ -99,6 +100,11 @@ void bindMouseSteering(const engine::JsonAsset& settings) {
 }
 
 }  // namespace
+
+void addOptions() {
+    engine::addCommandLineFlag("--debug-panel",
+                               "show the developer's flight panel (F2 toggles it)");
+}
 
 void setUp(engine::Application& app) {
     // The physics world runs in every mode (also --no-render); its layer pairs come from the
@@ -185,6 +191,24 @@ void setUp(engine::Application& app) {
         }
         world::prefetchWorldsOfScene(res, nameOf(GameSettings::instance().currentGameWorldType()));
         world::prefetchWorldsOfScene(res, "Menu");
+    });
+    // The developer's flight panel: F2 shows and hides it in every world, --debug-panel starts
+    // with it shown.
+    app.addSetup([](engine::Application& a) {
+        engine::Object* o = a.engine().createObject("AviatorGUISwitch");
+        a.engine().keepAcrossLoads(o);
+        o->addComponent<AviatorGUISwitch>()->shown = a.options().flag("--debug-panel");
+    });
+    app.addReportSection([](nlohmann::json& r) {
+        const AviatorGUI* p = AviatorGUI::lastShown;
+        if (!p) return;
+        nlohmann::json buttons = nlohmann::json::object();
+        for (const auto& b : p->lastButtons()) buttons[b.caption] = {b.x, b.y, b.width, b.height};
+        r["debugPanel"] = {{"shown", p->isActiveAndEnabled()},
+                           {"rows", p->lastRows()},
+                           {"buttons", buttons},
+                           {"suitNumber", p->suitNumber},
+                           {"suits", p->suits.size()}};
     });
     // --autopilot: the demo pilot lives for the whole run and flies whatever aviator the
     // current world has, through the player's own controls.

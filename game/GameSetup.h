@@ -8,6 +8,9 @@ class Application;
 
 namespace game {
 
+// The game's own command-line switches (the developer's flight panel); before parsing.
+void addOptions();
+
 void setUp(engine::Application& app);
 
 }  // namespace game

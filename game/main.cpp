@@ -8,6 +8,7 @@
 int main(int argc, char** argv) {
     std::string error;
     bool help = false;
+    game::addOptions();
     auto options = engine::parseCommandLine(argc, argv, error, help);
     if (!options) {
         if (help) return 0;

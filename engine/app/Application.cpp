@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <regex>
 #include <thread>
 
@@ -22,6 +23,10 @@
 namespace engine {
 namespace {
 Application* gApp = nullptr;
+std::vector<std::pair<std::string, std::string>>& gameFlags() {
+    static std::vector<std::pair<std::string, std::string>> f;
+    return f;
+}
 
 void loadProjectSettings(Engine& e) {
     auto settings = e.resources().load<JsonAsset>("ProjectSettings");
@@ -49,6 +54,12 @@ std::filesystem::path defaultDataDir() {
     if (const char* h = std::getenv("HOME"); h && *h)
         return std::filesystem::path(h) / ".local" / "share" / "wingsuit";
     return std::filesystem::current_path() / "wingsuit-data";
+}
+
+void addCommandLineFlag(const std::string& name, const std::string& help) {
+    for (const auto& [n, h] : gameFlags())
+        if (n == name) return;
+    gameFlags().emplace_back(name, help);
 }
 
 std::optional<AppOptions> parseCommandLine(int argc, char** argv, std::string& error,
@@ -80,6 +91,9 @@ std::optional<AppOptions> parseCommandLine(int argc, char** argv, std::string& e
     cli.add_flag("--debug-draw", o.debugDraw,
                  "show colliders, trigger volumes and rays from the start (F4 toggles)");
     cli.add_option("--content", o.contentDir, "content folder (default: the build's)");
+    const auto given = std::make_unique<bool[]>(gameFlags().size());
+    for (std::size_t i = 0; i < gameFlags().size(); ++i)
+        cli.add_flag(gameFlags()[i].first, given[i], gameFlags()[i].second);
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -112,6 +126,8 @@ std::optional<AppOptions> parseCommandLine(int argc, char** argv, std::string& e
         }
         o.screenshots.push_back({t, s.substr(colon + 1)});
     }
+    for (std::size_t i = 0; i < gameFlags().size(); ++i)
+        if (given[i]) o.flags.insert(gameFlags()[i].first);
     o.dataDir = dataDir.empty() ? defaultDataDir() : std::filesystem::path(dataDir);
     return o;
 }

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -37,9 +38,14 @@ struct AppOptions {
     bool testAds = false;  // the built-in ad layer fills requests with a test page
     std::vector<Screenshot> screenshots;
     std::string reportPath;
-    bool debugDraw = false;  // the debug view (colliders, triggers, rays) on from the start
-    std::string contentDir;  // empty: the build's content folder
+    bool debugDraw = false;       // the debug view (colliders, triggers, rays) on from the start
+    std::string contentDir;       // empty: the build's content folder
+    std::set<std::string> flags;  // the game's own switches that were given ("--debug-panel")
+    bool flag(const std::string& name) const { return flags.count(name) != 0; }
 };
+
+// Adds a switch of the game's own to the command line (call before parseCommandLine).
+void addCommandLineFlag(const std::string& name, const std::string& help);
 
 // Parses the command line. On a bad option returns nullopt and sets `error` to one line.
 std::optional<AppOptions> parseCommandLine(int argc, char** argv, std::string& error,

@@ -294,6 +294,9 @@ bool Input::getMouseButtonUp(int button) {
 Vec2 Input::mouseScrollDelta() {
     return inputState().wheelFrame;
 }
+Vec2 Input::controllerStick() {
+    return inputState().stick;
+}
 
 int Input::touchCount() {
     return static_cast<int>(inputState().frameTouches.size());

@@ -72,6 +72,8 @@ class Input {
     static bool getMouseButtonDown(int button);
     static bool getMouseButtonUp(int button);
     static Vec2 mouseScrollDelta();  // notches this frame (y positive away from the player)
+    // A game controller's left stick as it stands (x right, y up, -1..1; zero without one).
+    static Vec2 controllerStick();
 
     // Touches of this frame, in the order the fingers went down. A touch reads Ended (or
     // Canceled) for the one frame after it lifted, then leaves the list.

@@ -33,7 +33,15 @@ struct RendererConfig {
     std::string title = "Wingsuit";
 };
 
-// What a quality level changes.
+// What a quality level changes. Anti-aliasing depends on the renderer: multisampling is
+// nearly free on a GPU (phones included) and costs most of the frame on a software rasteriser
+// (Mesa's llvmpipe, SwiftShader), so there the levels draw without it.
+//
+//   level   scene resolution   anti-aliasing (GPU / software)   draw distance   shadows
+//   Low     70 %               none / none                      60 %            hard blobs
+//   Medium  100 %              2x multisampling / none          85 %            soft blobs
+//   High    100 %              4x multisampling / none          100 %           soft blobs and
+//                                                                               sun shadows
 struct QualitySettings {
     float renderScale;   // the 3D scene is drawn at this fraction of the frame size
     int msaa;            // samples (0: none)
@@ -66,8 +74,16 @@ class Renderer : public EngineModule {
     // Quality level 0 (low), 1 (medium) or 2 (high), switchable at any time (clamped).
     void setQualityLevel(int level);
     int qualityLevel() const { return quality_; }
-    static QualitySettings qualitySettings(int level);
+    // A level's settings on a GPU, or on a software rasteriser.
+    static QualitySettings qualitySettings(int level, bool softwareRasteriser = false);
+    // The current level's settings on this renderer.
+    QualitySettings activeQuality() const { return qualitySettings(quality_, software_); }
     int msaaSamples() const;  // what the driver gave for the current level
+    // Whether a GL_RENDERER string names a rasteriser that runs on the CPU.
+    static bool isSoftwareRasteriser(const std::string& glRenderer);
+    bool softwareRasteriser() const { return software_; }
+    // One line for the settings page: what a level does on this renderer.
+    std::string qualityDescription(int level) const;
 
     // Frame size in pixels. Headless: sets the offscreen frame size; windowed: resizes the
     // window. engine::screen follows.
@@ -119,6 +135,7 @@ class Renderer : public EngineModule {
     std::unique_ptr<GlContext> ctx_;
     std::unique_ptr<Gpu> gpu_;
     int quality_ = 1;
+    bool software_ = false;
     int width_ = 0, height_ = 0;
     bool headless_ = false;
     RenderStats stats_;

@@ -40,4 +40,12 @@ bool button(const std::string& text, float height) {
     return clicked;
 }
 
+RowRect lastRowRect() {
+    ImGuiLayer* l = ImGuiLayer::current();
+    if (!l || !l->inPass()) return {};
+    const ImVec2 a = ImGui::GetItemRectMin(), b = ImGui::GetItemRectMax();
+    const float h = ImGui::GetIO().DisplaySize.y;
+    return {a.x, h - b.y, b.x - a.x, b.y - a.y};
+}
+
 }  // namespace engine::gui

@@ -12,6 +12,13 @@ namespace engine::gui {
 void label(const std::string& text, float height = 0);
 // A button row of the given height; true in the pass where it was clicked.
 bool button(const std::string& text, float height);
+// The screen rectangle of the row added last in this pass: x, y of its bottom-left corner and
+// its width and height, in screen pixels with the origin at the bottom-left (zeros outside a
+// pass). Tests and scripts find the panel's buttons with it.
+struct RowRect {
+    float x = 0, y = 0, width = 0, height = 0;
+};
+RowRect lastRowRect();
 // Whether a GUI pass is running (an ImGuiLayer is between guiBegin and guiEnd).
 bool inPass();
 

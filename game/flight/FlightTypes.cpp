@@ -2,6 +2,7 @@
 
 #include "game/common/GameTypes.h"
 #include "game/flight/AviatorController.h"
+#include "game/flight/AviatorGUI.h"
 #include "game/flight/FlightRangeGround.h"
 #include "game/flight/FlightRangePilot.h"
 #include "game/flight/FlightRecorder.h"
@@ -18,4 +19,6 @@ void registerFlightTypes() {
     SuitMembrane::registerType();
     FlightRangeGround::registerType();
     RangeFollowCamera::registerType();
+    AviatorGUI::registerType();
+    AviatorGUISwitch::registerType();
 }

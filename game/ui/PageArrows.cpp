@@ -3,7 +3,14 @@
 #include "engine/input/Input.h"
 
 int PageArrows::poll() {
-    return step(engine::Input::getAxisRaw("Horizontal"));
+    using engine::Input;
+    using engine::Key;
+    // Keys step at once; the stick steps by the rule below. The mouse, which may also steer the
+    // Horizontal axis in flight, takes no part: on a page it points and clicks.
+    const int stick = step(Input::controllerStick().x);
+    if (Input::getKeyDown(Key::RightArrow) || Input::getKeyDown(Key::D)) return 1;
+    if (Input::getKeyDown(Key::LeftArrow) || Input::getKeyDown(Key::A)) return -1;
+    return stick;
 }
 
 int PageArrows::step(float horizontal) {

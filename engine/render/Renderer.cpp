@@ -399,8 +399,24 @@ void Renderer::drawMetrics() {
     const Vec2 m = o.measureText(text, size);
     const Rect box{static_cast<float>(width_) - m.x - 20, static_cast<float>(height_) - m.y - 14,
                    m.x + 12, m.y + 8};
+    reserveMetricsSpace(m.x + 28, m.y + 22);
+    metricsBox_ = box;
     o.drawRect(box, {0, 0, 0, 0.6f}, nullptr, {0, 0, 1, 1}, 4);
     o.drawText(text, Rect{box.x + 6, box.y + 4, m.x + 1, m.y}, size, {1, 1, 1, 1});
+}
+
+void Renderer::reserveMetricsSpace(float boxW, float boxH) {
+    // The readout keeps the game's pages out of its corner: a column down the right edge or a
+    // strip along the top, whichever leaves the pages (laid out for 16:9) the larger scale.
+    const float w = static_cast<float>(width_), h = static_cast<float>(height_);
+    const float byColumn = std::min((w - boxW) / 16.0f, h / 9.0f);
+    const float byStrip = std::min(w / 16.0f, (h - boxH) / 9.0f);
+    screen::Insets in;
+    if (byColumn > byStrip)
+        in.right = boxW;
+    else
+        in.top = boxH;
+    if (screen::insets() != in) screen::setInsets(in);
 }
 
 void Renderer::drawLine(const Vec3& a, const Vec3& b, const Color& color) {

@@ -15,6 +15,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Math.h"
+#include "engine/render/Overlay2D.h"
 
 namespace engine {
 
@@ -113,6 +114,8 @@ class Renderer : public EngineModule {
     // (engine::debuglines: colliders, triggers, rays).
     void setMetricsVisible(bool on) { metrics_ = on; }
     bool metricsVisible() const { return metrics_; }
+    // Where the readout was last drawn (pixels, bottom-left origin; empty while it is off).
+    Rect metricsBox() const { return metrics_ ? metricsBox_ : Rect{}; }
 
     // A world-space line drawn in this frame only (colliders, zones, camera targets).
     void drawLine(const Vec3& a, const Vec3& b, const Color& color);
@@ -130,6 +133,7 @@ class Renderer : public EngineModule {
     void drawCamera(Camera& cam);
     bool drawShadowMap();
     void takeDueScreenshots();
+    void reserveMetricsSpace(float boxW, float boxH);
     void handleWindowEvent(const void* sdlEvent);
 
     std::unique_ptr<GlContext> ctx_;
@@ -153,6 +157,7 @@ class Renderer : public EngineModule {
     bool sleepAllowed_ = true;
     bool rendered_ = false;
     bool metrics_ = false;
+    Rect metricsBox_{};
     RenderStats lastStats_;  // for the readout: the frame before
     void drawMetrics();
 };

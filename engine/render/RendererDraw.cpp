@@ -158,7 +158,10 @@ void Renderer::render() {
 
     Overlay2D& o = Overlay2D::instance();
     o.runDrawCallbacks();
-    if (metrics_) drawMetrics();
+    if (metrics_)
+        drawMetrics();
+    else if (screen::insets() != screen::Insets{})
+        screen::setInsets({});  // the pages have the whole screen again
     const auto os = o.flush(width_, height_);
     stats_.drawCalls += os.drawCalls;
     stats_.triangles += os.triangles;

@@ -22,7 +22,9 @@ class WorldBuilder : public engine::Component {
     // Objects that go with the aviator to the ledge, keeping their place relative to it (the
     // follow cameras).
     std::vector<engine::Handle<engine::Transform>> carry;
-    bool showZones = true;  // faint markers where the bonus zones are
+    // Pink posts at the bonus zones, for building worlds: off in play (the debug view, F4, shows
+    // every trigger zone as well).
+    bool showZones = false;
     // How high above its feet the aviator's origin (its hips) is when it stands: it is stood on
     // the ledge's rim this high above the ground (units).
     float standHeight = 2.2f;
@@ -30,6 +32,8 @@ class WorldBuilder : public engine::Component {
     const world::WorldPlan& plan() const { return plan_; }
     const world::WorldDefinition* definition() const { return def_.get(); }
     static WorldBuilder* current() { return current_.get(); }
+    // Horizontal distance from x, z to the flyable line, units (huge when there is none).
+    float distanceToLine(engine::Vec2 xz) const;
 
   protected:
     void awake() override;

@@ -146,3 +146,54 @@ TEST_F(Follow, BlendingPosesHalveTheFollowRate) {
 }
 
 }  // namespace
+
+namespace {
+
+// The flight's views as the world scene holds them: three follow views placed around the
+// aviator, only the first one switched on at load.
+TEST(ViewButton, EveryViewShowsTheAviatorWhenChosenMidFlight) {
+    GameManager::reset();
+    engine::Engine e;
+    engine::Object* aviator = e.createObject("aviator");
+    aviator->transform().setPosition({0, 1000, 0});
+    const engine::Vec3 offsets[] = {{0, 3, -9}, {0, 1.6f, -5}, {-12, 3, -4}};
+    std::vector<engine::Handle<engine::Object>> views;
+    for (int i = 0; i < 3; ++i) {
+        engine::Object* v = e.createObject("view " + std::to_string(i));
+        v->setActive(i == 0);
+        v->transform().setPosition(aviator->transform().position() + offsets[i]);
+        v->addComponent<engine::VirtualCamera>();
+        auto c = std::make_unique<AviatorCamera>();
+        c->aviator = &aviator->transform();
+        c->damp = 10;
+        v->addComponent(std::move(c));
+        views.emplace_back(v);
+    }
+    // Made as the scene loader makes it: its fields set before it is created.
+    auto made = std::make_unique<CameraManager>();
+    made->virtualCameras = views;
+    auto* m = static_cast<CameraManager*>(e.createObject("cameras")->addComponent(std::move(made)));
+    e.runFrame(20'000);
+    ASSERT_TRUE(views[0]->activeSelf());
+    ASSERT_FALSE(views[1]->activeSelf());
+    // Far down the valley, each view in turn, and the first one again.
+    float z = 0;
+    for (int chosen : {1, 2, 0, 1}) {
+        z += 3000;
+        aviator->transform().setPosition({0, 1000 - z / 4, z});
+        e.runFrame(20'000);
+        m->ChangeCamera();
+        e.runFrame(20'000);
+        ASSERT_TRUE(views[static_cast<std::size_t>(chosen)]->activeSelf()) << chosen;
+        const engine::Transform& view = views[static_cast<std::size_t>(chosen)]->transform();
+        EXPECT_NEAR(
+            glm::distance(view.position(), aviator->transform().position() + offsets[chosen]), 0,
+            0.01f)
+            << "view " << chosen << " sits at its place by the aviator";
+        const engine::Vec3 toAviator =
+            glm::normalize(aviator->transform().position() - view.position());
+        EXPECT_GT(glm::dot(view.forward(), toAviator), 0.99f) << "and looks at it";
+    }
+}
+
+}  // namespace

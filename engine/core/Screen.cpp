@@ -5,7 +5,15 @@ namespace {
 int gWidth = 1280, gHeight = 720;
 float gDpi = 96.0f;
 bool gSleepAllowed = true;
+Insets gInsets;
 }  // namespace
+
+Insets insets() {
+    return gInsets;
+}
+void setInsets(Insets i) {
+    gInsets = i;
+}
 
 int width() {
     return gWidth;

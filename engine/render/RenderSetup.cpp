@@ -22,6 +22,7 @@ struct State {
     RenderStats last;
     std::string api;
     int quality = 1;
+    Rect metricsBox{};
     bool ran = false;
 };
 State& state() {
@@ -74,10 +75,13 @@ void addRendering(Application& app) {
     app.addReportSection([](nlohmann::json& r) {
         const State& s = state();
         if (s.ran)
-            r["render"] = {{"drawCalls", s.last.drawCalls},
-                           {"triangles", s.last.triangles},
-                           {"api", s.api},
-                           {"quality", s.quality}};
+            r["render"] = {
+                {"drawCalls", s.last.drawCalls},
+                {"triangles", s.last.triangles},
+                {"api", s.api},
+                {"quality", s.quality},
+                {"metricsBox",
+                 {s.metricsBox.x, s.metricsBox.y, s.metricsBox.width, s.metricsBox.height}}};
     });
     app.addShutdown([](Application& a) {
         State& s = state();
@@ -86,6 +90,7 @@ void addRendering(Application& app) {
             s.last = s.renderer->stats();
             s.api = s.renderer->apiDescription();
             s.quality = s.renderer->qualityLevel();
+            s.metricsBox = s.renderer->metricsBox();
             if (s.renderer->pendingScreenshots() > 0)
                 log::warning("the run ended before " +
                              std::to_string(s.renderer->pendingScreenshots()) +

@@ -4,6 +4,7 @@
 #include <stb_image_write.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -58,6 +59,8 @@ std::unique_ptr<Renderer> Renderer::create(const RendererConfig& config0, std::s
     r->gpu_ = std::make_unique<Gpu>();
     Gpu& g = *r->gpu_;
     glGetIntegerv(GL_MAX_SAMPLES, &g.maxSamples);
+    if (const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER)))
+        r->software_ = isSoftwareRasteriser(name);
 
     g.surface.id = gl::buildProgram("surface", shaders::kSurfaceVertex, shaders::kSurfaceFragment);
     g.shadowed.id = gl::buildProgram("surface with shadows", shaders::kSurfaceVertex,
@@ -107,6 +110,7 @@ std::unique_ptr<Renderer> Renderer::create(const RendererConfig& config0, std::s
     glGenVertexArrays(1, &g.emptyVao);
     glGenVertexArrays(1, &g.lineVao);
     glGenBuffers(1, &g.lineVbo);
+    glGenBuffers(1, &g.batchVbo);
 
     r->quality_ = std::clamp(config.quality, 0, 2);
     if (r->headless_) {
@@ -143,6 +147,7 @@ Renderer::~Renderer() {
         glDeleteVertexArrays(1, &gpu_->emptyVao);
         glDeleteVertexArrays(1, &gpu_->lineVao);
         glDeleteBuffers(1, &gpu_->lineVbo);
+        glDeleteBuffers(1, &gpu_->batchVbo);
         gl::releaseShared();
     }
     ctx_.reset();
@@ -159,15 +164,38 @@ bool Renderer::offscreen() const {
     return headless_;
 }
 
-QualitySettings Renderer::qualitySettings(int level) {
+QualitySettings Renderer::qualitySettings(int level, bool software) {
     switch (std::clamp(level, 0, 2)) {
         case 0:
             return {0.7f, 0, 0.6f, 0};
         case 1:
-            return {1.0f, 2, 0.85f, 1};
+            return {1.0f, software ? 0 : 2, 0.85f, 1};
         default:
-            return {1.0f, 4, 1.0f, 2};
+            return {1.0f, software ? 0 : 4, 1.0f, 2};
     }
+}
+
+bool Renderer::isSoftwareRasteriser(const std::string& glRenderer) {
+    std::string s = glRenderer;
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    for (const char* cpu : {"llvmpipe", "softpipe", "swiftshader", "software rasterizer",
+                            "swrast", "lavapipe"})
+        if (s.find(cpu) != std::string::npos) return true;
+    return false;
+}
+
+std::string Renderer::qualityDescription(int level) const {
+    const QualitySettings q = qualitySettings(level, software_);
+    std::string d = q.renderScale < 1.0f
+                        ? std::to_string(static_cast<int>(std::lround(q.renderScale * 100))) +
+                              "% resolution"
+                        : std::string("full resolution");
+    d += q.msaa > 0 ? ", " + std::to_string(q.msaa) + "x anti-aliasing" : ", no anti-aliasing";
+    d += q.shadowDetail >= 2 ? ", sun shadows" : (q.shadowDetail == 1 ? ", soft shadows" : "");
+    d += ", draws " + std::to_string(static_cast<int>(std::lround(q.drawDistance * 100))) +
+         "% as far";
+    return d;
 }
 
 void Renderer::setQualityLevel(int level) {
@@ -225,7 +253,7 @@ void Renderer::handleWindowEvent(const void* ev) {
 void Renderer::resizeTargets() {
     Gpu& g = *gpu_;
     g.deleteTargets();
-    const QualitySettings q = qualitySettings(quality_);
+    const QualitySettings q = activeQuality();
     auto makeFbo = [](GLuint& fbo, GLuint& color, GLuint* depth, int w, int h, int samples) {
         glGenFramebuffers(1, &fbo);
         glBindFramebuffer(GL_FRAMEBUFFER, fbo);
@@ -363,8 +391,24 @@ void Renderer::drawMetrics() {
     const Vec2 m = o.measureText(text, size);
     const Rect box{static_cast<float>(width_) - m.x - 20, static_cast<float>(height_) - m.y - 14,
                    m.x + 12, m.y + 8};
+    reserveMetricsSpace(m.x + 28, m.y + 22);
+    metricsBox_ = box;
     o.drawRect(box, {0, 0, 0, 0.6f}, nullptr, {0, 0, 1, 1}, 4);
     o.drawText(text, Rect{box.x + 6, box.y + 4, m.x + 1, m.y}, size, {1, 1, 1, 1});
+}
+
+void Renderer::reserveMetricsSpace(float boxW, float boxH) {
+    // The readout keeps the game's pages out of its corner: a column down the right edge or a
+    // strip along the top, whichever leaves the pages (laid out for 16:9) the larger scale.
+    const float w = static_cast<float>(width_), h = static_cast<float>(height_);
+    const float byColumn = std::min((w - boxW) / 16.0f, h / 9.0f);
+    const float byStrip = std::min(w / 16.0f, (h - boxH) / 9.0f);
+    screen::Insets in;
+    if (byColumn > byStrip)
+        in.right = boxW;
+    else
+        in.top = boxH;
+    if (screen::insets() != in) screen::setInsets(in);
 }
 
 void Renderer::drawLine(const Vec3& a, const Vec3& b, const Color& color) {

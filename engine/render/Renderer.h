@@ -15,6 +15,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Math.h"
+#include "engine/render/Overlay2D.h"
 
 namespace engine {
 
@@ -33,7 +34,15 @@ struct RendererConfig {
     std::string title = "Wingsuit";
 };
 
-// What a quality level changes.
+// What a quality level changes. Anti-aliasing depends on the renderer: multisampling is
+// nearly free on a GPU (phones included) and costs most of the frame on a software rasteriser
+// (Mesa's llvmpipe, SwiftShader), so there the levels draw without it.
+//
+//   level   scene resolution   anti-aliasing (GPU / software)   draw distance   shadows
+//   Low     70 %               none / none                      60 %            hard blobs
+//   Medium  100 %              2x multisampling / none          85 %            soft blobs
+//   High    100 %              4x multisampling / none          100 %           soft blobs and
+//                                                                               sun shadows
 struct QualitySettings {
     float renderScale;   // the 3D scene is drawn at this fraction of the frame size
     int msaa;            // samples (0: none)
@@ -66,8 +75,16 @@ class Renderer : public EngineModule {
     // Quality level 0 (low), 1 (medium) or 2 (high), switchable at any time (clamped).
     void setQualityLevel(int level);
     int qualityLevel() const { return quality_; }
-    static QualitySettings qualitySettings(int level);
+    // A level's settings on a GPU, or on a software rasteriser.
+    static QualitySettings qualitySettings(int level, bool softwareRasteriser = false);
+    // The current level's settings on this renderer.
+    QualitySettings activeQuality() const { return qualitySettings(quality_, software_); }
     int msaaSamples() const;  // what the driver gave for the current level
+    // Whether a GL_RENDERER string names a rasteriser that runs on the CPU.
+    static bool isSoftwareRasteriser(const std::string& glRenderer);
+    bool softwareRasteriser() const { return software_; }
+    // One line for the settings page: what a level does on this renderer.
+    std::string qualityDescription(int level) const;
 
     // Frame size in pixels. Headless: sets the offscreen frame size; windowed: resizes the
     // window. engine::screen follows.
@@ -97,6 +114,8 @@ class Renderer : public EngineModule {
     // (engine::debuglines: colliders, triggers, rays).
     void setMetricsVisible(bool on) { metrics_ = on; }
     bool metricsVisible() const { return metrics_; }
+    // Where the readout was last drawn (pixels, bottom-left origin; empty while it is off).
+    Rect metricsBox() const { return metrics_ ? metricsBox_ : Rect{}; }
 
     // A world-space line drawn in this frame only (colliders, zones, camera targets).
     void drawLine(const Vec3& a, const Vec3& b, const Color& color);
@@ -114,11 +133,13 @@ class Renderer : public EngineModule {
     void drawCamera(Camera& cam);
     bool drawShadowMap();
     void takeDueScreenshots();
+    void reserveMetricsSpace(float boxW, float boxH);
     void handleWindowEvent(const void* sdlEvent);
 
     std::unique_ptr<GlContext> ctx_;
     std::unique_ptr<Gpu> gpu_;
     int quality_ = 1;
+    bool software_ = false;
     int width_ = 0, height_ = 0;
     bool headless_ = false;
     RenderStats stats_;
@@ -136,6 +157,7 @@ class Renderer : public EngineModule {
     bool sleepAllowed_ = true;
     bool rendered_ = false;
     bool metrics_ = false;
+    Rect metricsBox_{};
     RenderStats lastStats_;  // for the readout: the frame before
     void drawMetrics();
 };

@@ -2,6 +2,8 @@
 // transparent meshes, debug lines), then the overlay at full resolution.
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <unordered_map>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -49,6 +51,7 @@ struct Item {
     int sub;
     float dist;
     Mat4 world;  // worked out once per frame and camera
+    const Mesh* group = nullptr;  // the shared mesh it is drawn with in one call, if any
 };
 
 // What the atmosphere and sun say for this frame.
@@ -93,6 +96,9 @@ const Material& defaultMaterial() {
     return m;
 }
 
+// Fewer renderers of one mesh and material than this are drawn one by one.
+constexpr std::size_t kMinBatch = 3;
+
 void setModel(const Mat4& m) {
     for (int i = 0; i < 4; ++i) glVertexAttrib4fv(static_cast<GLuint>(4 + i), glm::value_ptr(m[i]));
 }
@@ -110,7 +116,7 @@ void Renderer::render() {
         debuglines::collect(
             eye, [this](const Vec3& a, const Vec3& b, const Color& c) { drawLine(a, b, c); });
     }
-    g.shadowReady = qualitySettings(quality_).shadowDetail >= 2 && drawShadowMap();
+    g.shadowReady = activeQuality().shadowDetail >= 2 && drawShadowMap();
 
     const GLuint sceneTarget = g.separateScene ? g.sceneFbo : g.frameFbo;
     glBindFramebuffer(GL_FRAMEBUFFER, sceneTarget);
@@ -152,7 +158,10 @@ void Renderer::render() {
 
     Overlay2D& o = Overlay2D::instance();
     o.runDrawCallbacks();
-    if (metrics_) drawMetrics();
+    if (metrics_)
+        drawMetrics();
+    else if (screen::insets() != screen::Insets{})
+        screen::setInsets({});  // the pages have the whole screen again
     const auto os = o.flush(width_, height_);
     stats_.drawCalls += os.drawCalls;
     stats_.triangles += os.triangles;
@@ -245,7 +254,7 @@ bool Renderer::drawShadowMap() {
 
 void Renderer::drawCamera(Camera& cam) {
     Gpu& g = *gpu_;
-    const QualitySettings q = qualitySettings(quality_);
+    const QualitySettings q = activeQuality();
     const float sx = static_cast<float>(g.sceneW) / static_cast<float>(std::max(1, width_));
     const float sy = static_cast<float>(g.sceneH) / static_cast<float>(std::max(1, height_));
     const Vec4 px = cam.pixelRect();
@@ -291,10 +300,20 @@ void Renderer::drawCamera(Camera& cam) {
             (m->transparent ? transparent : opaque).push_back({r, m, i, d, world});
         }
     }
+    // Opaque surfaces by texture and material; within a material, meshes that many renderers
+    // share stay together (one instanced call each), the rest go near to far, so the depth
+    // test spares the pixels behind (most of a software rasteriser's time is spent on pixels).
+    static std::unordered_map<const Mesh*, int> meshUses;
+    meshUses.clear();
+    for (const Item& it : opaque) ++meshUses[it.r->mesh.get()];
+    for (Item& it : opaque)
+        it.group = meshUses[it.r->mesh.get()] >= static_cast<int>(kMinBatch) ? it.r->mesh.get()
+                                                                             : nullptr;
     std::sort(opaque.begin(), opaque.end(), [](const Item& a, const Item& b) {
         if (a.m->mainTexture != b.m->mainTexture) return a.m->mainTexture < b.m->mainTexture;
         if (a.m != b.m) return a.m < b.m;
-        if (a.r->mesh != b.r->mesh) return a.r->mesh < b.r->mesh;
+        if (a.group != b.group) return std::less<const Mesh*>()(a.group, b.group);
+        if (a.group && a.sub != b.sub) return a.sub < b.sub;
         return a.dist < b.dist;
     });
     std::sort(transparent.begin(), transparent.end(),
@@ -354,9 +373,55 @@ void Renderer::drawCamera(Camera& cam) {
         ++stats_.drawCalls;
         stats_.triangles += static_cast<long long>(mg.subCounts[sub] / 3);
     };
+    // Renderers that share a mesh and a material (coins, rocks, trees) are drawn together:
+    // one instanced call per run of them in the sorted list, their world matrices streamed as
+    // per-instance attributes.
+    static std::vector<Mat4> batch;
+    auto drawRun = [&](std::size_t first, std::size_t count) {
+        const Item& it = opaque[first];
+        const Mesh& mesh = *it.r->mesh;
+        gl::uploadMesh(mesh);
+        const auto& mg = mesh.gpu();
+        const auto sub = static_cast<std::size_t>(it.sub);
+        if (sub >= mg.subCounts.size() || mg.subCounts[sub] == 0) return;
+        useMaterial(*it.m);
+        batch.clear();
+        for (std::size_t k = first; k < first + count; ++k) batch.push_back(opaque[k].world);
+        glBindBuffer(GL_ARRAY_BUFFER, g.batchVbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.size() * sizeof(Mat4)),
+                     batch.data(), GL_STREAM_DRAW);
+        glBindVertexArray(mg.vao);
+        for (int i = 0; i < 4; ++i) {
+            const auto loc = static_cast<GLuint>(4 + i);
+            glEnableVertexAttribArray(loc);
+            glVertexAttribPointer(loc, 4, GL_FLOAT, GL_FALSE, sizeof(Mat4),
+                                  reinterpret_cast<void*>(static_cast<std::size_t>(i) * 16));
+            glVertexAttribDivisor(loc, 1);
+        }
+        glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(mg.subCounts[sub]),
+                                GL_UNSIGNED_INT,
+                                reinterpret_cast<void*>(mg.subOffsets[sub] * sizeof(std::uint32_t)),
+                                static_cast<GLsizei>(count));
+        for (int i = 4; i < 8; ++i) {
+            glVertexAttribDivisor(static_cast<GLuint>(i), 0);
+            glDisableVertexAttribArray(static_cast<GLuint>(i));
+        }
+        ++stats_.drawCalls;
+        stats_.triangles += static_cast<long long>(mg.subCounts[sub] / 3 * count);
+    };
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
-    for (const Item& it : opaque) drawItem(it);
+    for (std::size_t i = 0; i < opaque.size();) {
+        std::size_t j = i + 1;
+        while (j < opaque.size() && opaque[j].r->mesh == opaque[i].r->mesh &&
+               opaque[j].m == opaque[i].m && opaque[j].sub == opaque[i].sub)
+            ++j;
+        if (j - i >= kMinBatch)
+            drawRun(i, j - i);
+        else
+            for (std::size_t k = i; k < j; ++k) drawItem(opaque[k]);
+        i = j;
+    }
 
     // Instanced meshes: one draw call per run of visible chunks.
     for (InstancedMeshRenderer* ir : InstancedMeshRenderer::allEnabled()) {

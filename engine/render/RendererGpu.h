@@ -34,6 +34,8 @@ struct Renderer::Gpu {
     GLuint colorProgram = 0, blobProgram = 0;
     GLint colorViewProj = -1, blobViewProj = -1, blobSoftness = -1;
     GLuint emptyVao = 0, lineVao = 0, lineVbo = 0;
+    // World matrices of a run of renderers drawn with one instanced call (coins, rocks).
+    GLuint batchVbo = 0;
 
     void deleteTargets();
 };

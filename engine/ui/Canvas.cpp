@@ -20,11 +20,31 @@ void collect(const Object& o, std::vector<Graphic*>& out) {
 
 }  // namespace
 
+namespace {
+// The screen less its insets, in pixels (never empty).
+Rect safeArea() {
+    const screen::Insets in = screen::insets();
+    const float w = static_cast<float>(screen::width()), h = static_cast<float>(screen::height());
+    const float left = std::clamp(in.left, 0.0f, w - 1),
+                bottom = std::clamp(in.bottom, 0.0f, h - 1);
+    return {left, bottom, std::max(1.0f, w - left - std::max(in.right, 0.0f)),
+            std::max(1.0f, h - bottom - std::max(in.top, 0.0f))};
+}
+}  // namespace
+
 float Canvas::scaleFactor() const {
-    const float sw = static_cast<float>(screen::width());
-    const float sh = static_cast<float>(screen::height());
+    const Rect area = safeArea();
+    const float sw = area.w, sh = area.h;
     const float rw = referenceResolution.x > 0 ? referenceResolution.x : sw;
     const float rh = referenceResolution.y > 0 ? referenceResolution.y : sh;
+    switch (screenMatchMode) {
+        case ScreenMatchMode::Expand:
+            return std::min(sw / rw, sh / rh);
+        case ScreenMatchMode::Shrink:
+            return std::max(sw / rw, sh / rh);
+        case ScreenMatchMode::MatchWidthOrHeight:
+            break;
+    }
     const float m = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
     // Blending the logarithms keeps the scale fair between a wide and a tall screen.
     const float logScale = std::log2(sw / rw) * (1 - m) + std::log2(sh / rh) * m;
@@ -33,7 +53,14 @@ float Canvas::scaleFactor() const {
 
 Vec2 Canvas::size() const {
     const float s = scaleFactor();
-    return {static_cast<float>(screen::width()) / s, static_cast<float>(screen::height()) / s};
+    const Rect area = safeArea();
+    return {area.w / s, area.h / s};
+}
+
+Rect Canvas::rect() const {
+    const float s = scaleFactor();
+    const Rect area = safeArea();
+    return {area.x / s, area.y / s, area.w / s, area.h / s};
 }
 
 std::vector<Graphic*> Canvas::graphics() const {

@@ -1,7 +1,9 @@
-// The root of a user-interface tree. It maps its reference resolution onto the screen: the
-// scale blends between matching the width and matching the height (logarithmically, so a phone
-// in landscape and a desktop window both see the authored layout), and draws its controls in
-// hierarchy order (parents under their children, siblings in order) every rendered frame.
+// The root of a user-interface tree. It maps its reference resolution onto the screen (less the
+// screen's insets, screen::insets()): by default the scale blends between matching the width and
+// matching the height (logarithmically); Expand takes the smaller of the two scales, so the whole
+// reference resolution always fits and a layout that fits it never overlaps on a wider or taller
+// screen; Shrink takes the larger. It draws its controls in hierarchy order (parents under their
+// children, siblings in order) every rendered frame.
 #pragma once
 
 #include <vector>
@@ -15,15 +17,18 @@ class Graphic;
 
 class Canvas : public Component {
   public:
+    enum class ScreenMatchMode { MatchWidthOrHeight, Expand, Shrink };
     Vec2 referenceResolution{1920, 1080};
+    ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
     float matchWidthOrHeight = 0.5f;  // 0: match the width, 1: match the height
     int sortOrder = 0;                // canvases with a higher order draw on top
 
     // Screen pixels per canvas unit.
     float scaleFactor() const;
-    // The canvas's size in canvas units (the screen divided by the scale).
+    // The canvas's size in canvas units (the screen less its insets, divided by the scale).
     Vec2 size() const;
-    Rect rect() const { return {0, 0, size().x, size().y}; }
+    // Where it lies, in canvas units (its corner is the insets' corner).
+    Rect rect() const;
 
     // Every visible graphic of this canvas, in drawing order (back to front).
     std::vector<Graphic*> graphics() const;

@@ -19,6 +19,8 @@ void registerTypes() {
                                {"LowerLeft", 6},
                                {"LowerCenter", 7},
                                {"LowerRight", 8}});
+    EnumNames<Canvas::ScreenMatchMode>::set(
+        {{"MatchWidthOrHeight", 0}, {"Expand", 1}, {"Shrink", 2}});
     auto& reg = TypeRegistry::instance();
     reg.add<RectTransform>("RectTransform")
         .field("anchorMin", &RectTransform::anchorMin)
@@ -29,6 +31,7 @@ void registerTypes() {
     reg.add<Canvas>("Canvas")
         .field("referenceResolution", &Canvas::referenceResolution)
         .field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
+        .field("screenMatchMode", &Canvas::screenMatchMode)
         .field("sortOrder", &Canvas::sortOrder);
     reg.add<Graphic>("Graphic")
         .field("color", &Graphic::color)

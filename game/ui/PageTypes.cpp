@@ -1,6 +1,7 @@
 #include "game/ui/PageTypes.h"
 
 #include "engine/app/Application.h"
+#include "engine/core/Screen.h"
 #include "game/state/GameScoreScript.h"
 #include "game/state/HighScoerTable.h"
 #include "game/ui/AbstractUIScript.h"
@@ -15,6 +16,7 @@
 #include "game/ui/MenuPageScript.h"
 #include "game/ui/MenuWorldPlate.h"
 #include "game/ui/PageEngineScript.h"
+#include "game/ui/PageLayout.h"
 #include "game/ui/SensitivitySliderScript.h"
 #include "game/ui/SettingsPageScript.h"
 #include "game/ui/SettingsReport.h"
@@ -61,6 +63,11 @@ void addPageReport(engine::Application& app) {
         if (PageEngineScript* e = PageEngineScript::last()) {
             const std::string page = e->currentPageType();
             if (!page.empty()) r["page"] = page;
+            if (AbstractUIScript* p = e->currentPage.get(); p && p->isVisible()) {
+                const engine::screen::Insets in = engine::screen::insets();
+                r["layout"] = {{"insets", {in.left, in.bottom, in.right, in.top}},
+                               {"faults", layoutFaults(*p)}};
+            }
         }
         r["pageHistory"] = PageEngineScript::history();
         r["settings"] = settingsReport();

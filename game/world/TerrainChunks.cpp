@@ -23,6 +23,15 @@ TerrainChunks::TerrainChunks(const TerrainShape& shape, const SurfaceColors& col
             minH_[static_cast<std::size_t>(cz) * perSide_ + cx] = lo;
             maxH_[static_cast<std::size_t>(cz) * perSide_ + cx] = hi;
         }
+    const int nb = blocksPerSide();
+    blockMinH_.assign(static_cast<std::size_t>(nb) * nb, 1e30f);
+    blockMaxH_.assign(blockMinH_.size(), -1e30f);
+    for (int cz = 0; cz < nb * kBlockSpan; ++cz)
+        for (int cx = 0; cx < nb * kBlockSpan; ++cx) {
+            const auto b = static_cast<std::size_t>(cz / kBlockSpan) * nb + cx / kBlockSpan;
+            blockMinH_[b] = std::min(blockMinH_[b], chunkMinHeight(cx, cz));
+            blockMaxH_[b] = std::max(blockMaxH_[b], chunkMaxHeight(cx, cz));
+        }
 }
 
 int TerrainChunks::maxLevel() const {
@@ -47,27 +56,50 @@ float TerrainChunks::chunkMaxHeight(int cx, int cz) const {
     return maxH_[static_cast<std::size_t>(cz) * perSide_ + cx];
 }
 
-int TerrainChunks::levelFor(int cx, int cz, engine::Vec3 eye, float fine) const {
-    const engine::Vec2 c = chunkCenter(cx, cz);
-    const float h = chunkHalfSize();
-    // Distance from the eye to the chunk's box (0 inside it).
+int TerrainChunks::levelForBox(engine::Vec2 c, float h, float lo, float hi, engine::Vec3 eye,
+                               float fine, int maxLevel) const {
+    // Distance from the eye to the box (0 inside it).
     const float dx = std::max(std::abs(eye.x - c.x) - h, 0.0f);
     const float dz = std::max(std::abs(eye.z - c.y) - h, 0.0f);
-    const float dy =
-        std::max({chunkMinHeight(cx, cz) - eye.y, eye.y - chunkMaxHeight(cx, cz), 0.0f});
+    const float dy = std::max({lo - eye.y, eye.y - hi, 0.0f});
     const float d = std::sqrt(dx * dx + dy * dy + dz * dz);
     int level = 0;
-    for (float reach = fine; d > reach && level < maxLevel(); reach *= 2) ++level;
+    for (float reach = fine; d > reach && level < maxLevel; reach *= 2) ++level;
     return level;
 }
 
+int TerrainChunks::levelFor(int cx, int cz, engine::Vec3 eye, float fine) const {
+    return levelForBox(chunkCenter(cx, cz), chunkHalfSize(), chunkMinHeight(cx, cz),
+                       chunkMaxHeight(cx, cz), eye, fine, maxLevel());
+}
+
+int TerrainChunks::maxBlockLevel() const {
+    int level = 0;
+    while (((quads_ * kBlockSpan) >> (level + 1)) >= 4 && level < 8) ++level;
+    return level;
+}
+
+int TerrainChunks::blockLevelFor(int bx, int bz, engine::Vec3 eye, float fine) const {
+    const float side = quads_ * kBlockSpan * shape_.spacing(), half = shape_.size() * 0.5f;
+    const engine::Vec2 c{-half + (bx + 0.5f) * side, -half + (bz + 0.5f) * side};
+    const auto b = static_cast<std::size_t>(bz) * blocksPerSide() + bx;
+    return levelForBox(c, side * 0.5f, blockMinH_[b], blockMaxH_[b], eye, fine, maxBlockLevel());
+}
+
+ChunkGeometry TerrainChunks::buildBlock(int bx, int bz, int level) const {
+    const int q = quads_ * kBlockSpan;
+    return buildRegion(bx * q, bz * q, q, 1 << level);
+}
+
 ChunkGeometry TerrainChunks::build(int cx, int cz, int level) const {
+    return buildRegion(cx * quads_, cz * quads_, quads_, 1 << level);
+}
+
+ChunkGeometry TerrainChunks::buildRegion(int x0, int z0, int quads, int stride) const {
     ChunkGeometry g;
-    const int stride = 1 << level;
-    const int n = quads_ / stride + 1;  // vertices per side
+    const int n = quads / stride + 1;  // vertices per side
     const float half = shape_.size() * 0.5f, s = shape_.spacing();
     const float range = std::max(shape_.maxHeight() - shape_.minHeight(), 1e-3f);
-    const int x0 = cx * quads_, z0 = cz * quads_;
     g.positions.reserve(static_cast<std::size_t>(n) * n + 4 * n);
     auto vertexAt = [&](int gx, int gz, float drop) {
         const float x = -half + gx * s, z = -half + gz * s;

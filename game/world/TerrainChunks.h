@@ -39,11 +39,26 @@ class TerrainChunks {
     // Triangles of a chunk at a level (stride 2^level samples).
     ChunkGeometry build(int cx, int cz, int level) const;
 
+    // Far away, blocks of kBlockSpan x kBlockSpan chunks are drawn as one mesh each (one draw
+    // call in place of sixteen). 0 blocks when the chunks do not divide into them.
+    static constexpr int kBlockSpan = 4;
+    int blocksPerSide() const { return perSide_ % kBlockSpan == 0 ? perSide_ / kBlockSpan : 0; }
+    // Like levelFor, for the block's box; levels go on past the chunks' coarsest (a far block
+    // keeps a few quads a side).
+    int blockLevelFor(int bx, int bz, engine::Vec3 eye, float fineDistance) const;
+    int maxBlockLevel() const;
+    ChunkGeometry buildBlock(int bx, int bz, int level) const;
+
   private:
+    ChunkGeometry buildRegion(int x0, int z0, int quads, int stride) const;
+    int levelForBox(engine::Vec2 center, float half, float lo, float hi, engine::Vec3 eye,
+                    float fineDistance, int maxLevel) const;
+
     const TerrainShape& shape_;
     const SurfaceColors& colors_;
     int quads_, perSide_;
     std::vector<float> minH_, maxH_;
+    std::vector<float> blockMinH_, blockMaxH_;
 };
 
 }  // namespace world

@@ -33,23 +33,39 @@ void TerrainSurface::build(std::shared_ptr<const world::TerrainShape> shape,
     material_ = std::make_shared<engine::Material>(engine::Material::Shader::Lit);
     material_->setColor("_Color", engine::Color(1, 1, 1, 1));
     const int n = chunker_->chunksPerSide();
+    perSide_ = n;
     chunks_.clear();
     chunks_.reserve(static_cast<std::size_t>(n) * n);
+    auto makeRenderer = [&](const std::string& name) {
+        engine::Object* o = engine().createObject(name);
+        o->transform().setParent(&transform(), false);
+        o->setLayer(object().layer());
+        auto* r = o->addComponent<engine::MeshRenderer>();
+        r->material = material_;
+        r->castShadows = false;
+        r->mesh = std::make_shared<engine::Mesh>();
+        return r;
+    };
     for (int cz = 0; cz < n; ++cz)
         for (int cx = 0; cx < n; ++cx) {
-            engine::Object* o =
-                engine().createObject("Chunk " + std::to_string(cx) + "," + std::to_string(cz));
-            o->transform().setParent(&transform(), false);
-            o->setLayer(object().layer());
-            auto* r = o->addComponent<engine::MeshRenderer>();
-            r->material = material_;
-            r->castShadows = false;
+            auto* r = makeRenderer("Chunk " + std::to_string(cx) + "," + std::to_string(cz));
             Chunk c{cx, cz};
-            c.mesh = std::make_shared<engine::Mesh>();
-            r->mesh = c.mesh;
+            c.mesh = r->mesh;
             c.renderer = r;
             chunks_.push_back(std::move(c));
         }
+    blocks_.clear();
+    const int nb = chunker_->blocksPerSide();
+    for (int bz = 0; bz < nb; ++bz)
+        for (int bx = 0; bx < nb; ++bx) {
+            auto* r = makeRenderer("Block " + std::to_string(bx) + "," + std::to_string(bz));
+            r->setEnabled(false);
+            Block b{bx, bz};
+            b.mesh = r->mesh;
+            b.renderer = r;
+            blocks_.push_back(std::move(b));
+        }
+    lastEye_ = engine::Vec3(1e30f);
     updateLevels(true);
     // The collider: the same heights as one heightfield, whose first sample sits at the
     // object's origin, so its object stands at the shape's corner.
@@ -75,23 +91,87 @@ void TerrainSurface::remesh(Chunk& c, int level) {
     c.level = level;
 }
 
+void TerrainSurface::setBlockMerged(Block& b, int level, const engine::Vec3& eye) {
+    constexpr int span = world::TerrainChunks::kBlockSpan;
+    const bool wasMerged = b.level >= 0;
+    if (level >= 0) {
+        world::ChunkGeometry g = chunker_->buildBlock(b.bx, b.bz, level);
+        b.mesh->setVertices(std::move(g.positions));
+        b.mesh->setNormals(std::move(g.normals));
+        b.mesh->setColors(std::move(g.colors));
+        b.mesh->setIndices(std::move(g.indices));
+    } else {
+        // Its chunks come back at the levels they should have now.
+        for (int cz = b.bz * span; cz < (b.bz + 1) * span; ++cz)
+            for (int cx = b.bx * span; cx < (b.bx + 1) * span; ++cx) {
+                Chunk& c = chunkAt(cx, cz);
+                const int want = chunker_->levelFor(cx, cz, eye, fineDistance);
+                if (want != c.level) remesh(c, want);
+            }
+    }
+    b.level = level;
+    if (wasMerged == (level >= 0)) return;
+    if (b.renderer) b.renderer->setEnabled(level >= 0);
+    for (int cz = b.bz * span; cz < (b.bz + 1) * span; ++cz)
+        for (int cx = b.bx * span; cx < (b.bx + 1) * span; ++cx)
+            if (Chunk& c = chunkAt(cx, cz); c.renderer) c.renderer->setEnabled(level < 0);
+}
+
 void TerrainSurface::updateLevels(bool all) {
     engine::Camera* cam = engine::Camera::main();
     const engine::Vec3 eye = cam ? cam->transform().position() : transform().position();
-    // Re-mesh the chunks whose level is furthest from what they should be first.
-    std::vector<std::pair<int, std::size_t>> todo;
-    for (std::size_t i = 0; i < chunks_.size(); ++i) {
-        const int want = chunker_->levelFor(chunks_[i].cx, chunks_[i].cz, eye, fineDistance);
-        if (want != chunks_[i].level)
-            todo.push_back({-std::abs(want - chunks_[i].level) * 100 + want, i});
+    // Nothing to look at again until the eye has moved (or work was left over).
+    if (!all && !pending_ && glm::distance(eye, lastEye_) < eyeStep) return;
+    lastEye_ = eye;
+    constexpr int span = world::TerrainChunks::kBlockSpan;
+    const int nb = chunker_->blocksPerSide();
+    // Jobs: re-mesh a chunk, or merge / re-mesh / split a block; the ones furthest from what
+    // they should be first.
+    struct Job {
+        int priority;
+        bool block;
+        std::size_t index;
+        int level;  // blocks: -1 splits
+    };
+    std::vector<Job> todo;
+    std::vector<char> merged(chunks_.size(), 0);
+    for (std::size_t i = 0; i < blocks_.size(); ++i) {
+        Block& b = blocks_[i];
+        const int lv = chunker_->blockLevelFor(b.bx, b.bz, eye, fineDistance);
+        const int want = lv >= mergeLevel ? lv : -1;
+        if (want >= 0)
+            for (int cz = b.bz * span; cz < (b.bz + 1) * span; ++cz)
+                for (int cx = b.bx * span; cx < (b.bx + 1) * span; ++cx)
+                    merged[static_cast<std::size_t>(cz) * perSide_ + cx] = 1;
+        if (want == b.level) continue;
+        // Splitting a block matters most (its chunks are needed close by).
+        const int gap = want < 0 ? 1000 : std::abs(want - std::max(b.level, mergeLevel - 1));
+        todo.push_back({-gap * 100, true, i, want});
     }
-    std::sort(todo.begin(), todo.end());
+    for (std::size_t i = 0; i < chunks_.size(); ++i) {
+        if (merged[i] && nb > 0) continue;  // drawn by its block; brought up to date on a split
+        const Chunk& c = chunks_[i];
+        const int want = chunker_->levelFor(c.cx, c.cz, eye, fineDistance);
+        if (want != c.level)
+            todo.push_back({-std::abs(want - c.level) * 100 + want, false, i, want});
+    }
+    std::sort(todo.begin(), todo.end(),
+              [](const Job& a, const Job& b) { return a.priority < b.priority; });
     const std::size_t budget =
         all ? todo.size() : static_cast<std::size_t>(std::max(rebuildsPerFrame, 1));
     for (std::size_t k = 0; k < todo.size() && k < budget; ++k) {
-        Chunk& c = chunks_[todo[k].second];
-        remesh(c, chunker_->levelFor(c.cx, c.cz, eye, fineDistance));
+        const Job& j = todo[k];
+        if (j.block)
+            setBlockMerged(blocks_[j.index], j.level, eye);
+        else
+            remesh(chunks_[j.index], j.level);
     }
+    pending_ = todo.size() > budget;
+}
+
+std::size_t TerrainSurface::mergedBlockCount() const {
+    return static_cast<std::size_t>(
+        std::count_if(blocks_.begin(), blocks_.end(), [](const Block& b) { return b.level >= 0; }));
 }
 
 void TerrainSurface::lateUpdate() {
@@ -100,6 +180,9 @@ void TerrainSurface::lateUpdate() {
 
 std::size_t TerrainSurface::trianglesDrawnEstimate() const {
     std::size_t t = 0;
-    for (const auto& c : chunks_) t += c.mesh ? c.mesh->triangleCount() : 0;
+    for (const auto& c : chunks_)
+        if (c.renderer && c.renderer->enabled()) t += c.mesh ? c.mesh->triangleCount() : 0;
+    for (const auto& b : blocks_)
+        if (b.level >= 0) t += b.mesh ? b.mesh->triangleCount() : 0;
     return t;
 }

@@ -25,7 +25,11 @@ class TerrainSurface : public engine::Component {
     void build(std::shared_ptr<const world::TerrainShape> shape, const world::SurfaceColors& colors,
                int quadsPerChunk);
     float fineDistance = 350.0f;  // within this the finest level is used, units
-    int rebuildsPerFrame = 6;     // chunks re-meshed per frame at most (no hitches)
+    int rebuildsPerFrame = 6;     // chunks or blocks re-meshed per frame at most (no hitches)
+    // A block of chunks is drawn as one mesh once all of it is this level or coarser.
+    int mergeLevel = 2;
+    // The levels are looked at again once the eye has moved this far (or work is left over).
+    float eyeStep = 24.0f;
 
     const world::TerrainShape* shape() const { return shape_.get(); }
     // The ground of the active world (nullptr when none is loaded).
@@ -33,6 +37,9 @@ class TerrainSurface : public engine::Component {
     // Ground height at world x, z, and whether the point lies on the terrain.
     bool heightAt(float x, float z, float& h) const;
     std::size_t chunkCount() const { return chunks_.size(); }
+    std::size_t blockCount() const { return blocks_.size(); }
+    // Blocks drawn merged now (each in place of its chunks).
+    std::size_t mergedBlockCount() const;
     // The object that carries the heightfield collider (the ground checker goes there).
     engine::Object* groundObject() const { return ground_.get(); }
     std::size_t trianglesDrawnEstimate() const;
@@ -49,13 +56,25 @@ class TerrainSurface : public engine::Component {
         std::shared_ptr<engine::Mesh> mesh;
         engine::Handle<engine::MeshRenderer> renderer;
     };
+    struct Block {
+        int bx, bz;
+        int level = -1;  // of the merged mesh; -1: not merged (its chunks are drawn)
+        std::shared_ptr<engine::Mesh> mesh;
+        engine::Handle<engine::MeshRenderer> renderer;
+    };
     void remesh(Chunk& c, int level);
     void updateLevels(bool all);
+    Chunk& chunkAt(int cx, int cz) { return chunks_[static_cast<std::size_t>(cz) * perSide_ + cx]; }
+    void setBlockMerged(Block& b, int level, const engine::Vec3& eye);
 
     std::shared_ptr<const world::TerrainShape> shape_;
     world::SurfaceColors colors_;
     std::unique_ptr<world::TerrainChunks> chunker_;
     std::vector<Chunk> chunks_;
+    std::vector<Block> blocks_;
+    int perSide_ = 0;
+    engine::Vec3 lastEye_{1e30f};
+    bool pending_ = false;  // levels left to change from the last look
     std::shared_ptr<engine::Material> material_;
     engine::Handle<engine::Object> ground_;
     static engine::Handle<TerrainSurface> current_;

@@ -22,7 +22,9 @@ class WorldBuilder : public engine::Component {
     // Objects that go with the aviator to the ledge, keeping their place relative to it (the
     // follow cameras).
     std::vector<engine::Handle<engine::Transform>> carry;
-    bool showZones = true;  // faint markers where the bonus zones are
+    // Pink posts at the bonus zones, for building worlds: off in play (the debug view, F4, shows
+    // every trigger zone as well).
+    bool showZones = false;
     // How high above its feet the aviator's origin (its hips) is when it stands: it is stood on
     // the ledge's rim this high above the ground (units).
     float standHeight = 2.2f;

@@ -222,7 +222,7 @@ TEST_F(Frame, QualityLevelsChangeScaleSamplesAndDrawDistance) {
         EXPECT_TRUE(near(pixel(kW / 2, kH / 2), {1, 0, 0, 1})) << "level " << level;
         const Color fc = pixel(int(farPix.x), int(farPix.y));
         const bool farShown = near(fc, {0, 1, 0, 1});
-        const QualitySettings q = Renderer::qualitySettings(level);
+        const QualitySettings q = renderer->activeQuality();
         EXPECT_EQ(farShown, glm::length(Vec3(0, 150, 700)) - 35 < cam->farClip * q.drawDistance)
             << "level " << level;
         EXPECT_EQ(renderer->msaaSamples() > 0, q.msaa > 0) << "level " << level;
@@ -230,6 +230,27 @@ TEST_F(Frame, QualityLevelsChangeScaleSamplesAndDrawDistance) {
         EXPECT_EQ(px.size(), std::size_t(kW) * kH * 4) << "the frame keeps its size";
     }
     EXPECT_LT(Renderer::qualitySettings(0).renderScale, 1.0f);
+    // Anti-aliasing by renderer: multisampling on a GPU, none on a CPU rasteriser.
+    EXPECT_EQ(Renderer::qualitySettings(1).msaa, 2);
+    EXPECT_EQ(Renderer::qualitySettings(2).msaa, 4);
+    for (int level : {0, 1, 2}) EXPECT_EQ(Renderer::qualitySettings(level, true).msaa, 0);
+    EXPECT_EQ(renderer->softwareRasteriser(),
+              Renderer::isSoftwareRasteriser(renderer->apiDescription()));
+    const struct {
+        const char* glRenderer;
+        bool software;
+    } renderers[] = {{"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+                     {"ANGLE (Google, Vulkan 1.3.0 (SwiftShader Device (Subzero)), SwiftShader)",
+                      true},
+                     {"Software Rasterizer", true},
+                     {"Mali-G78", false},
+                     {"Adreno (TM) 650", false},
+                     {"AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.6, DRM 3.49)", false},
+                     {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false}};
+    for (const auto& r : renderers)
+        EXPECT_EQ(Renderer::isSoftwareRasteriser(r.glRenderer), r.software) << r.glRenderer;
+    EXPECT_NE(renderer->qualityDescription(0).find("70% resolution"), std::string::npos)
+        << renderer->qualityDescription(0);
     renderer->setQualityLevel(7);
     EXPECT_EQ(renderer->qualityLevel(), 2) << "levels are clamped to 0..2";
 }

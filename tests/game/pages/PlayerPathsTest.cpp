@@ -186,6 +186,45 @@ TEST(PlayerPaths, TheMouseSteersInTheKeysAndMouseControlType) {
     }
 }
 
+TEST(PlayerPaths, TheMetricsReadoutKeepsItsCornerFreeOfTheFlightDisplay) {
+    // A small landscape window, F3 pressed during the flight.
+    const RunDir dir("metrics");
+    const GameRun r = play(dir, "0.2 key down F3\n0.25 key up F3\n",
+                           "--headless --size 1100x400 --scene Mountains --seconds 1");
+    ASSERT_EQ(r.status, 0) << r.output;
+    const auto& box = r.report["render"]["metricsBox"];
+    ASSERT_GT(box[2].get<double>(), 0) << "the readout is up";
+    const auto& in = r.report["layout"]["insets"];
+    // The free area the pages lie in, and the readout: apart.
+    const double freeX0 = in[0], freeY0 = in[1], freeX1 = 1100.0 - in[2].get<double>(),
+                 freeY1 = 400.0 - in[3].get<double>();
+    const double bx0 = box[0], by0 = box[1], bx1 = bx0 + box[2].get<double>(),
+                 by1 = by0 + box[3].get<double>();
+    EXPECT_TRUE(bx0 >= freeX1 || by0 >= freeY1 || bx1 <= freeX0 || by1 <= freeY0)
+        << "readout " << box.dump() << ", insets " << in.dump();
+    EXPECT_EQ(r.report["page"], "GameUIScript");
+    EXPECT_EQ(r.report["layout"]["faults"], nlohmann::json::array()) << "the TIME card and all";
+}
+
+TEST(PlayerPaths, NothingDebugColouredShowsInAFlight) {
+    // The first seconds of a glide, where the bonus zones' marker posts stood out pink.
+    const RunDir dir("debug-colours");
+    const GameRun r = play(dir, "",
+                           "--headless --size 640x360 --scene Mountains --seconds 5.1 " +
+                               std::string("--screenshot 5:") + (dir / "glide.png").string());
+    ASSERT_EQ(r.status, 0) << r.output;
+    int w = 0, h = 0, n = 0;
+    unsigned char* px = stbi_load((dir / "glide.png").c_str(), &w, &h, &n, 3);
+    ASSERT_NE(px, nullptr) << r.output;
+    int magenta = 0;
+    for (int i = 0; i < w * h; ++i) {
+        const int red = px[i * 3], green = px[i * 3 + 1], blue = px[i * 3 + 2];
+        magenta += red > green + 60 && blue > green + 40;
+    }
+    stbi_image_free(px);
+    EXPECT_EQ(magenta, 0);
+}
+
 TEST(PlayerPaths, TheStoredQualityRendersFromTheFirstFrame) {
     const RunDir dir("quality");
     // HIGH chosen on the settings page of the menu (at 640x360 every point is half the

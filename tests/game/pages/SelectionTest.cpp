@@ -3,6 +3,7 @@
 // to the stored choice when the page closes, and what choosing stores.
 #include <array>
 #include <cmath>
+#include <functional>
 
 #include "PagesTestSupport.h"
 #include "engine/render/SceneAtmosphere.h"
@@ -472,6 +473,76 @@ TEST(PageArrowsSteps, OnePushOneStepWhateverTheDevice) {
         for (float r : k.readings) got.push_back(a.step(r));
         EXPECT_EQ(got, k.steps);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The shipped menu: one world entry per world in order, the thresholds rising and agreeing
+// with the player data's price list, and the twelve suit skins in suit order.
+TEST_F(Selection, TheMenuSceneAuthorsEveryWorldAndSuitInOrder) {
+    auto scene = e->resources().load<engine::JsonAsset>("Scenes/Menu");
+    ASSERT_TRUE(scene);
+    const engine::Json* world = nullptr;
+    const engine::Json* suit = nullptr;
+    std::function<void(const engine::Json&)> walk = [&](const engine::Json& o) {
+        if (o.contains("components"))
+            for (const auto& c : o["components"]) {
+                if (c.value("type", "") == "WorldControllerScript") world = &c;
+                if (c.value("type", "") == "SuitControllerScript") suit = &c;
+            }
+        if (o.contains("children"))
+            for (const auto& k : o["children"]) walk(k);
+    };
+    for (const auto& o : scene->json["objects"]) walk(o);
+    ASSERT_TRUE(world && suit);
+
+    const auto& entries = (*world)["worlds"];
+    ASSERT_EQ(entries.size(), 6u);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(entries[static_cast<std::size_t>(i)]["type"], nameOf(static_cast<GameWorlds>(i)));
+    const int prices[] = {(*world)["skylandsPrice"], (*world)["forestPrice"],
+                          (*world)["desertPrice"], (*world)["cavePrice"]};
+    for (int i = 1; i < 4; ++i) EXPECT_LT(prices[i - 1], prices[i]) << "unlocks one after another";
+    const GameWorlds scored[] = {GameWorlds::Skylands, GameWorlds::Forest, GameWorlds::Desert,
+                                 GameWorlds::Cave};
+    for (int i = 0; i < 4; ++i) {
+        int listed = -1;
+        for (const WorldsPrice& p : PlayerModel::instance().getWorldPrice())
+            if (p.gameWorld == scored[i]) listed = p.price;
+        EXPECT_EQ(listed, prices[i]) << nameOf(scored[i]);
+    }
+
+    const auto& skins = (*suit)["suits"];
+    ASSERT_EQ(skins.size(), static_cast<std::size_t>(suits::kCount));
+    for (int i = 0; i < suits::kCount; ++i)
+        EXPECT_EQ(skins[static_cast<std::size_t>(i)], suits::texturePath(static_cast<Suit>(i)));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Worlds, AWorldNotBuiltYetIsComingSoonAndCannotBeChosen) {
+    store::setInt(keys::time, -1);
+    c->worlds[0].world = "Worlds/Mountains";  // in the tree, with its scene
+    c->worlds[3].world = "Worlds/NoSuchWorld";
+    c->worlds[1].world = "Worlds/NoSuchWinter";
+    open(100000);
+    c->WorldStatus();
+    EXPECT_TRUE(unlocked()) << "Mountains is built";
+    for (GameWorlds w : {GameWorlds::Forest, GameWorlds::Winter}) {
+        SCOPED_TRACE(nameOf(w));
+        browseTo(w);
+        EXPECT_TRUE(locked());
+        EXPECT_EQ(text(c->woldName), " Coming soon");
+        EXPECT_EQ(text(c->worldUntilScore), "");
+        c->onSelectWorld();
+        EXPECT_EQ(GameSettings::instance().currentGameWorldType(), GameWorlds::Mountains);
+    }
+    browseTo(GameWorlds::Skylands);  // names no content: nothing to check against
+    EXPECT_TRUE(unlocked());
 }
 
 }  // namespace

@@ -1,0 +1,15 @@
+// How a page lies on the screen: the faults a player would see as a broken layout. A control
+// that reaches past the screen's free area (the screen less its insets, such as the metrics
+// readout's corner), or two neighbouring controls (children of one parent) that overlap without
+// one holding the other. The run report lists them for the page shown; the layout tests check
+// every page at many screen sizes.
+#pragma once
+
+#include <string>
+#include <vector>
+
+class AbstractUIScript;
+
+// One line per fault, naming the controls ("'Play' overlaps 'Score card'"); empty when the
+// page lays out cleanly. The page must be shown (its object active).
+std::vector<std::string> layoutFaults(const AbstractUIScript& page);

@@ -78,10 +78,66 @@ int SceneManager::indexOf(const std::string& name) {
     return it == l.end() ? -1 : static_cast<int>(it - l.begin());
 }
 
+namespace {
+
+// A scene file may be a variant of another: {"extends": "Mountains", "objects": [...]} starts
+// from Mountains' objects; an entry whose "id" matches a base entry's "id" takes that entry's
+// place, the others are added at the end. So the worlds share one set of pages and cameras.
+std::optional<std::string> expandVariant(const std::filesystem::path& dir, std::string text,
+                                         const std::string& path, int depth) {
+    if (text.find("\"extends\"") == std::string::npos) return text;
+    Json doc;
+    try {
+        doc = Json::parse(text);
+    } catch (const Json::exception&) {
+        return text;  // the loader reports the fault
+    }
+    if (!doc.is_object() || !doc.contains("extends")) return text;
+    if (!doc["extends"].is_string() || depth > 4) {
+        log::error(path + ": \"extends\" must name one scene (and not loop)");
+        return std::nullopt;
+    }
+    const std::string baseName = doc["extends"].get<std::string>();
+    const auto baseFile = dir / (baseName + ".json");
+    auto baseText = readTextFile(baseFile);
+    if (baseText) baseText = expandVariant(dir, std::move(*baseText), baseFile.string(), depth + 1);
+    if (!baseText) {
+        log::error(path + ": cannot read the scene '" + baseName + "' it extends");
+        return std::nullopt;
+    }
+    Json base;
+    try {
+        base = Json::parse(*baseText);
+    } catch (const Json::exception& e) {
+        log::error(baseFile.string() + ": not valid JSON (" + e.what() + ")");
+        return std::nullopt;
+    }
+    if (!base.is_object() || !base.contains("objects") || !base["objects"].is_array()) return text;
+    Json& list = base["objects"];
+    if (doc.contains("objects") && doc["objects"].is_array())
+        for (const Json& entry : doc["objects"]) {
+            bool replaced = false;
+            if (entry.is_object() && entry.contains("id"))
+                for (Json& b : list)
+                    if (b.is_object() && b.contains("id") && b["id"] == entry["id"]) {
+                        b = entry;
+                        replaced = true;
+                        break;
+                    }
+            if (!replaced) list.push_back(entry);
+        }
+    return base.dump();
+}
+
+}  // namespace
+
 std::optional<std::string> SceneManager::readSceneFile(const std::string& name, std::string& path) {
-    const auto file = engine_.resources().contentDir() / "Scenes" / (name + ".json");
+    const auto dir = engine_.resources().contentDir() / "Scenes";
+    const auto file = dir / (name + ".json");
     path = file.string();
-    return readTextFile(file);
+    auto text = readTextFile(file);
+    if (!text) return text;
+    return expandVariant(dir, std::move(*text), path, 0);
 }
 
 bool SceneManager::loadScene(int buildIndex, LoadMode mode) {

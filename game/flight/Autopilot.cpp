@@ -5,7 +5,9 @@
 
 #include "engine/app/Application.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Layers.h"
 #include "engine/input/Input.h"
+#include "engine/physics/Queries.h"
 #include "game/flight/AviatorManager.h"
 #include "game/state/GameManager.h"
 #include "game/world/HitChecker.h"
@@ -15,6 +17,47 @@
 void Autopilot::onDisable() {
     engine::Input::clearOverrideAxis("Vertical");
     engine::Input::clearOverrideAxis("Horizontal");
+}
+
+namespace {
+
+std::uint32_t solidLayers() {
+    // Everything the aviator can hit, but not the aviator, its limbs, zones and coins.
+    return ~engine::layers::getMask({"Player", "Ragdoll", "Trigger", "Coin"});
+}
+
+}  // namespace
+
+bool Autopilot::floorAt(engine::Vec3 q, float altitude, float& h) const {
+    const TerrainSurface* ground = TerrainSurface::current();
+    bool found = ground && ground->heightAt(q.x, q.z, h);
+    // Obstacles up to a little above the aviator, from below a cave's roof.
+    float from = altitude + 120.0f;
+    float roof = 0;
+    if (const TerrainSurface* r = TerrainSurface::roof(); r && r->heightAt(q.x, q.z, roof))
+        from = std::min(from, roof - 4.0f);
+    engine::RaycastHit hit;
+    constexpr float kRadius = 14.0f;
+    if (engine::physics::sphereCast({q.x, from, q.z}, kRadius, {0, -1, 0}, 4000.0f, solidLayers(),
+                                    hit)) {
+        const float top = from - hit.distance - kRadius;
+        h = found ? std::max(h, top) : top;
+        found = true;
+    }
+    return found;
+}
+
+bool Autopilot::roofAt(engine::Vec3 q, float altitude, float& h) const {
+    const TerrainSurface* r = TerrainSurface::roof();
+    if (!r || !r->heightAt(q.x, q.z, h)) return false;
+    engine::RaycastHit hit;
+    constexpr float kRadius = 10.0f;
+    // Stalactites and such hanging below the roof.
+    const float from = std::min(altitude, h - kRadius - 1.0f);
+    if (engine::physics::sphereCast({q.x, from, q.z}, kRadius, {0, 1, 0}, h - from, solidLayers(),
+                                    hit))
+        h = std::min(h, from + hit.distance + kRadius);
+    return true;
 }
 
 void Autopilot::update() {
@@ -46,25 +89,64 @@ void Autopilot::update() {
         glm::length(flat) > 1e-4f ? glm::normalize(flat) : engine::axis::forward;
     const float speed = std::max(glm::length(flat), 20.0f);
 
-    // Height: the highest ground over the next seconds of flight decides.
-    float highest = -1e9f;
-    for (float t = 0.25f; t <= lookAhead; t += 0.25f) {
+    // Height: the highest ground (trees, rocks and islands included) over the next seconds
+    // of flight decides, and in a cave the lowest roof keeps it down.
+    float highest = -1e9f, lowestRoof = 1e9f;
+    // However slow it goes, it looks a fair way ahead (a gap between islands below).
+    const float lookSpeed = std::max(speed, 90.0f);
+    for (float t = 0.0f; t <= lookAhead; t += 0.25f) {
+        const engine::Vec3 q = p + dir * (lookSpeed * t);
         float h = 0;
-        const engine::Vec3 q = p + dir * (speed * t);
-        if (ground->heightAt(q.x, q.z, h)) highest = std::max(highest, h - 2.0f * t);
+        if (floorAt(q, p.y, h)) highest = std::max(highest, h - 2.0f * t);
+        if (roofAt(q, p.y, h)) lowestRoof = std::min(lowestRoof, h + 2.0f * t);
     }
-    float here = 0;
-    ground->heightAt(p.x, p.z, here);
-    highest = std::max(highest, here);
-    const float error = (p.y - highest) - clearance;  // > 0: too high, dive
-    const float sink = velocity.y;                    // < 0 going down
+    float desired = highest + clearance;
+    if (lowestRoof < 1e8f) {
+        const float roofClear = std::min(clearance, (lowestRoof - highest) * 0.5f);
+        desired = std::min(desired, lowestRoof - roofClear);
+    }
+    const float error = p.y - desired;  // > 0: too high, dive
+    const float sink = velocity.y;      // < 0 going down
     float vertical = std::clamp(error * gain + sink * 0.01f, -1.0f, 1.0f);
+    // Far above everything (a gap between islands, the sea of cloud far below) it glides on
+    // rather than diving straight down, which would leave it no way to pull out.
+    if (error > 250.0f) vertical = std::min(vertical, 0.3f);
 
     // Direction: the next bonus zone ahead, else the lower side of the valley.
     const engine::Vec3 right = glm::normalize(glm::cross(engine::axis::up, dir));
     float want = 0;
     bool zone = false;
-    if (const WorldBuilder* w = WorldBuilder::current()) {
+    const WorldBuilder* w = WorldBuilder::current();
+    if (w && w->plan().line.size() >= 2) {
+        // Along the world's flyable line (the valley, the island chain): towards the point a
+        // few hundred units beyond the nearest one.
+        const auto& line = w->plan().line;
+        std::size_t nearest = 0;
+        float best = 1e30f;
+        for (std::size_t i = 0; i < line.size(); ++i) {
+            const float d =
+                glm::distance(engine::Vec2(line[i].x, line[i].z), engine::Vec2(p.x, p.z));
+            if (d < best) {
+                best = d;
+                nearest = i;
+            }
+        }
+        if (nearest + 1 < line.size() && best < 1500.0f) {
+            float ahead = 0;
+            std::size_t i = nearest;
+            while (i + 1 < line.size() && ahead < 450.0f) {
+                ahead += glm::distance(engine::Vec2(line[i].x, line[i].z),
+                                       engine::Vec2(line[i + 1].x, line[i + 1].z));
+                ++i;
+            }
+            const engine::Vec3 to = line[i] - p;
+            const float fwd = glm::dot(to, dir);
+            const float side = glm::dot(to, right) / std::max(std::abs(fwd), 50.0f);
+            want = std::clamp((fwd < 0 ? (side < 0 ? -1.0f : 1.0f) : side) * 2.5f, -1.0f, 1.0f);
+            zone = true;
+        }
+    }
+    if (w && !zone) {
         float best = zoneReach;
         for (const auto& z : w->plan().zones) {
             const engine::Vec3 to = z.center - p;

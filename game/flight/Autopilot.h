@@ -22,6 +22,10 @@ class Autopilot : public engine::Component {
     void onDisable() override;
 
   private:
+    // Top of what stands below x, z of q (ground, trees, rocks, islands) and the underside of
+    // what hangs above it in a cave, seen from `altitude`.
+    bool floorAt(engine::Vec3 q, float altitude, float& h) const;
+    bool roofAt(engine::Vec3 q, float altitude, float& h) const;
     engine::Vec3 lastPosition_{0};
     bool hasLast_ = false;
     float crashedAt_ = -1;

@@ -193,7 +193,8 @@ void WorldControllerScript::onSelectWorld() {
     if (GameManager::scoreSumMax < PlayerModel::maxScore()) return;
     // Only an open world can be chosen, whatever pressed the button.
     const auto w = static_cast<GameWorlds>(localSelectedWorld);
-    if (!isOpen(w, GameManager::scoreSumMax, GameManager::instance().GetTime())) return;
+    if (!isOpen(w, GameManager::scoreSumMax, GameManager::instance().GetTime()) || !isBuilt(w))
+        return;
     GameManager::instance().setSelectedWorld(w);
     WorldStatus();
 }
@@ -224,7 +225,26 @@ void WorldControllerScript::WorldStatus() {
     } else {
         counrDawnTime();
     }
+    if (!isBuilt(w)) showNotBuilt();
     showSelectedMark();
+}
+
+bool WorldControllerScript::isBuilt(GameWorlds world) const {
+    const auto i = static_cast<std::size_t>(world);
+    if (i >= worlds.size() || worlds[i].world.empty()) return true;  // nothing to check against
+    auto& store = engine().resources();
+    return store.locate(worlds[i].world, {".json"}) &&
+           store.locate("Scenes/" + nameOf(world), {".json"});
+}
+
+void WorldControllerScript::showNotBuilt() {
+    setActive(LockWorldPage, true);
+    setActive(selectButton, false);
+    setActive(maxValue, false);
+    for (const auto* t : {&worldUntilScore, &ScoreMap, &slash, &ScoreMap1, &slash1})
+        setText(*t, "");
+    setText(woldName, " Coming soon");
+    setText(OpenScorText, "This world is still being built");
 }
 
 void WorldControllerScript::counrDawnTime() {
@@ -255,6 +275,7 @@ void WorldControllerScript::counrDawnTime() {
     setText(slash1, "   :");
     setText(woldName, " Unlock in");
     setText(OpenScorText, "Will open after time");
+    if (!isBuilt(GameWorlds::Winter)) showNotBuilt();
 }
 
 void WorldControllerScript::showSelectedMark() {

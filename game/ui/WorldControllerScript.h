@@ -81,6 +81,10 @@ class WorldControllerScript : public engine::Component {
     bool isOpen(GameWorlds world, int scoreSum, int countdown) const;
     // The score a world needs (0 for Mountains and Winter).
     int priceOf(GameWorlds world) const;
+    // Whether the world can be flown: an entry that names its content ("Worlds/<name>") needs
+    // that and the world's scene in the tree. A world not built yet shows the lock panel as
+    // "Coming soon" and cannot be chosen, so Play never leads to a missing scene.
+    bool isBuilt(GameWorlds world) const;
 
     static void registerType();
 
@@ -95,5 +99,6 @@ class WorldControllerScript : public engine::Component {
   private:
     void fillFromContent();
     void showSelectedMark();
+    void showNotBuilt();
     PageArrows arrows_;
 };

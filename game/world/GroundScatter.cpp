@@ -6,8 +6,10 @@
 #include <random>
 
 #include "engine/core/Engine.h"
+#include "engine/physics/Collider.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/world/TerrainSurface.h"
+#include "game/world/TriggerInput.h"
 
 void GroundScatter::awake() {
     auto* inst = getComponent<engine::InstancedMeshRenderer>();
@@ -17,7 +19,7 @@ void GroundScatter::awake() {
                                                  std::lround(origin.z) * 19349663);
     std::mt19937 rng(seed);
     std::uniform_real_distribution<float> unit(0.0f, 1.0f);
-    const TerrainSurface* ground = TerrainSurface::current();
+    const TerrainSurface* ground = hang ? TerrainSurface::roof() : TerrainSurface::current();
     const engine::Mat4 toLocal = transform().worldToLocalMatrix();
     std::vector<engine::Mat4> matrices;
     matrices.reserve(static_cast<std::size_t>(count));
@@ -25,15 +27,35 @@ void GroundScatter::awake() {
         const float a = unit(rng) * 6.2831853f, r = std::sqrt(unit(rng)) * radius;
         engine::Vec3 p = origin + engine::Vec3(std::cos(a) * r, 0, std::sin(a) * r);
         float h = origin.y;
-        if (ground && ground->heightAt(p.x, p.z, h)) p.y = h - sink;
+        if (ground && ground->heightAt(p.x, p.z, h)) p.y = hang ? h + sink : h - sink;
         const float sc = minScale + (maxScale - minScale) * unit(rng);
+        const float yaw = unit(rng) * 360;
         // Placed in world terms, then expressed relative to this object (whose own scale
         // multiplies every instance's).
         engine::Mat4 m =
             glm::translate(engine::Mat4(1), engine::Vec3(toLocal * engine::Vec4(p, 1)));
-        m = m * glm::mat4_cast(engine::euler(0, unit(rng) * 360, 0));
+        m = m * glm::mat4_cast(engine::euler(0, yaw, 0));
         m = glm::scale(m, engine::Vec3(sc));
         matrices.push_back(m);
+        if (colliderRadius <= 0) continue;
+        // The obstacle: its own object, so the ground checker hears what touches it.
+        engine::Object* o = engine().createObject("Obstacle");
+        o->setLayer(object().layer());
+        o->transform().setParent(&transform(), false);
+        o->transform().setPosition(p);
+        o->transform().setLocalScale(engine::Vec3(sc));
+        const engine::Vec3 centre{0, (hang ? -colliderCenter : colliderCenter), 0};
+        if (colliderHeight > 0) {
+            auto* c = o->addComponent<engine::CapsuleCollider>();
+            c->center = centre;
+            c->radius = colliderRadius;
+            c->height = colliderHeight;
+        } else {
+            auto* c = o->addComponent<engine::SphereCollider>();
+            c->center = centre;
+            c->radius = colliderRadius;
+        }
+        o->addComponent<TriggerInput>()->triggerType = TriggerType::GroundChecker;
     }
     inst->setInstances(std::move(matrices));
 }

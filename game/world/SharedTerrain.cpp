@@ -1,5 +1,7 @@
 #include "game/world/SharedTerrain.h"
 
+#include "game/world/WorldLayout.h"
+
 #include <algorithm>
 #include <future>
 #include <list>
@@ -7,6 +9,7 @@
 #include <tuple>
 
 #include "engine/core/Log.h"
+#include "engine/core/Threads.h"
 
 namespace world {
 namespace {
@@ -21,27 +24,41 @@ auto terrainFields(const TerrainParams& p) {
 }
 auto planFields(const PlanParams& p) {
     return std::tie(p.ledgeDistance, p.ledgeRadius, p.cliffDrop, p.cliffSlope, p.cliffWidth,
-                    p.cliffMeander, p.rimDrop, p.glideRatio, p.headings, p.spread, p.zoneClearance,
-                    p.zoneSize, p.zoneSpacing, p.zoneReach, p.maxZones, p.coinClearance,
-                    p.coinSpacing, p.coinsPerLine, p.coinLineSpacing, p.maxCoinLines);
+                    p.cliffMeander, p.valleyFloor, p.rimDrop, p.glideRatio, p.headings, p.spread,
+                    p.zoneClearance, p.zoneSize, p.zoneSpacing, p.zoneReach, p.maxZones,
+                    p.coinClearance, p.coinSpacing, p.coinsPerLine, p.coinLineSpacing,
+                    p.maxCoinLines);
 }
 static_assert(sizeof(TerrainParams) == 21 * 4,
               "TerrainParams changed: add the new field to terrainFields() in SharedTerrain.cpp");
-static_assert(sizeof(PlanParams) == 22 * 4,
+static_assert(sizeof(PlanParams) == 23 * 4,
               "PlanParams changed: add the new field to planFields() in SharedTerrain.cpp");
+
+auto roofFields(const CeilingParams& c) {
+    return std::tie(c.enabled, c.blur, c.headroom, c.headroomVariation, c.variationScale,
+                    c.ledgeHeadroom, c.seed);
+}
+auto islandFields(const IslandParams& i) {
+    return std::tie(i.enabled, i.count, i.chain, i.chainSpacing, i.minRadius, i.maxRadius,
+                    i.jumpRadius, i.drop, i.spread, i.top, i.seed);
+}
 
 struct Recipe {
     TerrainParams terrain;
     PlanParams plan;
     float peakSearch = 0;
+    CeilingParams roof;
+    IslandParams islands;
     bool operator==(const Recipe& o) const {
         return terrainFields(terrain) == terrainFields(o.terrain) &&
-               planFields(plan) == planFields(o.plan) && peakSearch == o.peakSearch;
+               planFields(plan) == planFields(o.plan) && peakSearch == o.peakSearch &&
+               roofFields(roof) == roofFields(o.roof) &&
+               islandFields(islands) == islandFields(o.islands);
     }
 };
 
 Recipe recipeOf(const WorldDefinition& d) {
-    return {d.terrain, d.plan, d.peakSearch};
+    return {d.terrain, d.plan, d.peakSearch, d.ceiling, d.islands};
 }
 
 struct Entry {
@@ -66,6 +83,8 @@ std::shared_ptr<const WorldGround> makeShared(const Recipe& r) {
     d.terrain = r.terrain;
     d.plan = r.plan;
     d.peakSearch = r.peakSearch;
+    d.ceiling = r.roof;
+    d.islands = r.islands;
     return std::make_shared<const WorldGround>(SharedTerrain::make(d));
 }
 
@@ -79,9 +98,10 @@ Entry& entryFor(Store& s, const std::string& key, const Recipe& recipe, bool asy
     }
     if (it == s.entries.end()) {
         Entry e{key, recipe, {}};
-        e.ground = std::async(async ? std::launch::async : std::launch::deferred, [recipe] {
-                       return makeShared(recipe);
-                   }).share();
+        e.ground =
+            std::async(async && engine::kWorkerThreads ? std::launch::async : std::launch::deferred,
+                       [recipe] { return makeShared(recipe); })
+                .share();
         s.entries.push_front(std::move(e));
         // Older worlds go; a scene still holding one keeps its copy alive until it closes.
         while (s.entries.size() > kKept) s.entries.pop_back();
@@ -95,9 +115,10 @@ Entry& entryFor(Store& s, const std::string& key, const Recipe& recipe, bool asy
 
 WorldGround SharedTerrain::make(const WorldDefinition& d) {
     WorldGround g;
-    TerrainShape shape = TerrainShape::generate(d.terrain);
-    g.plan = planWorld(shape, d.terrain.peak, d.peakSearch, d.plan);
-    g.shape = std::make_shared<const TerrainShape>(std::move(shape));
+    WorldLayout layout = layoutWorld(d);
+    g.plan = std::move(layout.plan);
+    g.shape = std::move(layout.ground);
+    g.roof = std::move(layout.roof);
     return g;
 }
 

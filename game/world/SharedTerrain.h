@@ -23,6 +23,7 @@ namespace world {
 
 struct WorldGround {
     std::shared_ptr<const TerrainShape> shape;
+    std::shared_ptr<const TerrainShape> roof;  // a cave's roof; null without one
     WorldPlan plan;
 };
 

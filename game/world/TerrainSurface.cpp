@@ -8,15 +8,19 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/world/RoofContact.h"
 
 engine::Handle<TerrainSurface> TerrainSurface::current_;
+engine::Handle<TerrainSurface> TerrainSurface::roof_;
 
 void TerrainSurface::awake() {
+    previous_ = current_;
     current_ = this;
 }
 
 void TerrainSurface::onDestroy() {
     if (current_.get() == this) current_.reset();
+    if (roof_.get() == this) roof_.reset();
 }
 
 bool TerrainSurface::heightAt(float x, float z, float& h) const {
@@ -26,12 +30,28 @@ bool TerrainSurface::heightAt(float x, float z, float& h) const {
 }
 
 void TerrainSurface::build(std::shared_ptr<const world::TerrainShape> shape,
-                           const world::SurfaceColors& colors, int quadsPerChunk) {
+                           const world::SurfaceColors& colors, int quadsPerChunk, bool roof) {
     shape_ = std::move(shape);
     colors_ = colors;
-    chunker_ = std::make_unique<world::TerrainChunks>(*shape_, colors_, quadsPerChunk);
+    isRoof_ = roof;
+    meshShape_ = shape_;
+    if (roof) {
+        // The chunks are cut from the heights turned upside down, under this object mirrored
+        // in y, so they face down with the right normals.
+        if (current_.get() == this) current_ = previous_;
+        roof_ = this;
+        std::vector<float> flipped = shape_->heights();
+        for (float& v : flipped) v = -v;
+        meshShape_ =
+            std::make_shared<world::TerrainShape>(shape_->samples(), shape_->size(), flipped);
+        transform().setLocalScale({1, -1, 1});
+    } else {
+        current_ = this;
+    }
+    chunker_ = std::make_unique<world::TerrainChunks>(*meshShape_, colors_, quadsPerChunk);
     material_ = std::make_shared<engine::Material>(engine::Material::Shader::Lit);
     material_->setColor("_Color", engine::Color(1, 1, 1, 1));
+    material_->doubleSided = roof;
     const int n = chunker_->chunksPerSide();
     perSide_ = n;
     chunks_.clear();
@@ -67,13 +87,20 @@ void TerrainSurface::build(std::shared_ptr<const world::TerrainShape> shape,
         }
     lastEye_ = engine::Vec3(1e30f);
     updateLevels(true);
+    if (roof) {
+        // A heightfield collider meets what comes from above; the roof is met from below, so
+        // it checks the aviator against its heights (RoofContact) instead.
+        object().addComponent<RoofContact>()->roof = this;
+        return;
+    }
     // The collider: the same heights as one heightfield, whose first sample sits at the
     // object's origin, so its object stands at the shape's corner.
     engine::Object* col = engine().createObject("Ground");
-    col->transform().setParent(&transform(), false);
-    col->transform().setLocalPosition({-shape_->size() * 0.5f, 0, -shape_->size() * 0.5f});
     col->setLayer(object().layer());
     auto* hf = col->addComponent<engine::HeightfieldCollider>();
+    const float half = shape_->size() * 0.5f;
+    col->transform().setParent(&transform(), false);
+    col->transform().setLocalPosition({-half, 0, -half});
     // The shape's own heights, read in place, with the range it already knows.
     hf->setSharedHeights(shape_->samples(), shape_->samples(), shape_->sharedHeights(),
                          shape_->spacing(), shape_->minHeight(), shape_->maxHeight());
@@ -119,7 +146,8 @@ void TerrainSurface::setBlockMerged(Block& b, int level, const engine::Vec3& eye
 
 void TerrainSurface::updateLevels(bool all) {
     engine::Camera* cam = engine::Camera::main();
-    const engine::Vec3 eye = cam ? cam->transform().position() : transform().position();
+    engine::Vec3 eye = cam ? cam->transform().position() : transform().position();
+    if (isRoof_) eye.y = -eye.y;  // the chunks' heights are the roof's turned over
     // Nothing to look at again until the eye has moved (or work was left over).
     if (!all && !pending_ && glm::distance(eye, lastEye_) < eyeStep) return;
     lastEye_ = eye;

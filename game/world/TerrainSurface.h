@@ -22,8 +22,10 @@ class TerrainSurface : public engine::Component {
     // Builds the chunks' objects under this one and the collider. Call once, before the first
     // frame (the world builder does).
     // The shape is shared (read only) with every other scene of the same world.
+    // roof: the shape is a cave's roof (heights in world y), drawn and collided facing down;
+    // it is then roof() rather than current().
     void build(std::shared_ptr<const world::TerrainShape> shape, const world::SurfaceColors& colors,
-               int quadsPerChunk);
+               int quadsPerChunk, bool roof = false);
     float fineDistance = 350.0f;  // within this the finest level is used, units
     int rebuildsPerFrame = 6;     // chunks or blocks re-meshed per frame at most (no hitches)
     // A block of chunks is drawn as one mesh once all of it is this level or coarser.
@@ -34,13 +36,16 @@ class TerrainSurface : public engine::Component {
     const world::TerrainShape* shape() const { return shape_.get(); }
     // The ground of the active world (nullptr when none is loaded).
     static TerrainSurface* current() { return current_.get(); }
+    // The roof of the active world when it is a cave (nullptr otherwise).
+    static TerrainSurface* roof() { return roof_.get(); }
     // Ground height at world x, z, and whether the point lies on the terrain.
     bool heightAt(float x, float z, float& h) const;
     std::size_t chunkCount() const { return chunks_.size(); }
     std::size_t blockCount() const { return blocks_.size(); }
     // Blocks drawn merged now (each in place of its chunks).
     std::size_t mergedBlockCount() const;
-    // The object that carries the heightfield collider (the ground checker goes there).
+    // The object that carries the heightfield collider (the ground checker goes there); none
+    // for a roof (see RoofContact).
     engine::Object* groundObject() const { return ground_.get(); }
     std::size_t trianglesDrawnEstimate() const;
 
@@ -68,6 +73,9 @@ class TerrainSurface : public engine::Component {
     void setBlockMerged(Block& b, int level, const engine::Vec3& eye);
 
     std::shared_ptr<const world::TerrainShape> shape_;
+    std::shared_ptr<const world::TerrainShape> meshShape_;  // what the chunks are cut from
+    bool isRoof_ = false;
+    engine::Handle<TerrainSurface> previous_;  // the ground before this one woke
     world::SurfaceColors colors_;
     std::unique_ptr<world::TerrainChunks> chunker_;
     std::vector<Chunk> chunks_;
@@ -78,4 +86,5 @@ class TerrainSurface : public engine::Component {
     std::shared_ptr<engine::Material> material_;
     engine::Handle<engine::Object> ground_;
     static engine::Handle<TerrainSurface> current_;
+    static engine::Handle<TerrainSurface> roof_;
 };

@@ -14,6 +14,7 @@
 #include "game/world/SharedTerrain.h"
 #include "game/world/TerrainSurface.h"
 #include "game/world/TriggerInput.h"
+#include "game/world/WorldLayout.h"
 
 engine::Handle<WorldBuilder> WorldBuilder::current_;
 
@@ -32,14 +33,20 @@ void WorldBuilder::awake() {
     ground_ = world::SharedTerrain::get(world, *def_);
     plan_ = ground_->plan;
 
-    engine::Object* ground = engine().createObject("Terrain");
-    ground->transform().setParent(&transform(), false);
-    ground->setLayer(std::max(engine::layers::nameToLayer("Terrain"), 0));
-    auto* surface = ground->addComponent<TerrainSurface>();
-    surface->build(ground_->shape, def_->surface, def_->quadsPerChunk);
-    // Touching the ground ends the flight.
-    if (engine::Object* g = surface->groundObject())
-        g->addComponent<TriggerInput>()->triggerType = TriggerType::GroundChecker;
+    const int terrainLayer = std::max(engine::layers::nameToLayer("Terrain"), 0);
+    auto addSurface = [&](const char* name, std::shared_ptr<const world::TerrainShape> shape,
+                          const world::SurfaceColors& colors, bool roof) {
+        engine::Object* o = engine().createObject(name);
+        o->transform().setParent(&transform(), false);
+        o->setLayer(terrainLayer);
+        auto* surface = o->addComponent<TerrainSurface>();
+        surface->build(std::move(shape), colors, def_->quadsPerChunk, roof);
+        // Touching the ground (or a cave's roof) ends the flight.
+        if (engine::Object* g = surface->groundObject())
+            g->addComponent<TriggerInput>()->triggerType = TriggerType::GroundChecker;
+    };
+    addSurface("Terrain", ground_->shape, def_->surface, false);
+    if (ground_->roof) addSurface("Roof", ground_->roof, def_->ceiling.colors, true);
 
     buildAtmosphere();
     buildOutcrop();
@@ -165,29 +172,58 @@ void WorldBuilder::buildParts() {
     auto* streamer = partsRoot->addComponent<WorldManagerScript>();
     streamer->distenc = def_->streamingRadius;
     if (aviator) streamer->Player = &aviator->object();
+    int index = 0;
+    // A sky world's islands stream in like any part, each one sized and placed by the plan.
+    for (const world::Island& is : plan_.islands) {
+        engine::Object* p = engine().createObject("Part " + std::to_string(index));
+        p->transform().setParent(&partsRoot->transform(), false);
+        p->transform().setPosition(is.centre);
+        p->transform().setLocalScale(engine::Vec3(is.radius));
+        auto* part = p->addComponent<WorldPartScript>();
+        part->index = index++;
+        part->name = "Island";
+    }
+    const TerrainSurface* roof = TerrainSurface::roof();
     std::mt19937 rng(def_->partsSeed);
     std::uniform_real_distribution<float> unit(0.0f, 1.0f);
     const float half = s.size() * 0.5f * 0.98f;
     const float range = std::max(s.maxHeight() - s.minHeight(), 1.0f);
-    int index = 0;
     for (const world::PartKind& k : def_->parts) {
         const std::string prefix = "WorldParts/worldPart";
         const std::string name =
             k.prefab.rfind(prefix, 0) == 0 ? k.prefab.substr(prefix.size()) : k.prefab;
         int placed = 0;
         for (int attempt = 0; attempt < k.count * 20 && placed < k.count; ++attempt) {
-            const float x = (unit(rng) * 2 - 1) * half, z = (unit(rng) * 2 - 1) * half;
+            float x = (unit(rng) * 2 - 1) * half, z = (unit(rng) * 2 - 1) * half;
+            if (k.nearLine > 0 && !plan_.line.empty()) {
+                const engine::Vec3& on = plan_.line[static_cast<std::size_t>(
+                    unit(rng) * static_cast<float>(plan_.line.size() - 1))];
+                const float a = unit(rng) * 6.2831853f, r = std::sqrt(unit(rng)) * k.nearLine;
+                x = on.x + std::cos(a) * r;
+                z = on.z + std::sin(a) * r;
+                if (!s.contains(x, z)) continue;
+            }
             const float h = s.height(x, z);
             const float h01 = (h - s.minHeight()) / range;
             if (h01 < k.minHeight01 || h01 > k.maxHeight01) continue;
             if (1.0f - s.normal(x, z).y > k.maxSlope) continue;
-            // Keep the ledge clear.
+            // Keep the ledge clear, and the line where the kind asks for it.
+            const float clear = 80 + k.clearOfLine;
             if (glm::distance(engine::Vec2(x, z), engine::Vec2(plan_.jumpOff.x, plan_.jumpOff.z)) <
-                80)
+                    clear ||
+                glm::distance(engine::Vec2(x, z), engine::Vec2(plan_.rim.x, plan_.rim.z)) < clear)
                 continue;
+            if (k.clearOfLine > 0 && distanceToLine({x, z}) < k.clearOfLine) continue;
+            float y = h - k.sink;
+            if (k.placement != "ground") {
+                float top = 0;
+                if (!roof || !roof->heightAt(x, z, top) || top < h + 30) continue;
+                // Roof parts hang from it; columns stand on the floor (and reach the roof).
+                if (k.placement == "roof") y = top + k.sink;
+            }
             engine::Object* p = engine().createObject("Part " + std::to_string(index));
             p->transform().setParent(&partsRoot->transform(), false);
-            p->transform().setPosition({x, h - k.sink, z});
+            p->transform().setPosition({x, y, z});
             p->transform().setRotation(engine::euler(0, unit(rng) * 360, 0));
             const float sc = k.minScale + (k.maxScale - k.minScale) * unit(rng);
             p->transform().setLocalScale({sc, sc, sc});
@@ -197,4 +233,17 @@ void WorldBuilder::buildParts() {
             ++placed;
         }
     }
+}
+
+float WorldBuilder::distanceToLine(engine::Vec2 p) const {
+    float best = 1e30f;
+    for (std::size_t i = 0; i + 1 < plan_.line.size(); ++i) {
+        const engine::Vec2 a{plan_.line[i].x, plan_.line[i].z},
+            b{plan_.line[i + 1].x, plan_.line[i + 1].z};
+        const engine::Vec2 ab = b - a;
+        const float t =
+            std::clamp(glm::dot(p - a, ab) / std::max(glm::dot(ab, ab), 1e-6f), 0.0f, 1.0f);
+        best = std::min(best, glm::distance(p, a + ab * t));
+    }
+    return best;
 }

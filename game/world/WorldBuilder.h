@@ -32,6 +32,8 @@ class WorldBuilder : public engine::Component {
     const world::WorldPlan& plan() const { return plan_; }
     const world::WorldDefinition* definition() const { return def_.get(); }
     static WorldBuilder* current() { return current_.get(); }
+    // Horizontal distance from x, z to the flyable line, units (huge when there is none).
+    float distanceToLine(engine::Vec2 xz) const;
 
   protected:
     void awake() override;

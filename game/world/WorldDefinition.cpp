@@ -55,6 +55,25 @@ class Reader {
     std::string where_;
 };
 
+void readSurface(const Reader& s, SurfaceColors& out) {
+    s.color("rock", out.rock);
+    s.num("rockSlope", out.rockSlope);
+    s.color("snow", out.snow);
+    s.num("snowLine", out.snowLine);
+    s.num("snowMaxSlope", out.snowMaxSlope);
+    if (s.has("bands")) {
+        const auto& bands = s.raw("bands");
+        if (!bands.is_array()) s.fail("\"bands\" must be a list");
+        for (std::size_t i = 0; i < bands.size(); ++i) {
+            const Reader b(bands[i], s.where() + ".bands[" + std::to_string(i) + "]");
+            SurfaceColors::Band band{1.0f, {0.4f, 0.5f, 0.3f, 1}};
+            b.num("upTo", band.height01);
+            b.color("color", band.color);
+            out.bands.push_back(band);
+        }
+    }
+}
+
 }  // namespace
 
 WorldDefinition WorldDefinition::fromJson(const nlohmann::json& j, const std::string& source) {
@@ -65,6 +84,7 @@ WorldDefinition WorldDefinition::fromJson(const nlohmann::json& j, const std::st
     r.num("quadsPerChunk", w.quadsPerChunk);
     r.num("partsSeed", w.partsSeed);
     r.num("peakSearch", w.peakSearch);
+    r.num("baseHeight", w.baseHeight);
     if (r.has("terrain")) {
         const Reader t = r.sub("terrain");
         TerrainParams& p = w.terrain;
@@ -93,27 +113,41 @@ WorldDefinition WorldDefinition::fromJson(const nlohmann::json& j, const std::st
         if (p.maxHeight <= p.minHeight) t.fail("\"maxHeight\" must be above \"minHeight\"");
         if (p.size <= 0) t.fail("\"size\" must be positive");
     }
+    w.terrain.minHeight += w.baseHeight;
+    w.terrain.maxHeight += w.baseHeight;
+    if (r.has("ceiling")) {
+        const Reader c = r.sub("ceiling");
+        CeilingParams& cp = w.ceiling;
+        cp.enabled = true;
+        c.num("blur", cp.blur);
+        c.num("headroom", cp.headroom);
+        c.num("headroomVariation", cp.headroomVariation);
+        c.num("variationScale", cp.variationScale);
+        c.num("ledgeHeadroom", cp.ledgeHeadroom);
+        c.num("seed", cp.seed);
+        if (c.has("surface")) readSurface(c.sub("surface"), cp.colors);
+    }
+    if (r.has("islands")) {
+        const Reader i = r.sub("islands");
+        IslandParams& ip = w.islands;
+        ip.enabled = true;
+        i.num("count", ip.count);
+        i.num("chain", ip.chain);
+        i.num("chainSpacing", ip.chainSpacing);
+        i.num("minRadius", ip.minRadius);
+        i.num("maxRadius", ip.maxRadius);
+        i.num("jumpRadius", ip.jumpRadius);
+        i.num("drop", ip.drop);
+        i.num("spread", ip.spread);
+        i.num("top", ip.top);
+        i.num("seed", ip.seed);
+        if (ip.maxRadius < ip.minRadius || ip.minRadius <= 0)
+            i.fail("\"minRadius\" must be positive and not above \"maxRadius\"");
+        ip.top += w.baseHeight;
+    }
     if (w.quadsPerChunk <= 0 || (w.terrain.samples - 1) % w.quadsPerChunk != 0)
         r.fail("\"quadsPerChunk\" must divide the terrain's samples - 1");
-    if (r.has("surface")) {
-        const Reader s = r.sub("surface");
-        s.color("rock", w.surface.rock);
-        s.num("rockSlope", w.surface.rockSlope);
-        s.color("snow", w.surface.snow);
-        s.num("snowLine", w.surface.snowLine);
-        s.num("snowMaxSlope", w.surface.snowMaxSlope);
-        if (s.has("bands")) {
-            const auto& bands = s.raw("bands");
-            if (!bands.is_array()) s.fail("\"bands\" must be a list");
-            for (std::size_t i = 0; i < bands.size(); ++i) {
-                const Reader b(bands[i], s.where() + ".bands[" + std::to_string(i) + "]");
-                SurfaceColors::Band band{1.0f, {0.4f, 0.5f, 0.3f, 1}};
-                b.num("upTo", band.height01);
-                b.color("color", band.color);
-                w.surface.bands.push_back(band);
-            }
-        }
-    }
+    if (r.has("surface")) readSurface(r.sub("surface"), w.surface);
     if (r.has("atmosphere")) {
         const Reader a = r.sub("atmosphere");
         Atmosphere& at = w.atmosphere;
@@ -133,6 +167,11 @@ WorldDefinition WorldDefinition::fromJson(const nlohmann::json& j, const std::st
         PlanParams& pp = w.plan;
         p.num("ledgeDistance", pp.ledgeDistance);
         p.num("glideRatio", pp.glideRatio);
+        p.num("cliffDrop", pp.cliffDrop);
+        p.num("cliffSlope", pp.cliffSlope);
+        p.num("cliffWidth", pp.cliffWidth);
+        p.num("cliffMeander", pp.cliffMeander);
+        p.num("valleyFloor", pp.valleyFloor);
         p.num("spread", pp.spread);
         p.num("zoneClearance", pp.zoneClearance);
         p.vec<3>("zoneSize", pp.zoneSize);
@@ -160,6 +199,11 @@ WorldDefinition WorldDefinition::fromJson(const nlohmann::json& j, const std::st
             p.num("minScale", k.minScale);
             p.num("maxScale", k.maxScale);
             p.num("sink", k.sink);
+            p.str("placement", k.placement);
+            p.num("clearOfLine", k.clearOfLine);
+            p.num("nearLine", k.nearLine);
+            if (k.placement != "ground" && k.placement != "roof" && k.placement != "column")
+                p.fail("\"placement\" must be \"ground\", \"roof\" or \"column\"");
             w.parts.push_back(k);
         }
     }

@@ -35,11 +35,50 @@ struct PartKind {
     float maxSlope = 0.6f;                         // 1 - normal.y above which they don't stand
     float minScale = 0.8f, maxScale = 1.3f;
     float sink = 0.5f;  // how far into the ground, units
+    // "ground" stands on the terrain; "roof" hangs from a cave's roof; "column" stands where
+    // the roof is low enough to reach (pillars).
+    std::string placement = "ground";
+    float clearOfLine = 0.0f;  // keeps this far from the flyable line, units
+    float nearLine = 0.0f;     // > 0: only within this distance of the line, units
+};
+
+// A cave's roof: the floor's heights smoothed over `blur` units and lifted by a headroom that
+// wanders with noise. Where a narrow rise of the floor pokes through it, rock closes the cave
+// (walls and pillars of the floor itself). Drawn and collided like the ground, facing down.
+struct CeilingParams {
+    bool enabled = false;
+    float blur = 700.0f;      // units
+    float headroom = 340.0f;  // above the smoothed floor, units
+    float headroomVariation = 160.0f;
+    float variationScale = 1800.0f;  // wavelength of the variation, units
+    float ledgeHeadroom = 180.0f;    // at least this above the jump-off near it
+    std::uint32_t seed = 5;
+    SurfaceColors colors;  // by height on the roof and slope
+};
+
+// Floating islands above a sea of cloud (the terrain is the cloud sea): a chain down the flight
+// line from the jump-off island, with more scattered either side.
+struct IslandParams {
+    bool enabled = false;
+    int count = 40;               // islands besides the chain
+    int chain = 14;               // islands along the flight line
+    float chainSpacing = 750.0f;  // between chain islands, units
+    float minRadius = 120.0f, maxRadius = 420.0f;
+    float jumpRadius = 520.0f;  // the island the flight starts from
+    float drop = 70.0f;         // chain islands' tops below the straight glide, units
+    float spread = 2600.0f;     // how far either side of the line the others lie, units
+    float top = 0;              // height of the jump island's rim, relative to the base height
+    std::uint32_t seed = 3;
 };
 
 struct WorldDefinition : engine::Asset {
     std::string name;
+    // Added to every height of the world (terrain, roof, islands), so the height the display
+    // shows reads like the place: a few thousand metres at the jump-off, far less below.
+    float baseHeight = 0.0f;
     TerrainParams terrain;
+    CeilingParams ceiling;
+    IslandParams islands;
     SurfaceColors surface;
     Atmosphere atmosphere;
     PlanParams plan;

@@ -65,7 +65,88 @@ std::shared_ptr<engine::Mesh> pine() {
     return b.mesh();
 }
 
-std::shared_ptr<engine::Mesh> rock() {
+// A conifer under snow: darker needles, each tier's upper side white.
+std::shared_ptr<engine::Mesh> snowPine() {
+    Builder b;
+    const engine::Color bark{0.3f, 0.22f, 0.17f, 1}, dark{0.07f, 0.18f, 0.12f, 1},
+        snow{0.93f, 0.95f, 0.99f, 1};
+    b.frustum(-2, 1.5f, 12, 1.0f, 8, bark, bark);
+    b.frustum(8, 12, 22, 4, 10, dark, snow);
+    b.frustum(17, 9.5f, 31, 3, 10, dark, snow);
+    b.frustum(26, 7, 41, 1.5f, 10, dark, snow);
+    b.frustum(35, 4.5f, 52, 0.2f, 10, dark, snow);
+    return b.mesh();
+}
+
+// A tall forest spruce, about 80 units: a long bare trunk and a narrow crown.
+std::shared_ptr<engine::Mesh> tallTree() {
+    Builder b;
+    const engine::Color bark{0.3f, 0.2f, 0.12f, 1}, dark{0.06f, 0.2f, 0.08f, 1},
+        light{0.2f, 0.42f, 0.15f, 1};
+    b.frustum(-2, 2.2f, 40, 1.2f, 8, bark, bark);
+    b.frustum(26, 12, 46, 5, 10, dark, light);
+    b.frustum(40, 10, 60, 4, 10, dark, light);
+    b.frustum(54, 8, 72, 2.5f, 10, dark, light);
+    b.frustum(66, 5, 84, 0.2f, 10, dark, light);
+    return b.mesh();
+}
+
+// A stalactite hanging from y 0 down to about -60.
+std::shared_ptr<engine::Mesh> stalactite() {
+    Builder b;
+    const engine::Color top{0.36f, 0.32f, 0.28f, 1}, tip{0.58f, 0.54f, 0.48f, 1};
+    b.frustum(-60, 0.3f, -30, 4.5f, 9, tip, top);
+    b.frustum(-30, 4.5f, 4, 9, 9, top, top);
+    return b.mesh();
+}
+
+// A rock arch of sandstone: two legs and a span, about 160 units wide and 120 high, spanning x.
+std::shared_ptr<engine::Mesh> arch() {
+    Builder b;
+    const int n = 16;
+    const Noise2D noise(7);
+    const float span = 70, rise = 95, thick = 16, depth = 22;
+    auto ring = [&](float t) {
+        const float a = 3.1415927f * t;  // 0 at the right foot, pi at the left
+        return engine::Vec3(std::cos(a) * span, std::sin(a) * rise + 8, 0);
+    };
+    // A swept box along the curve: four sides, vertex-coloured by height.
+    for (int side = 0; side < 4; ++side) {
+        const auto base = static_cast<std::uint32_t>(b.p.size());
+        for (int i = 0; i <= n; ++i) {
+            const float t = static_cast<float>(i) / n;
+            const engine::Vec3 c = ring(t);
+            const engine::Vec3 out = glm::normalize(engine::Vec3(c.x / span, (c.y - 8) / rise, 0));
+            const float w = thick * (1.0f + 0.6f * std::pow(std::abs(2 * t - 1), 3.0f)) *
+                            (1.0f + 0.15f * noise.gradient(t * 6, side * 1.7f));
+            const float d = depth * (1.0f + 0.3f * std::pow(std::abs(2 * t - 1), 2.0f));
+            // The four edges of the cross-section: outer/inner by front/back.
+            const engine::Vec3 corners[4] = {
+                c + out * w + engine::Vec3(0, 0, -d), c + out * w + engine::Vec3(0, 0, d),
+                c - out * w + engine::Vec3(0, 0, d), c - out * w + engine::Vec3(0, 0, -d)};
+            const engine::Vec3 p0 = corners[side], p1 = corners[(side + 1) % 4];
+            engine::Vec3 nrm = side == 0   ? out
+                               : side == 1 ? engine::Vec3(0, 0, 1)
+                               : side == 2 ? -out
+                                           : engine::Vec3(0, 0, -1);
+            for (const engine::Vec3& q : {p0, p1}) {
+                const float g = 0.9f + 0.15f * noise.gradient(q.x * 0.08f, q.y * 0.08f);
+                const float band = 0.5f + 0.5f * std::sin(q.y * 0.25f);
+                b.p.push_back(q + engine::Vec3(0, -10, 0));
+                b.n.push_back(nrm);
+                b.c.push_back(engine::Color(
+                    engine::Vec3(0.78f, 0.45f, 0.26f) * g * (0.9f + 0.12f * band), 1));
+            }
+        }
+        for (int i = 0; i < n; ++i) {
+            const std::uint32_t a = base + 2 * i, bb = a + 1, d = a + 2, e = a + 3;
+            b.idx.insert(b.idx.end(), {a, bb, d, d, bb, e});
+        }
+    }
+    return b.mesh();
+}
+
+std::shared_ptr<engine::Mesh> rock(engine::Vec3 tint = engine::Vec3(1.0f, 0.97f, 0.93f)) {
     // A subdivided octahedron pushed about by noise.
     auto m = engine::Mesh::sphere(14, 8);
     const Noise2D noise(42);
@@ -76,7 +157,7 @@ std::shared_ptr<engine::Mesh> rock() {
         const float k = 1.0f + 0.35f * noise.fbm(d.x * 3 + d.y * 2, d.z * 3 - d.y, 3);
         pos[i] = engine::Vec3(d.x * 12, d.y * 7 + 1.5f, d.z * 10) * k;
         const float g = 0.42f + 0.1f * noise.gradient(d.x * 9, d.z * 9);
-        col[i] = engine::Color(g, g * 0.97f, g * 0.93f, 1);
+        col[i] = engine::Color(engine::Vec3(g) * tint, 1);
     }
     m->setVertices(std::move(pos));
     m->setColors(std::move(col));
@@ -106,10 +187,12 @@ void addWorldMeshes(engine::ResourceStore& store) {
     // Held here as well, so releasing unused assets (after a world part streams out) never
     // drops a mesh that has no file to come back from.
     static std::vector<std::shared_ptr<engine::Mesh>> kept;
-    kept = {pine(), rock(), coin()};
-    store.add<engine::Mesh>("Meshes/Pine", kept[0]);
-    store.add<engine::Mesh>("Meshes/Rock", kept[1]);
-    store.add<engine::Mesh>("Meshes/Coin", kept[2]);
+    kept = {pine(),     rock(),       coin(), snowPine(),
+            tallTree(), stalactite(), arch(), rock(engine::Vec3(1.9f, 1.2f, 0.75f))};
+    const char* names[] = {"Meshes/Pine",     "Meshes/Rock",     "Meshes/Coin",
+                           "Meshes/SnowPine", "Meshes/TallTree", "Meshes/Stalactite",
+                           "Meshes/Arch",     "Meshes/Sandstone"};
+    for (std::size_t i = 0; i < kept.size(); ++i) store.add<engine::Mesh>(names[i], kept[i]);
 }
 
 }  // namespace world

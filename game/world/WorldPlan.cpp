@@ -42,7 +42,7 @@ engine::Vec2 valleyCentre(engine::Vec3 ledge, engine::Vec2 dir, float radius, fl
 // flattening out as it runs away from the summit, gently winding.
 void carveCliff(TerrainShape& s, engine::Vec3 ledge, engine::Vec2 dir, float radius,
                 const PlanParams& p) {
-    const float valley = s.minHeight() + 0.08f * (s.maxHeight() - s.minHeight());
+    const float valley = s.minHeight() + p.valleyFloor * (s.maxHeight() - s.minHeight());
     const float top = ledge.y - p.cliffDrop;
     const float falloff = std::max((top - valley) / std::max(p.cliffSlope, 0.1f), 1.0f);
     const float half = s.size() * 0.5f, step = s.spacing();
@@ -145,6 +145,11 @@ WorldPlan planWorld(TerrainShape& s, engine::Vec2 hint, float searchRadius, cons
         if (!line.empty()) plan.coinLines.push_back(std::move(line));
     }
     plan.longestGlide = glideLength(s, launch, plan.heading, p.glideRatio, 2 * radius);
+    for (float along = 0; along < 14000.0f; along += 100.0f) {
+        const engine::Vec2 c = valleyCentre(plan.jumpOff, dir, radius, along, p);
+        if (!s.contains(c.x, c.y)) break;
+        plan.line.push_back({c.x, s.height(c.x, c.y), c.y});
+    }
 
     // Zones and coins along a fan of glides around the descent.
     const int rays = 9;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "game/world/FloatingIsland.h"
 #include "game/world/TerrainShape.h"
 
 namespace world {
@@ -21,6 +22,7 @@ struct PlanParams {
     float cliffSlope = 3.0f;
     float cliffWidth = 120.0f;    // half width of the floor at the ledge; it widens further out
     float cliffMeander = 350.0f;  // units either side
+    float valleyFloor = 0.08f;    // where the valley flattens out, fraction of the height range
     float rimDrop = 40.0f;        // the ground's fall below the rim the aviator stands on
     float glideRatio = 3.2f;      // units forward per unit of height lost in a glide
     int headings = 24;            // directions tried for the descent
@@ -57,6 +59,9 @@ struct WorldPlan {
     float longestGlide = 0;  // units a straight glide from the ledge goes before meeting ground
     std::vector<BonusZone> zones;
     std::vector<std::vector<engine::Vec3>> coinLines;
+    std::vector<Island> islands;  // a sky world's floating islands, the jump island first
+    // Points down the flyable line from the jump-off (the valley's or the island chain's).
+    std::vector<engine::Vec3> line;
 };
 
 // Finds the summit near the shape's peak, cuts the ledge into the terrain (so `shape` changes),

@@ -6,11 +6,14 @@
 #include "game/flight/Autopilot.h"
 #include "game/flight/AviatorController.h"
 #include "game/world/AviatorRagdoll.h"
+#include "game/world/FloatingIsland.h"
 #include "game/world/GroundScatter.h"
 #include "game/world/HitChecker.h"
+#include "game/world/RockColumn.h"
 #include "game/world/TargetChecker.h"
 #include "game/world/TriggerInput.h"
 #include "game/world/WorldBuilder.h"
+#include "game/world/WorldPreview.h"
 
 void registerWorldTypes() {
     auto& r = engine::TypeRegistry::instance();
@@ -41,7 +44,26 @@ void registerWorldTypes() {
         .field("radius", &GroundScatter::radius)
         .field("minScale", &GroundScatter::minScale)
         .field("maxScale", &GroundScatter::maxScale)
-        .field("sink", &GroundScatter::sink);
+        .field("sink", &GroundScatter::sink)
+        .field("hang", &GroundScatter::hang)
+        .field("colliderRadius", &GroundScatter::colliderRadius)
+        .field("colliderHeight", &GroundScatter::colliderHeight)
+        .field("colliderCenter", &GroundScatter::colliderCenter);
+    r.add<FloatingIsland>("FloatingIsland")
+        .field("meadow", &FloatingIsland::meadow)
+        .field("rock", &FloatingIsland::rock)
+        .field("rings", &FloatingIsland::rings)
+        .field("segments", &FloatingIsland::segments);
+    r.add<RockColumn>("RockColumn")
+        .field("radius", &RockColumn::radius)
+        .field("waist", &RockColumn::waist)
+        .field("light", &RockColumn::light)
+        .field("color", &RockColumn::color);
+    r.add<WorldPreview>("WorldPreview")
+        .field("world", &WorldPreview::world)
+        .field("samples", &WorldPreview::samples)
+        .field("applyAtmosphere", &WorldPreview::applyAtmosphere)
+        .field("landmarks", &WorldPreview::landmarks);
     r.add<CameraManager>("CameraManager")
         .field("virtualCameras", &CameraManager::virtualCameras)
         .field("mainVirtualCamera", &CameraManager::mainVirtualCamera)

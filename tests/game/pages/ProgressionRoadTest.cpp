@@ -275,15 +275,17 @@ TEST(Progression, SkylandsOpensOnTheWayChosenAndFlown) {
     EXPECT_EQ(l[1], "Mountains") << "Skylands was locked before the flight";
     EXPECT_EQ(l[2], "Menu");
     EXPECT_GE(r.storedInt("Scores"), 3000) << "the flight carried the total past Skylands";
-    EXPECT_EQ(r.storedInt("current_world_type"), 2) << "Skylands chosen";
+    ASSERT_EQ(l.size(), 4u) << r.output;
     if (fs::exists(fs::path(WINGSUIT_SOURCE_DIR) / "content/Scenes/Skylands.json")) {
-        ASSERT_EQ(l.size(), 4u) << r.output;
+        EXPECT_EQ(r.storedInt("current_world_type"), 2) << "Skylands chosen";
         EXPECT_EQ(l[3], "Skylands");
         EXPECT_EQ(r.report["scene"], "Skylands");
         EXPECT_TRUE(r.report.contains("flight")) << "flying Skylands";
     } else {
-        // Skylands is not built yet: PLAY still asks for it.
-        EXPECT_NE(r.output.find("'Skylands'"), std::string::npos) << r.output;
+        // Skylands is not built yet: it is "coming soon", so nothing is chosen and Play flies
+        // Mountains again rather than leading to a missing scene.
+        EXPECT_FALSE(r.store.count("current_world_type") && r.storedInt("current_world_type") == 2);
+        EXPECT_EQ(l[3], "Mountains");
     }
 }
 

@@ -521,3 +521,28 @@ TEST_F(Selection, TheMenuSceneAuthorsEveryWorldAndSuitInOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Worlds, AWorldNotBuiltYetIsComingSoonAndCannotBeChosen) {
+    store::setInt(keys::time, -1);
+    c->worlds[0].world = "Worlds/Mountains";  // in the tree, with its scene
+    c->worlds[3].world = "Worlds/NoSuchWorld";
+    c->worlds[1].world = "Worlds/NoSuchWinter";
+    open(100000);
+    c->WorldStatus();
+    EXPECT_TRUE(unlocked()) << "Mountains is built";
+    for (GameWorlds w : {GameWorlds::Forest, GameWorlds::Winter}) {
+        SCOPED_TRACE(nameOf(w));
+        browseTo(w);
+        EXPECT_TRUE(locked());
+        EXPECT_EQ(text(c->woldName), " Coming soon");
+        EXPECT_EQ(text(c->worldUntilScore), "");
+        c->onSelectWorld();
+        EXPECT_EQ(GameSettings::instance().currentGameWorldType(), GameWorlds::Mountains);
+    }
+    browseTo(GameWorlds::Skylands);  // names no content: nothing to check against
+    EXPECT_TRUE(unlocked());
+}
+
+}  // namespace

@@ -1,0 +1,170 @@
+// What a world puts in the aviator's way ends the flight like the ground: the trees, boulders,
+// arches, islands, pillars and stalactites its streamed parts carry, and a cave's roof; and
+// the open way through an arch does not.
+#include <gtest/gtest.h>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Layers.h"
+#include "engine/core/Resources.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Queries.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/RenderTypes.h"
+#include "game/common/GameTypes.h"
+#include "game/flight/AviatorController.h"
+#include "game/flight/JointsPoseController.h"
+#include "game/scenes/WorldManagerScript.h"
+#include "game/scenes/WorldPartScript.h"
+#include "game/state/GameManager.h"
+#include "game/world/HitChecker.h"
+#include "game/world/TerrainSurface.h"
+#include "game/world/TriggerInput.h"
+#include "game/world/WorldMeshes.h"
+
+namespace {
+
+template <class T>
+T* addDisabled(engine::Object& o) {
+    auto c = std::make_unique<T>();
+    c->setEnabled(false);
+    return static_cast<T*>(o.addComponent(std::move(c)));
+}
+
+// A flat floor at y 0 with a roof at y 300 over it, and an aviator body flown in a straight
+// line at a steady speed.
+class Obstacles : public ::testing::Test {
+  protected:
+    Obstacles() : e(WINGSUIT_CONTENT_DIR), physics(e) {
+        GameManager::reset();
+        engine::layers::define(8, "Terrain");
+        engine::layers::define(9, "Player");
+        engine::layers::define(12, "WorldPart");
+        engine::registerRenderTypes();
+        registerStreamingTypes();
+        registerGameTypes();
+        registerWorldTypes();
+        world::addWorldMeshes(e.resources());
+        floor = surface("Terrain", 0, false);
+        roof = surface("Roof", 300, true);
+    }
+    TerrainSurface* surface(const char* name, float h, bool isRoof) {
+        auto* o = e.createObject(name);
+        auto* s = o->addComponent<TerrainSurface>();
+        s->build(std::make_shared<world::TerrainShape>(65, 4096.0f, std::vector<float>(65 * 65, h)),
+                 {}, 64, isRoof);
+        if (engine::Object* g = s->groundObject())
+            g->addComponent<TriggerInput>()->triggerType = TriggerType::GroundChecker;
+        return s;
+    }
+    // Streams in a part at `at` with uniform scale `scale`.
+    engine::Transform* part(const std::string& name, engine::Vec3 at, float scale = 1) {
+        auto* p = e.createObject("placeholder");
+        p->transform().setPosition(at);
+        p->transform().setLocalScale(engine::Vec3(scale));
+        auto* w = p->addComponent<WorldPartScript>();
+        w->name = name;
+        w->load();
+        return w->currentPart.get();
+    }
+    // Flies an aviator from `from` towards `to` at 100 units a second for `seconds`.
+    bool flyInto(engine::Vec3 from, engine::Vec3 to, float seconds = 4) {
+        auto* root = e.createObject("Aviator");
+        root->transform().setPosition(from);
+        auto* body = root->addComponent<engine::Rigidbody>();
+        auto* col = root->addComponent<engine::CapsuleCollider>();
+        col->radius = 1.2f;
+        col->height = 4.5f;
+        auto* pose = addDisabled<JointsPoseController>(*root);
+        auto* flight = addDisabled<AviatorController>(*root);
+        auto* hand = e.createObject("Hand");
+        hand->transform().setParent(&root->transform(), false);
+        auto* limb = hand->addComponent<engine::Rigidbody>();
+        hand->addComponent<engine::SphereCollider>();
+        auto* h = root->addComponent<HitChecker>();
+        h->controller = flight;
+        h->posController = pose;
+        h->rootBody = h->leftHand = h->rightHand = limb;
+        const engine::Vec3 v = glm::normalize(to - from) * 100.0f;
+        for (int i = 0; i < static_cast<int>(seconds * 50) && !h->crashed(); ++i) {
+            body->setVelocity(v);
+            e.runFrame(20'000);
+        }
+        return h->crashed();
+    }
+    // Centre of the first collider under `t` (the obstacle to aim at).
+    static engine::Vec3 firstObstacle(engine::Transform* t) {
+        std::vector<engine::Transform*> todo{t};
+        while (!todo.empty()) {
+            engine::Transform* x = todo.back();
+            todo.pop_back();
+            if (auto* c = x->object().getComponent<engine::Collider>()) {
+                engine::Vec3 lo, hi;
+                c->bounds(lo, hi);
+                return (lo + hi) * 0.5f;
+            }
+            for (auto* ch : x->children()) todo.push_back(ch);
+        }
+        ADD_FAILURE() << "no collider under " << t->object().name();
+        return {};
+    }
+
+    engine::Engine e;
+    engine::PhysicsWorld physics;
+    TerrainSurface* floor = nullptr;
+    TerrainSurface* roof = nullptr;
+};
+
+TEST_F(Obstacles, EachKindOfObstacleEndsAFlightThatMeetsIt) {
+    const struct {
+        const char* part;
+        engine::Vec3 at;
+        float scale;
+    } cases[] = {
+        {"1", {0, 0, 0}, 1},              // pines
+        {"2", {0, 0, 0}, 1},              // boulders
+        {"SnowPine", {0, 0, 0}, 1},       // snow-laden pines
+        {"Forest", {0, 0, 0}, 1},         // tall spruces
+        {"Sandstone", {0, 0, 0}, 1},      // desert boulders
+        {"Arch", {0, 0, 0}, 1},           // a rock arch (the first collider is a leg)
+        {"Pillar", {0, 0, 0}, 1},         // a cave pillar, floor to roof
+        {"Stalactites", {0, 300, 0}, 1},  // hanging from the roof
+        {"Island", {0, 150, 0}, 120},     // a floating island
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.part);
+        engine::Transform* t = part(c.part, c.at, c.scale);
+        ASSERT_NE(t, nullptr) << "no content for the part";
+        e.runFrame(20'000);  // the colliders join the physics world
+        const engine::Vec3 target = firstObstacle(t);
+        EXPECT_TRUE(flyInto(target + engine::Vec3(-250, 0, 0), target)) << "flew through it";
+        GameManager::reset();
+        e.destroy(&t->object());
+        e.runFrame(20'000);
+    }
+}
+
+TEST_F(Obstacles, TheRoofOfACaveEndsAFlightAndTheWayThroughAnArchIsOpen) {
+    EXPECT_FALSE(flyInto({-200, 150, 0}, {200, 150, 0}, 3)) << "the open cave stopped it";
+    GameManager::reset();
+    EXPECT_TRUE(flyInto({0, 200, 0}, {0, 400, 60})) << "the roof stopped nothing";
+    GameManager::reset();
+    engine::Transform* arch = part("Arch", {500, 0, 0});
+    e.runFrame(20'000);
+    // Under the span, between the legs, along the arch's depth.
+    EXPECT_FALSE(flyInto({500, 30, -200}, {500, 30, 200}, 3)) << "the opening is blocked";
+    (void)arch;
+}
+
+TEST_F(Obstacles, TheGroundAndTheRoofAreFoundByHeight) {
+    engine::RaycastHit hit;
+    ASSERT_TRUE(engine::physics::raycast({10, 150, 10}, {0, -1, 0}, 500, ~0u, hit));
+    EXPECT_NEAR(hit.point.y, 0, 0.5f);
+    float h = 0;
+    ASSERT_TRUE(roof->heightAt(10, 10, h));
+    EXPECT_FLOAT_EQ(h, 300);
+    EXPECT_EQ(TerrainSurface::current(), floor) << "the roof is not the ground";
+    EXPECT_EQ(TerrainSurface::roof(), roof);
+}
+
+}  // namespace

@@ -4,6 +4,8 @@
 // or knee: a cone of swing about the twist axis and a limited twist.
 #pragma once
 
+#include <cstdint>
+
 #include <limits>
 
 #include "engine/core/Component.h"
@@ -49,6 +51,8 @@ class Joint : public Component {
     PhysicsWorld* world_ = nullptr;
     btTypedConstraint* constraint_ = nullptr;  // owned
     Rigidbody* builtSelf_ = nullptr;
+    Rigidbody* selfSeen_ = nullptr;  // this object's body, as found at body epoch selfEpoch_
+    std::uint64_t selfEpoch_ = ~0ull;
     Rigidbody* builtOther_ = nullptr;
     bool dirty_ = true;
     bool broken_ = false;

@@ -68,9 +68,9 @@ TerrainShape makeRoof(const TerrainShape& floor, const CeilingParams& c, engine:
 }
 
 WorldPlan planIslands(const TerrainShape& sea, const IslandParams& ip, const PlanParams& p) {
-    // The first dive from the ledge falls about this far (down and ahead) before the suit
+    // The first dive from the ledge falls about this far ahead and down before the suit
     // flies.
-    constexpr float kFirstGap = 450.0f;
+    constexpr float kFirstGap = 600.0f, kFirstDrop = 750.0f;
     WorldPlan plan;
     std::mt19937 rng(ip.seed);
     std::uniform_real_distribution<float> unit(0.0f, 1.0f);
@@ -117,7 +117,7 @@ WorldPlan planIslands(const TerrainShape& sea, const IslandParams& ip, const Pla
         const engine::Vec2 at = dir * along + side * wander;
         // The glide from the ledge, after the first dive (about 150 units down).
         const float glide =
-            plan.jumpOff.y - kFirstGap -
+            plan.jumpOff.y - kFirstDrop -
             std::max(along - radius - ip.jumpRadius - kFirstGap, 0.0f) / p.glideRatio;
         const float top = glide - ip.drop - 40.0f * unit(rng);
         if (top < seaTop + 120.0f) break;

@@ -46,8 +46,7 @@ struct WorldCase {
     const char* name;
     double minFlight;  // seconds the autopilot stays up at least
 };
-// Skylands: the autopilot does not yet keep to the island chain and meets the first island.
-const WorldCase kWorlds[] = {{"Mountains", 30}, {"Winter", 30}, {"Skylands", 5},
+const WorldCase kWorlds[] = {{"Mountains", 30}, {"Winter", 30}, {"Skylands", 30},
                              {"Forest", 30},    {"Desert", 30}, {"Cave", 30}};
 
 TEST(Worlds, EachLoadsCompleteAndItsAutopilotFlightEndsInAScoredCrash) {

@@ -1,5 +1,9 @@
 # Every library the engine stands on, found once here (all are Debian packages; see
-# scripts/install-deps.sh for the list).
+# scripts/install-deps.sh for the list). The web build has its own (cmake/Web.cmake).
+if(EMSCRIPTEN)
+  include(${CMAKE_CURRENT_LIST_DIR}/Web.cmake)
+  return()
+endif()
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 find_package(nlohmann_json 3 REQUIRED)

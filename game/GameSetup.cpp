@@ -74,7 +74,10 @@ void bindMouseSteering(const engine::JsonAsset& settings) {
         engine::log::error(settings.file + ": input.mouseSteering must be an object of axes");
         return;
     }
-    for (const auto& [axis, b] : axes.items()) {
+    for (const auto& item : axes.items()) {
+        // Named, not a structured binding: the lambda below uses it (older clang cannot).
+        const std::string& axis = item.key();
+        const nlohmann::json& b = item.value();
         engine::Input::MouseSteering m;
         bool ok = b.is_object();
         auto number = [&](const char* key, float fallback) {

@@ -20,6 +20,12 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Screen.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+#include "engine/platform/Web.h"
+#endif
+
 namespace engine {
 namespace {
 Application* gApp = nullptr;
@@ -49,6 +55,9 @@ void loadProjectSettings(Engine& e) {
 }  // namespace
 
 std::filesystem::path defaultDataDir() {
+#ifdef __EMSCRIPTEN__
+    return "/persistent/wingsuit";  // the browser's storage, mounted there by run()
+#endif
     if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x)
         return std::filesystem::path(x) / "wingsuit";
     if (const char* h = std::getenv("HOME"); h && *h)
@@ -145,7 +154,7 @@ Application* Application::current() {
     return gApp;
 }
 
-int Application::run() {
+int Application::start() {
     std::error_code ec;
     std::filesystem::create_directories(options_.dataDir, ec);
     if (ec) {
@@ -178,38 +187,110 @@ int Application::run() {
         for (auto it = shutdown_.rbegin(); it != shutdown_.rend(); ++it) (*it)(*this);
         return 2;
     }
+    fixedMicros_ = options_.fixedFrameMs > 0
+                       ? static_cast<std::int64_t>(std::llround(options_.fixedFrameMs * 1000))
+                       : 0;
+    lastFrame_ = std::chrono::steady_clock::now();
+    return 0;
+}
 
+void Application::frame() {
     using Clock = std::chrono::steady_clock;
-    const std::int64_t fixed =
-        options_.fixedFrameMs > 0
-            ? static_cast<std::int64_t>(std::llround(options_.fixedFrameMs * 1000))
-            : 0;
-    auto last = Clock::now();
-    const bool paced = fixed == 0 && options_.noRender;  // nothing else paces the loop
+    Engine& e = *engine_;
+    const auto frameStart = Clock::now();
+    std::int64_t micros = fixedMicros_;
+    if (!fixedMicros_) {
+        micros =
+            std::chrono::duration_cast<std::chrono::microseconds>(frameStart - lastFrame_).count();
+        if (e.time().frameCount() == 0) micros = 16'667;
+    }
+    lastFrame_ = frameStart;
+    e.runFrame(micros);
+    const auto frameEnd = Clock::now();
+    frameMs_.push_back(static_cast<float>(
+        std::chrono::duration<double, std::milli>(frameEnd - frameStart).count()));
+    if (options_.frames > 0 && e.time().frameCount() >= options_.frames) quit_ = true;
+    if (options_.seconds > 0 && e.time().unscaledMicros() >= std::llround(options_.seconds * 1e6))
+        quit_ = true;
+}
+
+void Application::finish() {
+    for (auto it = shutdown_.rbegin(); it != shutdown_.rend(); ++it) (*it)(*this);
+    writeReport();
+}
+
+#ifndef __EMSCRIPTEN__
+int Application::run() {
+    if (const int status = start(); status != 0) return status;
+    const bool paced = fixedMicros_ == 0 && options_.noRender;  // nothing else paces the loop
     while (!quit_) {
-        const auto frameStart = Clock::now();
-        std::int64_t micros = fixed;
-        if (!fixed) {
-            micros =
-                std::chrono::duration_cast<std::chrono::microseconds>(frameStart - last).count();
-            if (e.time().frameCount() == 0) micros = 16'667;
-        }
-        last = frameStart;
-        e.runFrame(micros);
-        const auto frameEnd = Clock::now();
-        frameMs_.push_back(static_cast<float>(
-            std::chrono::duration<double, std::milli>(frameEnd - frameStart).count()));
-        if (options_.frames > 0 && e.time().frameCount() >= options_.frames) quit_ = true;
-        if (options_.seconds > 0 &&
-            e.time().unscaledMicros() >= std::llround(options_.seconds * 1e6))
-            quit_ = true;
+        const auto frameStart = std::chrono::steady_clock::now();
+        frame();
         if (paced && !quit_)
             std::this_thread::sleep_until(frameStart + std::chrono::microseconds(16'667));
     }
-    for (auto it = shutdown_.rbegin(); it != shutdown_.rend(); ++it) (*it)(*this);
-    writeReport();
+    finish();
     return 0;
 }
+#else
+// In a browser the page's frame callback drives the loop: run() hands over to it and never
+// returns (the application object lives on in main's frame). The first frames wait for the
+// persistent storage, so the settings store opens on what the last visit saved.
+namespace {
+void browserFrame(void* arg) {
+    auto* app = static_cast<Application*>(arg);
+    app->browserFrame();
+}
+}  // namespace
+
+void Application::browserFrame() {
+    if (!started_) {
+        if (!web::persistentReady()) return;
+        started_ = true;
+        if (const int status = start(); status != 0) {
+            emscripten_cancel_main_loop();
+            web::notifyFailed("The game could not start (status " + std::to_string(status) +
+                              "); the browser's console says why.");
+            return;
+        }
+    }
+    frame();
+    if (engine_->time().frameCount() == 1) web::notifyStarted();
+    if (quit_) {
+        emscripten_cancel_main_loop();
+        finish();
+    }
+}
+
+int Application::run() {
+    web::mountPersistent(options_.dataDir.string());
+    // Handing over to the browser unwinds main's frame, running its destructors (WebAssembly's
+    // exceptions do that): the running application moves to one that lives as long as the page.
+    auto* page = new Application(std::move(*this));
+    gApp = page;
+    emscripten_set_main_loop_arg(engine::browserFrame, page, 0, 1);
+    return 0;
+}
+
+std::string Application::reportJson() const {
+    if (!engine_) return "{}";
+    return buildReport().dump();
+}
+#endif
+
+}  // namespace engine
+
+#ifdef __EMSCRIPTEN__
+// For the page and its tests: the run's report so far, as JSON (valid until the next call).
+extern "C" EMSCRIPTEN_KEEPALIVE const char* wingsuitReport() {
+    static std::string text;
+    engine::Application* app = engine::Application::current();
+    text = app ? app->reportJson() : std::string("{}");
+    return text.c_str();
+}
+#endif
+
+namespace engine {
 
 Application::FrameStats Application::frameStats() const {
     FrameStats s;
@@ -224,6 +305,13 @@ Application::FrameStats Application::frameStats() const {
 
 void Application::writeReport() {
     if (options_.reportPath.empty()) return;
+    const nlohmann::json r = buildReport();
+    std::ofstream out(options_.reportPath);
+    out << r.dump(2) << "\n";
+    if (!out) std::cerr << "wingsuit: cannot write the report " << options_.reportPath << "\n";
+}
+
+nlohmann::json Application::buildReport() const {
     Engine& e = *engine_;
     nlohmann::json r;
     r["scene"] = e.scenes().activeSceneName();
@@ -247,9 +335,7 @@ void Application::writeReport() {
     }
     r["stages"] = stages;
     for (auto& fn : report_) fn(r);
-    std::ofstream out(options_.reportPath);
-    out << r.dump(2) << "\n";
-    if (!out) std::cerr << "wingsuit: cannot write the report " << options_.reportPath << "\n";
+    return r;
 }
 
 }  // namespace engine

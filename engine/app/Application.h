@@ -3,9 +3,11 @@
 // game/main.cpp fills in the game's part (types, modules, report sections).
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -88,6 +90,14 @@ class Application {
     };
     FrameStats frameStats() const;
 
+#ifdef __EMSCRIPTEN__
+    Application(Application&&) = default;
+    // One frame of the browser's frame callback.
+    void browserFrame();
+    // The report as it would be written now (the page's tests read it).
+    std::string reportJson() const;
+#endif
+
   private:
     AppOptions options_;
     std::unique_ptr<Engine> engine_;
@@ -95,8 +105,16 @@ class Application {
     std::vector<std::function<void(nlohmann::json&)>> report_;
     std::vector<float> frameMs_;
     bool quit_ = false;
+    bool started_ = false;
+    std::int64_t fixedMicros_ = 0;
+    std::chrono::steady_clock::time_point lastFrame_;
 
+    // The three parts of run(): loading (0 or an exit status), one frame, shutdown and report.
+    int start();
+    void frame();
+    void finish();
     void writeReport();
+    nlohmann::json buildReport() const;
 };
 
 }  // namespace engine

@@ -9,6 +9,9 @@
 #include "engine/input/InputState.h"
 #include "engine/input/SdlKeys.h"
 #include "engine/platform/SdlEvents.h"
+#ifdef __EMSCRIPTEN__
+#include "engine/platform/Web.h"
+#endif
 
 namespace engine {
 
@@ -154,6 +157,15 @@ void InputModule::beginFrame() {
             s.sensorSample(Vec3{-v[0] / g, -v[1] / g, -v[2] / g}, dt);
         }
     }
+#ifdef __EMSCRIPTEN__
+    // A phone's browser reports its orientation instead of raw sensors (once allowed to).
+    Vec3 gravity;
+    if (web::tiltGravity(gravity)) {
+        s.hasAccelerometer = true;
+        s.hasGyro = true;
+        s.sensorSample(gravity, dt);
+    }
+#endif
     s.commitFrame(dt);
 }
 

@@ -2,7 +2,11 @@
 // files of engine/render include this; public headers never do.
 #pragma once
 
+#ifdef __EMSCRIPTEN__
+#include <GLES3/gl3.h>  // WebGL 2
+#else
 #include <epoxy/gl.h>
+#endif
 
 #include <string>
 

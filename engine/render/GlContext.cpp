@@ -46,10 +46,15 @@ std::unique_ptr<GlContext> GlContext::create(const RendererConfig& config, std::
     const bool offscreen = driver && std::strcmp(driver, "offscreen") == 0;
 
     std::vector<Attempt> attempts;
+#ifdef __EMSCRIPTEN__
+    // A browser offers WebGL 2, which is OpenGL ES 3.0.
+    attempts.push_back({gl::Api::Es30, "OpenGL ES 3.0"});
+#else
     if (config.api != RendererConfig::Api::Es30)
         attempts.push_back({gl::Api::Core33, "OpenGL 3.3 core"});
     if (config.api != RendererConfig::Api::Core33)
         attempts.push_back({gl::Api::Es30, "OpenGL ES 3.0"});
+#endif
 
     std::unique_ptr<GlContext> ctx(new GlContext());
     ctx->offscreen_ = offscreen;
@@ -78,9 +83,15 @@ std::unique_ptr<GlContext> GlContext::create(const RendererConfig& config, std::
                              config.width, config.height, flags);
         SDL_GLContext c = w ? SDL_GL_CreateContext(w) : nullptr;
         if (c && SDL_GL_MakeCurrent(w, c) == 0) {
+#ifdef __EMSCRIPTEN__
+            // The browser gives WebGL 2 or fails to create the context at all.
+            const int version = 30;
+            const bool desktop = false;
+#else
             // epoxy must agree: a context that reports an older version is no good either.
             const int version = epoxy_gl_version();
             const bool desktop = epoxy_is_desktop_gl();
+#endif
             const bool ok =
                 a.api == gl::Api::Core33 ? (desktop && version >= 33) : (!desktop && version >= 30);
             if (ok) {

@@ -9,6 +9,9 @@
 
 #include "engine/core/DateTime.h"
 #include "engine/core/Log.h"
+#ifdef __EMSCRIPTEN__
+#include "engine/platform/Web.h"
+#endif
 
 namespace engine {
 namespace {
@@ -370,6 +373,10 @@ bool SettingsStore::flush() {
     if (!d.run(d.commit)) return fail("commit");
     pending_.clear();
     clearAll_ = false;
+#ifdef __EMSCRIPTEN__
+    // The file lives in the page's memory: hand the commit on to the browser's storage.
+    web::syncPersistent();
+#endif
     return true;
 }
 

@@ -2,10 +2,14 @@
 // desktop's GL 3.3 core context and a phone's GL ES 3.0 one. Its GL calls go through libepoxy
 // like the renderer's, and its entry points are renamed so they never meet the desktop-only copy
 // inside the packaged libimgui.
+#ifdef __EMSCRIPTEN__
+#include <GLES3/gl3.h>  // WebGL 2
+#else
 #include <epoxy/gl.h>
 
 // The ES 3 path would include the system's GLES3 header; epoxy already declares everything.
 #define __gles2_gl3_h_ 1
+#endif
 // Polygon modes exist on desktop GL only; the ES path must not touch them.
 #undef GL_POLYGON_MODE
 #define IMGUI_IMPL_OPENGL_ES3

@@ -1,7 +1,9 @@
 #include "engine/ui/ImGuiLayer.h"
 
 #include <SDL.h>
+#ifndef __EMSCRIPTEN__
 #include <epoxy/gl.h>
+#endif
 #include <imgui.h>
 
 #include <algorithm>
@@ -148,7 +150,11 @@ void ImGuiLayer::applyInput() {
 void ImGuiLayer::initGl() {
     glTried_ = true;
     if (!SDL_GL_GetCurrentContext()) return;  // no renderer: build frames without drawing
+#ifdef __EMSCRIPTEN__
+    const bool es = true;  // WebGL 2
+#else
     const bool es = !epoxy_is_desktop_gl();
+#endif
     glReady_ = engineImGuiGlInit(es ? "#version 300 es" : "#version 330 core");
     if (!glReady_) log::warning("The developer panel cannot draw: its GL renderer did not start");
 }

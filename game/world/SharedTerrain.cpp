@@ -9,6 +9,7 @@
 #include <tuple>
 
 #include "engine/core/Log.h"
+#include "engine/core/Threads.h"
 
 namespace world {
 namespace {
@@ -97,9 +98,10 @@ Entry& entryFor(Store& s, const std::string& key, const Recipe& recipe, bool asy
     }
     if (it == s.entries.end()) {
         Entry e{key, recipe, {}};
-        e.ground = std::async(async ? std::launch::async : std::launch::deferred, [recipe] {
-                       return makeShared(recipe);
-                   }).share();
+        e.ground =
+            std::async(async && engine::kWorkerThreads ? std::launch::async : std::launch::deferred,
+                       [recipe] { return makeShared(recipe); })
+                .share();
         s.entries.push_front(std::move(e));
         // Older worlds go; a scene still holding one keeps its copy alive until it closes.
         while (s.entries.size() > kKept) s.entries.pop_back();

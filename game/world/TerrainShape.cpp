@@ -5,6 +5,7 @@
 #include <cmath>
 #include <thread>
 
+#include "engine/core/Threads.h"
 #include "game/world/Noise.h"
 
 namespace world {
@@ -81,7 +82,10 @@ TerrainShape TerrainShape::generate(const TerrainParams& p) {
             }
         }
     };
-    const int workers = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 8);
+    const int workers =
+        engine::kWorkerThreads
+            ? std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 8)
+            : 1;
     std::vector<std::thread> pool;
     const int band = (n + workers - 1) / workers;
     for (int w = 1; w < workers; ++w)

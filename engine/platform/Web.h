@@ -1,0 +1,32 @@
+// The browser around the game (WebAssembly builds only): the persistent file system that keeps
+// the settings store across page loads, the phone's tilt from the page's orientation events, and
+// the page's loading and error display.
+#pragma once
+
+#ifdef __EMSCRIPTEN__
+
+#include <string>
+
+#include "engine/core/Math.h"
+
+namespace engine::web {
+
+// Mounts the browser's persistent storage (IndexedDB) at `dir` and starts reading what an
+// earlier visit left there; persistentReady() turns true when that is done.
+void mountPersistent(const std::string& dir);
+bool persistentReady();
+// Writes what changed under the mounted folder back to the browser's storage (in the background).
+void syncPersistent();
+
+// The latest device orientation as gravity in g along the screen's axes (x right, y up along
+// the screen, z out of it), for the screen's current rotation. False until the page has reported
+// an orientation (a desktop browser never does; a phone may need the player's permission first).
+bool tiltGravity(Vec3& gravity);
+
+// The page's hooks: the game runs (hide the loading bar), or could not start (show why).
+void notifyStarted();
+void notifyFailed(const std::string& message);
+
+}  // namespace engine::web
+
+#endif

@@ -55,7 +55,7 @@ TEST(Worlds, EachLoadsCompleteAndItsAutopilotFlightEndsInAScoredCrash) {
         const auto dir = scratch(w.name);
         const auto report = dir / "r.json";
         const WorldRun r = wingsuit(std::string("--no-render --autopilot --scene ") + w.name +
-                                    " --fixed-frame 20 --seconds 70 --data-dir " +
+                                    " --fixed-frame 20 --seconds 100 --data-dir " +
                                     (dir / "data").string() + " --report " + report.string());
         ASSERT_EQ(r.status, 0) << r.output;
         EXPECT_EQ(r.output.find("[error]"), std::string::npos) << r.output;

@@ -13,6 +13,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Queries.h"
 #include "engine/render/BlobShadow.h"
+#include "engine/render/Material.h"
 #include "engine/render/RenderSetup.h"
 #include "engine/services/AdService.h"
 #include "engine/services/Analytics.h"
@@ -33,6 +34,8 @@
 #include "game/state/GameManager.h"
 #include "game/state/GameStateTypes.h"
 #include "game/ui/PageTypes.h"
+#include "game/world/HelicopterTypes.h"
+#include "game/world/PilotController.h"
 #include "game/world/SharedTerrain.h"
 #include "game/world/TriggerInput.h"
 #include "game/world/WorldMeshes.h"
@@ -181,6 +184,7 @@ void setUp(engine::Application& app) {
     app.addShutdown([](engine::Application&) { GameManager::instance().GetScoreSum(); });
     registerWorldTypes();
     registerPageTypes();
+    registerHelicopterTypes();
     addPageReport(app);
     app.addSetup([](engine::Application& a) { world::addWorldMeshes(a.engine().resources()); });
     // The terrain of the worlds about to be seen is made on worker threads from here on: a
@@ -212,6 +216,20 @@ void setUp(engine::Application& app) {
                            {"buttons", buttons},
                            {"suitNumber", p->suitNumber},
                            {"suits", p->suits.size()}};
+    });
+    app.addReportSection([](nlohmann::json& r) {
+        const auto& h = HelicopterRide::last;
+        if (!h.present) return;
+        nlohmann::json j = {{"takeOffs", h.takeOffs},           {"landings", h.landings},
+                            {"maxDistance", h.maxDistance},     {"atStart", h.atStart},
+                            {"cameraAtStart", h.cameraAtStart}, {"pickerShown", h.pickerShown}};
+        if (engine::Engine::exists())
+            if (auto m = engine::Engine::current().resources().load<engine::Material>(
+                    "Materials/HelicopterBody")) {
+                const engine::Color c = m->color("_Color");
+                j["bodyColor"] = {c.x, c.y, c.z, c.w};
+            }
+        r["helipad"] = j;
     });
     // --autopilot: the demo pilot lives for the whole run and flies whatever aviator the
     // current world has, through the player's own controls.

@@ -103,6 +103,8 @@ void AviatorManager::OpenParachute() {
     // the body back into the flying pose under a flag that stops steering and scoring. A tap
     // then is dropped; the canopy opens on the next one.
     if (c->state != HeroState::Fly) return;
+    // Nor while the flight is paused (the pause page is up): the key would open it unseen.
+    if (engine().time().timeScale() == 0) return;
     c->parachuteIsOpened = true;
     record.parachuteOpenedAt = engine().time().time() - startTime_;
     if (posController) posController->SetPose(HandleOnAnimation::OpenParachute, 1);

@@ -27,7 +27,7 @@ class AviatorManager : public engine::Component {
     // parachute is open.
     void StartBoost(float value);
     // Opens the parachute, once: steering and distance stop, the canopy grows. Ignored during
-    // the stand jump (before free flight begins).
+    // the stand jump (before free flight begins) and while the flight is paused.
     void OpenParachute();
     // Adds the straight-line distance moved since the last call to the game manager's total.
     void setTotalDistance();

@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Reflection.h"
 #include "game/world/WorldBuilder.h"
+#include "game/world/WorldPreview.h"
 
 engine::Vec3 MenuBackdropCamera::positionAt(const engine::Vec3& c, float angle) const {
     const float a = glm::radians(angle);
@@ -13,9 +14,25 @@ engine::Vec3 MenuBackdropCamera::positionAt(const engine::Vec3& c, float angle) 
 
 void MenuBackdropCamera::start() {
     pivot_ = center;
-    if (followWorld)
-        if (WorldBuilder* w = WorldBuilder::current()) pivot_ = w->plan().jumpOff + center;
+    if (followWorld) {
+        if (WorldBuilder* w = WorldBuilder::current()) {
+            pivot_ = w->plan().jumpOff + center;
+        } else {
+            // A menu that shows a world's light model circles the one shown.
+            for (WorldPreview* p : engine().findAll<WorldPreview>())
+                if (const world::WorldLayout* l = p->layout()) {
+                    pivot_ = p->transform().position() + l->plan.jumpOff + center;
+                    break;
+                }
+        }
+    }
     angle_ = startAngle;
+    place();
+}
+
+void MenuBackdropCamera::follow(const engine::Vec3& jumpOff) {
+    if (!followWorld) return;
+    pivot_ = jumpOff + center;
     place();
 }
 

@@ -17,6 +17,9 @@ class MenuBackdropCamera : public engine::Component {
 
     // Where the camera stands and looks at `angle` degrees around `c`.
     engine::Vec3 positionAt(const engine::Vec3& c, float angle) const;
+    // Circles another world's jump-off from now on (world selection calls it when the backdrop
+    // shows another world); keeps the angle it has reached. Nothing without followWorld.
+    void follow(const engine::Vec3& jumpOff);
 
     static void registerType();
 

@@ -1,4 +1,5 @@
 #include "game/ui/PageTypes.h"
+#include "game/world/HelicopterTypes.h"
 
 #include "engine/app/Application.h"
 #include "engine/core/Screen.h"
@@ -28,6 +29,7 @@
 #include "game/ui/WorldPageScript.h"
 
 void registerPageTypes() {
+    registerHelicopterTypes();         // the menu's way to the helipad, and the helipad's own
     AbstractUIScript::registerType();  // first: the pages inherit its operations
     PageEngineScript::registerType();
     MainMenuController::registerType();

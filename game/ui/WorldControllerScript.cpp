@@ -11,7 +11,9 @@
 #include "game/state/GameManager.h"
 #include "game/state/HighScoerTable.h"
 #include "game/ui/AbstractUIScript.h"
+#include "game/ui/MenuBackdropCamera.h"
 #include "game/world/WorldDefinition.h"
+#include "game/world/WorldPreview.h"
 
 engine::Handle<WorldControllerScript> WorldControllerScript::instance;
 
@@ -130,6 +132,11 @@ void WorldControllerScript::showWorld(GameWorlds type) {
         if (w.model && (!shown || w.model.get() != shown->model.get())) w.model->setActive(false);
     if (!shown) return;
     shown->model->setActive(true);
+    // A world's light model knows where its jump-off is; the camera circles it.
+    if (MenuBackdropCamera* cam = backdropCamera.get())
+        if (auto* preview = shown->model->getComponent<WorldPreview>())
+            if (const world::WorldLayout* l = preview->layout())
+                cam->follow(preview->transform().position() + l->plan.jumpOff);
     // The sky and fog go on the atmosphere that now renders (the shown model's own).
     if (engine::SceneAtmosphere* atm = engine::SceneAtmosphere::current()) {
         if (shown->shkbox) atm->skyMaterial = shown->shkbox;
@@ -344,6 +351,7 @@ void WorldControllerScript::registerType() {
         .field("cavePrice", &WorldControllerScript::cavePrice)
         .field("highScoerTable", &WorldControllerScript::highScoerTable)
         .field("selectedMark", &WorldControllerScript::selectedMark)
+        .field("backdropCamera", &WorldControllerScript::backdropCamera)
         .method("onRightArrow", &WorldControllerScript::onRightArrow)
         .method("onLeftArrow", &WorldControllerScript::onLeftArrow)
         .method("onSelectWorld", &WorldControllerScript::onSelectWorld)

@@ -16,6 +16,7 @@
 #include "game/ui/PageArrows.h"
 
 class HighScoerTable;
+class MenuBackdropCamera;
 
 class WorldControllerScript : public engine::Component {
   public:
@@ -60,6 +61,8 @@ class WorldControllerScript : public engine::Component {
     engine::Handle<HighScoerTable> highScoerTable;
     // Shown while the browsed world is the stored one. Optional.
     engine::Handle<engine::Object> selectedMark;
+    // The backdrop's camera: it circles the jump-off of the world shown. Optional.
+    engine::Handle<MenuBackdropCamera> backdropCamera;
 
     static engine::Handle<WorldControllerScript> instance;
 

@@ -9,11 +9,14 @@
 #include "engine/render/SceneAtmosphere.h"
 #include "game/settings/PlayerModel.h"
 #include "game/settings/SettingsKeys.h"
+#include "game/ui/MenuBackdropCamera.h"
 #include "game/ui/MenuWorldPlate.h"
 #include "game/ui/PageArrows.h"
 #include "game/ui/SuitControllerScript.h"
 #include "game/ui/SuitWearer.h"
 #include "game/ui/WorldControllerScript.h"
+#include "game/world/TriggerInput.h"
+#include "game/world/WorldPreview.h"
 
 namespace {
 
@@ -543,6 +546,31 @@ TEST_F(Worlds, AWorldNotBuiltYetIsComingSoonAndCannotBeChosen) {
     }
     browseTo(GameWorlds::Skylands);  // names no content: nothing to check against
     EXPECT_TRUE(unlocked());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Worlds, TheBackdropCameraCirclesTheJumpOffOfTheWorldShown) {
+    store::setInt(keys::time, 5000);
+    Object* camObj = child("Backdrop camera");
+    auto* cam = camObj->addComponent<MenuBackdropCamera>();
+    cam->degreesPerSecond = 0;
+    cam->followWorld = true;
+    c->backdropCamera = cam;
+    Object* model = child("Skylands preview", nullptr, false);
+    auto* preview = model->addComponent<WorldPreview>();
+    preview->world = GameWorlds::Skylands;
+    preview->samples = 65;
+    preview->landmarks = 0;
+    c->worlds[2].model = model;
+    open(100000);
+    browseTo(GameWorlds::Skylands);
+    ASSERT_TRUE(preview->layout()) << "the light model is built when it is first shown";
+    const engine::Vec3 want =
+        cam->positionAt(preview->layout()->plan.jumpOff + cam->center, cam->startAngle);
+    EXPECT_LT(glm::length(camObj->transform().position() - want), 0.01f);
 }
 
 }  // namespace

@@ -260,7 +260,12 @@ TEST_F(Steering, TheParachuteKeyOpensTheCanopyOnceInFreeFlight) {
     frame();
     EXPECT_FALSE(c->parachuteIsOpened);
     EXPECT_NE(c->posController->NewPoseName, HandleOnAnimation::OpenParachute);
-    c->initialize();  // free flight begins
+    c->initialize();                 // free flight begins
+    engine->time().setTimeScale(0);  // paused: the pause page is up
+    send({"key down P", "key up P"});
+    frame();
+    EXPECT_FALSE(c->parachuteIsOpened);
+    engine->time().setTimeScale(1);
     send({"key down P", "key up P"});
     frame();
     EXPECT_TRUE(c->parachuteIsOpened);

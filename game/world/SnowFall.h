@@ -16,7 +16,7 @@ class SnowFall : public engine::Component {
     float radius = 45.0f;     // the box around the camera, units
     float fallSpeed = 7.0f;   // units per second
     float drift = 3.0f;       // sideways wander, units per second
-    float flakeSize = 0.22f;  // units
+    float flakeSize = 0.14f;  // units
 
   protected:
     void awake() override;

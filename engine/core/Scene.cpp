@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <chrono>
 #include <unordered_set>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -383,6 +386,11 @@ void SceneManager::unload(Scene& scene) {
     if (active_ == &scene) active_ = nullptr;
     if (it != open_.end()) open_.erase(it);
     if (!active_ && !open_.empty()) active_ = open_.front().get();
+#if defined(__GLIBC__)
+    // Hand the closed scene's memory back to the system (the C library keeps freed heap for
+    // itself otherwise), so the next scene does not come on top of it.
+    malloc_trim(0);
+#endif
 }
 
 Scene* SceneManager::findScene(const std::string& name) const {

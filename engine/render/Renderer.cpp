@@ -61,6 +61,9 @@ std::unique_ptr<Renderer> Renderer::create(const RendererConfig& config0, std::s
     glGetIntegerv(GL_MAX_SAMPLES, &g.maxSamples);
     if (const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER)))
         r->software_ = isSoftwareRasteriser(name);
+    // The sun's shadow map covers a small square around the aviator: on a CPU rasteriser, whose
+    // textures live in main memory, half the side is still sharp and costs a quarter.
+    if (r->software_) g.shadowSize = 1024;
 
     g.surface.id = gl::buildProgram("surface", shaders::kSurfaceVertex, shaders::kSurfaceFragment);
     g.shadowed.id = gl::buildProgram("surface with shadows", shaders::kSurfaceVertex,
@@ -179,18 +182,18 @@ bool Renderer::isSoftwareRasteriser(const std::string& glRenderer) {
     std::string s = glRenderer;
     std::transform(s.begin(), s.end(), s.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    for (const char* cpu : {"llvmpipe", "softpipe", "swiftshader", "software rasterizer",
-                            "swrast", "lavapipe"})
+    for (const char* cpu :
+         {"llvmpipe", "softpipe", "swiftshader", "software rasterizer", "swrast", "lavapipe"})
         if (s.find(cpu) != std::string::npos) return true;
     return false;
 }
 
 std::string Renderer::qualityDescription(int level) const {
     const QualitySettings q = qualitySettings(level, software_);
-    std::string d = q.renderScale < 1.0f
-                        ? std::to_string(static_cast<int>(std::lround(q.renderScale * 100))) +
-                              "% resolution"
-                        : std::string("full resolution");
+    std::string d =
+        q.renderScale < 1.0f
+            ? std::to_string(static_cast<int>(std::lround(q.renderScale * 100))) + "% resolution"
+            : std::string("full resolution");
     d += q.msaa > 0 ? ", " + std::to_string(q.msaa) + "x anti-aliasing" : ", no anti-aliasing";
     d += q.shadowDetail >= 2 ? ", sun shadows" : (q.shadowDetail == 1 ? ", soft shadows" : "");
     d += ", draws " + std::to_string(static_cast<int>(std::lround(q.drawDistance * 100))) +
@@ -303,7 +306,12 @@ void Renderer::beginFrame() {
 
 void Renderer::present() {
     takeDueScreenshots();
-    if (headless_) return;
+    if (headless_) {
+        // No swap hands the frame over: wait for it as a swap would, so a headless frame costs
+        // what a shown one does and the driver never queues frames (and their buffers) up.
+        glFinish();
+        return;
+    }
     glBindFramebuffer(GL_READ_FRAMEBUFFER, gpu_->frameFbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT,

@@ -2,13 +2,46 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Screen.h"
 #include "engine/ui/Graphic.h"
 
 namespace engine::ui {
 namespace {
+
+// Every enabled canvas of an active object, and the same in hierarchy order (scene by scene,
+// objects as the scene holds them), worked out again only when a canvas comes or goes or the
+// scenes' objects change.
+struct Register {
+    std::vector<Canvas*> enabled;
+    std::vector<Canvas*> ordered;
+    std::uint64_t generation = 1, orderedFor = 0;
+    std::size_t objectsFor = 0, scenesFor = 0;
+};
+Register& canvasRegister() {
+    static Register r;
+    return r;
+}
+
+const std::vector<Canvas*>& inHierarchyOrder() {
+    Register& r = canvasRegister();
+    Engine& e = Engine::current();
+    const std::size_t objects = e.objectCount(), scenes = e.scenes().allScenes().size();
+    if (r.orderedFor == r.generation && r.objectsFor == objects && r.scenesFor == scenes)
+        return r.ordered;
+    r.ordered.clear();
+    for (Scene* scene : e.scenes().allScenes())
+        for (const auto& o : scene->objects())
+            for (Canvas* c : r.enabled)
+                if (&c->object() == o.get()) r.ordered.push_back(c);
+    r.orderedFor = r.generation;
+    r.objectsFor = objects;
+    r.scenesFor = scenes;
+    return r.ordered;
+}
 
 void collect(const Object& o, std::vector<Graphic*>& out) {
     if (!o.activeInHierarchy()) return;
@@ -92,11 +125,21 @@ Graphic* Canvas::raycast(Vec2 p) const {
     return nullptr;
 }
 
+void Canvas::onEnable() {
+    canvasRegister().enabled.push_back(this);
+    ++canvasRegister().generation;
+}
+
+void Canvas::onDisable() {
+    std::erase(canvasRegister().enabled, this);
+    ++canvasRegister().generation;
+}
+
 std::vector<Canvas*> Canvas::roots() {
     std::vector<Canvas*> out;
     if (!Engine::exists()) return out;
-    for (Canvas* c : Engine::current().findAll<Canvas>()) {
-        if (!c->isActiveAndEnabled()) continue;
+    for (Canvas* c : inHierarchyOrder()) {
+        if (!c->isActiveAndEnabled() || c->destroyRequested()) continue;
         const Transform* parent = c->transform().parent();
         if (parent && parent->object().getComponentInParent<Canvas>()) continue;  // nested
         out.push_back(c);

@@ -37,9 +37,14 @@ class Canvas : public Component {
     Graphic* raycast(Vec2 screenPoint) const;
 
     // The root canvases of the open scenes, bottom first (by sortOrder, then hierarchy).
+    // Read from the canvases' own register, not a walk over every object.
     static std::vector<Canvas*> roots();
     // Draws every root canvas.
     static void paintAll(Painter& painter);
+
+  protected:
+    void onEnable() override;
+    void onDisable() override;
 };
 
 }  // namespace engine::ui

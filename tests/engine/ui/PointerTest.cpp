@@ -279,6 +279,32 @@ TEST_F(Pointers, TheCanvasDrawnOnTopTakesThePointerFirst) {
     EXPECT_EQ(EventSystem::raycast({150, 150}), pad.object);
 }
 
+TEST_F(Pointers, CanvasesOfOneOrderStackInHierarchyOrderWhicheverCameFirst) {
+    // Made before the pad's canvas but switched on after it: still drawn below it.
+    engine::Object* under = w.engine.createObject("Under");
+    under->setActive(false);
+    auto* canvas = under->addComponent<Canvas>();
+    engine::Object* cover = w.engine.createObject("Cover");
+    cover->transform().setParent(&under->transform(), false);
+    auto* rt = cover->addComponent<RectTransform>();
+    rt->anchorMin = rt->anchorMax = rt->pivot = {0, 0};
+    rt->sizeDelta = {1000, 1000};
+    cover->addComponent<Image>();
+    Pad pad(w.engine);  // on a canvas of order 0
+    under->setActive(true);
+    const auto roots = Canvas::roots();
+    ASSERT_GE(roots.size(), 2u);
+    EXPECT_NE(roots.back(), canvas) << "earlier in the scene: below";
+    EXPECT_EQ(EventSystem::raycast({150, 150}), pad.object);
+    canvas->sortOrder = 1;
+    EXPECT_EQ(EventSystem::raycast({150, 150}), cover) << "a higher order goes on top";
+    canvas->setEnabled(false);
+    const auto after = Canvas::roots();
+    EXPECT_EQ(std::count(after.begin(), after.end(), canvas), 0)
+        << "a switched-off canvas leaves the register";
+    EXPECT_EQ(EventSystem::raycast({150, 150}), pad.object);
+}
+
 TEST_F(Pointers, SliderFollowsTheDraggingFinger) {
     auto* slider = w.engine.find("Canvas/Volume")->getComponent<Slider>();
     // Track 660..1260 with a 30-pixel handle radius: values span x = 690..1230.

@@ -32,7 +32,7 @@ bool Autopilot::floorAt(engine::Vec3 q, float altitude, float& h) const {
     const TerrainSurface* ground = TerrainSurface::current();
     bool found = ground && ground->heightAt(q.x, q.z, h);
     // Obstacles up to a little above the aviator, from below a cave's roof.
-    float from = altitude + 120.0f;
+    float from = altitude + 60.0f;
     float roof = 0;
     if (const TerrainSurface* r = TerrainSurface::roof(); r && r->heightAt(q.x, q.z, roof))
         from = std::min(from, roof - 4.0f);

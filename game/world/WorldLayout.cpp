@@ -130,6 +130,13 @@ WorldPlan planIslands(const TerrainShape& sea, const IslandParams& ip, const Pla
         islandTop(is, at.x, at.y, meadowH);
         if (static_cast<int>(plan.zones.size()) < p.maxZones)
             plan.zones.push_back({{at.x, meadowH + p.zoneClearance, at.y}, heading, p.zoneSize});
+        // Every other island carries an arch beside the line, open along it: a gate to try.
+        if (k % 2 == 1 && radius > 170.0f) {
+            const engine::Vec2 foot = at + side * (radius * 0.55f * (k % 4 == 1 ? 1.0f : -1.0f));
+            float footH = top;
+            islandTop(is, foot.x, foot.y, footH);
+            plan.arches.push_back({{foot.x, footH - 3.0f, foot.y}, heading, 1.3f});
+        }
         // Coins across the gap before this island, on the glide.
         std::vector<engine::Vec3> coins;
         for (int c = 0; c < p.coinsPerLine; ++c) {

@@ -61,6 +61,13 @@ struct WorldPlan {
     std::vector<BonusZone> zones;
     std::vector<std::vector<engine::Vec3>> coinLines;
     std::vector<Island> islands;  // a sky world's floating islands, the jump island first
+    // Rock arches the plan stands beside the line, open along it.
+    struct Arch {
+        engine::Vec3 foot;  // middle between the feet
+        float heading;      // degrees about up of the way through
+        float scale;
+    };
+    std::vector<Arch> arches;
     // Points down the flyable line from the jump-off (the valley's or the island chain's).
     std::vector<engine::Vec3> line;
 };

@@ -1,9 +1,12 @@
 // What a press on the world and suit pages costs on the shipped menu scene (no GPU): one world
 // step (the backdrop's models switched, sky and fog set, the browsed world's best result read
 // from the store, the lock state refreshed), one suit step (both shared materials
-// re-textured, the wings tinted, the lock state refreshed), and opening each page.
+// re-textured, the wings tinted, the lock state refreshed), the first round of the worlds
+// (their light models built), and opening the world page.
 // Run: build/bench/selection/bench_selection
 #include <benchmark/benchmark.h>
+
+#include <memory>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
@@ -59,6 +62,27 @@ struct Menu {
     }
     engine::Engine e;
 };
+
+// The first time round the six worlds: each world's light model is built when first shown
+// (later visits reuse it). One iteration: the models are cached for the whole process.
+void FirstRoundOfTheSixWorlds(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto m = std::make_unique<Menu>();
+        m->open("World page");
+        WorldControllerScript* c = WorldControllerScript::instance.get();
+        state.ResumeTiming();
+        if (!c) {
+            state.SkipWithError("the menu has no world chooser");
+            return;
+        }
+        for (int i = 0; i < 6; ++i) c->setWorld(1);
+        state.PauseTiming();
+        m.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(FirstRoundOfTheSixWorlds)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BrowseOneWorld(benchmark::State& state) {
     Menu m;

@@ -124,6 +124,14 @@ InputModule::InputModule(bool startSdl) : devices_(std::make_unique<Devices>()) 
         }
     }
     devices_->openSensors();
+#ifdef __EMSCRIPTEN__
+    // A phone's browser has its tilt from the start, though the first reading may wait for the
+    // player's permission: the settings offer tilt (and keep it chosen) from the first frame.
+    if (web::tiltExpected()) {
+        inputState().hasAccelerometer = true;
+        inputState().hasGyro = true;
+    }
+#endif
     if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) != 0)
         for (int i = 0; i < SDL_NumJoysticks(); ++i) devices_->openController(i);
     Devices* d = devices_.get();

@@ -38,6 +38,12 @@ EM_JS(int, webScreenAngle, (), {
         return screen.orientation.angle;
     return typeof window.orientation === "number" ? window.orientation : 0;
 });
+EM_JS(int, webTiltExpected, (), {
+    return typeof DeviceOrientationEvent !== "undefined" && window.matchMedia &&
+                   matchMedia("(pointer: coarse)").matches
+               ? 1
+               : 0;
+});
 EM_JS(void, webStarted, (), { if (Module.wingsuitStarted) Module.wingsuitStarted(); });
 EM_JS(void, webFailed, (const char* m), {
     const text = UTF8ToString(m);
@@ -97,6 +103,10 @@ bool tiltGravity(Vec3& gravity) {
     const double sy = dx * std::sin(a) + dy * std::cos(a);
     gravity = Vec3{static_cast<float>(sx), static_cast<float>(sy), static_cast<float>(dz)};
     return true;
+}
+
+bool tiltExpected() {
+    return webTiltExpected() != 0;
 }
 
 void notifyStarted() {

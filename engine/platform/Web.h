@@ -23,6 +23,10 @@ void syncPersistent();
 // an orientation (a desktop browser never does; a phone may need the player's permission first).
 bool tiltGravity(Vec3& gravity);
 
+// Whether this browser is a phone's or a tablet's that reports its orientation (a touch screen
+// as its main pointer and the orientation events): its tilt is there before the first reading.
+bool tiltExpected();
+
 // The page's hooks: the game runs (hide the loading bar), or could not start (show why).
 void notifyStarted();
 void notifyFailed(const std::string& message);

@@ -12,15 +12,23 @@
 #include "engine/core/Object.h"
 #include "engine/core/Screen.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/PointerEvents.h"
 #include "engine/ui/Selectable.h"
 
 namespace {
 
-std::string captionOf(const engine::ui::Selectable& s) {
-    if (const auto* b = dynamic_cast<const engine::ui::Button*>(&s); b && !b->text.empty())
+std::string captionOf(const engine::ui::Graphic& g) {
+    if (const auto* b = dynamic_cast<const engine::ui::Button*>(&g); b && !b->text.empty())
         return b->text;
-    if (const auto* t = s.object().getComponentInChildren<engine::ui::Text>()) return t->text;
+    if (const auto* t = g.object().getComponentInChildren<engine::ui::Text>()) return t->text;
     return {};
+}
+
+// A control: something on its object answers a press or a click.
+bool pressable(const engine::ui::Graphic& g) {
+    const engine::Object& o = g.object();
+    return o.getComponent<engine::ui::IPointerDownHandler>() ||
+           o.getComponent<engine::ui::IPointerClickHandler>();
 }
 
 }  // namespace
@@ -44,11 +52,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* wingsuitScreen() {
                 texts.push_back(place({{"name", t->name()}, {"text", t->text}}, t->screenRect()));
                 continue;
             }
+            if (!g->raycastTarget || !pressable(*g)) continue;
             auto* s = dynamic_cast<engine::ui::Selectable*>(g);
-            if (!s || !s->raycastTarget) continue;
-            controls.push_back(place(
-                {{"name", s->name()}, {"text", captionOf(*s)}, {"interactable", s->interactable}},
-                s->screenRect()));
+            controls.push_back(place({{"name", g->name()},
+                                      {"text", captionOf(*g)},
+                                      {"interactable", !s || s->interactable}},
+                                     g->screenRect()));
         }
     }
     text = nlohmann::json{{"controls", controls}, {"texts", texts}}.dump();

@@ -33,7 +33,7 @@ await new Promise((ok) => server.listen(0, "127.0.0.1", ok));
 const url = `http://127.0.0.1:${server.address().port}/`;
 
 const args = ["--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--mute-audio",
-              "--autoplay-policy=user-gesture-required", `--window-size=${width},${height}`];
+              "--autoplay-policy=document-user-activation-required", `--window-size=${width},${height}`];
 if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");  // root has no sandbox
 const browser = await puppeteer.launch({ executablePath: process.env.CHROMIUM || "/usr/bin/chromium",
                                          headless: true, args });
@@ -54,7 +54,35 @@ function check(ok, what, detail = "") {
 }
 const sleep = (ms) => new Promise((ok) => setTimeout(ok, ms));
 const report = () => page.evaluate(() => JSON.parse(Module.UTF8ToString(Module._wingsuitReport())));
-const controls = () => page.evaluate(() => JSON.parse(Module.UTF8ToString(Module._wingsuitControls())));
+const screenNow = () => page.evaluate(() => JSON.parse(Module.UTF8ToString(Module._wingsuitScreen())));
+const controls = async () => (await screenNow()).controls;
+// The text drawn just below a caption (the menu's "TOTAL SCORE" and its value).
+async function textUnder(caption) {
+  const texts = (await screenNow()).texts;
+  const c = texts.find((t) => t.text === caption);
+  if (!c) return undefined;
+  const below = texts.filter((t) => t !== c && t.y >= c.y + c.h * 0.5 && Math.abs(t.x - c.x) < c.h)
+                     .sort((a, b) => a.y - b.y)[0];
+  return below && below.text;
+}
+// Tilt as the phone's orientation sensor reports it: gravity along the screen's axes (x right,
+// y up, z out of the screen), turned into the angles the browser reports for that pose.
+async function tilt(x, y, z) {
+  const angle = await page.evaluate(() => (screen.orientation ? screen.orientation.angle : 0) || 0);
+  const a = (angle * Math.PI) / 180, n = Math.hypot(x, y, z);
+  [x, y, z] = [x / n, y / n, z / n];
+  // Back from the screen's axes to the device's own.
+  const dx = x * Math.cos(a) + y * Math.sin(a), dy = -x * Math.sin(a) + y * Math.cos(a);
+  const beta = (Math.asin(Math.max(-1, Math.min(1, -dy))) * 180) / Math.PI;
+  const gamma = (Math.atan2(dx, -z) * 180) / Math.PI;
+  await cdp.send("DeviceOrientation.setDeviceOrientationOverride", { alpha: 0, beta, gamma });
+}
+const neutral = [0, -0.75, -0.66];
+// The flight's heading in degrees (clockwise seen from above) over its last recorded half second.
+function heading(r) {
+  const t = r.flight.track, a = t[t.length - 2], b = t[t.length - 1];
+  return (Math.atan2(b[1] - a[1], b[3] - a[3]) * 180) / Math.PI;
+}  // the phone held at the game's neutral pitch
 async function waitFor(what, test, timeoutMs) {
   const end = Date.now() + timeoutMs;
   let last;
@@ -97,19 +125,102 @@ async function hold(label, ms) {
 
 async function run() {
   // --- load: the intro plays and gives way to the menu ---------------------------------------
+  await tilt(...neutral);
   const loadStart = Date.now();
   await page.goto(url);
   await page.waitForFunction(() => window.wingsuitStartMs || window.wingsuitError, { timeout: 90000 });
   const error = await page.evaluate(() => window.wingsuitError);
   if (!check(!error, "the page starts the game", error || "")) return;
+  await tilt(...neutral);
   const gl = log.find((l) => l.includes("rendering with"));
   check(!!gl && gl.includes("OpenGL ES 3.0"), "the renderer runs on WebGL 2", gl || "no renderer line");
   let r = await waitFor("the intro gives way to the menu", (x) => x.scene === "Menu" && x.page, 60000);
   if (!r) return;
   figures.loadToMenuMs = Date.now() - loadStart;
-  await sleep(1500);
+  check((r.loads || []).some((l) => l.scene === "Intro"), "the intro scene was played first");
+  const scoreBefore = Number(await textUnder("TOTAL SCORE"));
+  check(Number.isFinite(scoreBefore), "the menu shows the total score", String(scoreBefore));
+  await sleep(1000);
   await page.screenshot({ path: path.join(shots, "menu.png") });
-  console.log(JSON.stringify(await controls()));
+
+  // --- settings: on-screen buttons and a muted music track -----------------------------------
+  // Headless Chromium lets any page play sound; a phone's browser holds it until the first tap.
+  const audioBefore = await page.evaluate(async () => {
+    const c = Module.SDL2 && Module.SDL2.audioContext;
+    if (c) await c.suspend();
+    return c && c.state;
+  });
+  if (!(await tap("SETTINGS"))) return;
+  const audioAfter = await page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state);
+  check(audioBefore !== "running" && audioAfter === "running", "the first tap starts the sound",
+        `${audioBefore} -> ${audioAfter}`);
+  await tap("Buttons toggle");
+  await tap("Music mute");
+  r = await waitFor("the settings page takes the buttons and the mute",
+                    (x) => x.settings && x.settings.controlType === "UI" && x.settings.musicState === false, 5000);
+  const chosen = r && { controlType: r.settings.controlType, musicState: r.settings.musicState };
+  await tap("BACK");
+
+  // --- a flight: on-screen buttons, then tilt, then into the ground ---------------------------
+  if (!(await tap("PLAY"))) return;
+  r = await waitFor("the flight starts", (x) => x.scene === "Mountains" && x.flight && x.flight.state === "Fly", 60000);
+  if (!r) return;
+  await sleep(1000);
+  await page.screenshot({ path: path.join(shots, "flight.png") });
+  const frameTimes = [];
+  for (const label of [">", "BOOST"]) await hold(label, 1200);
+  r = await report();
+  check(r.steering && r.steering.headingRight > 0, "the right button turns the aviator right",
+        JSON.stringify(r.steering));
+  check(r.steering && r.steering.boostRequests > 0, "the boost button boosts", JSON.stringify(r.steering));
+  frameTimes.push(r.frameMs);
+
+  // Tilt: chosen on the pause page (the phone reports an orientation, so it is offered).
+  if (!(await tap("II"))) return;
+  await tap("Tilt toggle");
+  r = await waitFor("the pause page switches to tilt", (x) => x.settings && x.settings.controlType === "Gyroscope", 5000);
+  if (r && chosen) chosen.controlType = r.settings.controlType;
+  await tap("RESUME");
+  const headingBefore = heading(await report());
+  await tilt(-0.6, -0.6, -0.5);  // rolled to the left
+  await sleep(2000);
+  const headingAfter = heading(await report());
+  check(headingAfter < headingBefore - 5, "tilting the phone left turns the aviator left",
+        `heading ${headingBefore.toFixed(1)} -> ${headingAfter.toFixed(1)} degrees`);
+  await tilt(0, 0.2, -1);  // nose down, hard
+  r = await waitFor("the aviator crashes into the ground", (x) => x.flight && x.flight.crashed, 60000);
+  await tilt(...neutral);
+  if (!r) return;
+  r = await waitFor("the end page is shown", (x) => x.page === "EndGamePageScript", 20000);
+  if (!r) return;
+  const flightScore = r.flight.score;
+  await page.screenshot({ path: path.join(shots, "end.png") });
+  const back = (await controls()).find((c) => /menu/i.test(c.text) || /menu/i.test(c.name));
+  if (!check(!!back, "the end page has a way back to the menu",
+             JSON.stringify((await controls()).map((c) => c.text || c.name)))) return;
+  await tap(back.text || back.name);
+  r = await waitFor("back in the menu", (x) => x.scene === "Menu" && x.page === "MenuPageScript", 60000);
+  if (!r) return;
+  await sleep(500);
+  const banked = Number(await textUnder("TOTAL SCORE"));
+  check(banked === scoreBefore + flightScore, "the flight's score is banked in the total",
+        `${scoreBefore} + ${flightScore} -> ${banked}`);
+
+  // --- reload: the browser's storage kept the settings and the score -------------------------
+  await page.reload();
+  await page.waitForFunction(() => window.wingsuitStartMs || window.wingsuitError, { timeout: 90000 });
+  r = await waitFor("the reloaded page reaches the menu", (x) => x.scene === "Menu" && x.page, 60000);
+  if (!r) return;
+  await sleep(500);
+  check(chosen && r.settings.controlType === chosen.controlType && r.settings.musicState === chosen.musicState,
+        "the settings survive a reload", JSON.stringify({ chosen, now: r.settings }));
+  const kept = Number(await textUnder("TOTAL SCORE"));
+  check(kept === banked, "the banked score survives a reload", `${banked} -> ${kept}`);
+
+  // --- figures -------------------------------------------------------------------------------
+  figures.startMs = await page.evaluate(() => window.wingsuitStartMs);
+  figures.flightFrameMs = frameTimes[0];
+  figures.menuFrameMs = r.frameMs;
 }
 
 try {

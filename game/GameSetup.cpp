@@ -15,6 +15,7 @@
 #include "engine/render/BlobShadow.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderSetup.h"
+#include "engine/render/Renderer.h"
 #include "engine/services/AdService.h"
 #include "engine/services/Analytics.h"
 #include "engine/store/SettingsStore.h"
@@ -108,8 +109,10 @@ void bindMouseSteering(const engine::JsonAsset& settings) {
 }  // namespace
 
 void addOptions() {
+    engine::setCommandLineDescription("Wingsuit: a wingsuit-flying game");
     engine::addCommandLineFlag("--debug-panel",
                                "show the developer's flight panel (F2 toggles it)");
+    engine::addCommandLineFlag("--autopilot", "a built-in pilot flies the aviator");
 }
 
 void setUp(engine::Application& app) {
@@ -162,6 +165,12 @@ void setUp(engine::Application& app) {
     });
     // Rendering: the window or offscreen frame (not with --no-render), screenshots.
     engine::addRendering(app);
+    // The sun's shadows fall around the aviator and what it skims past: the aviator (about 4.5
+    // units), rocks and crates within about nine of its lengths cast them.
+    app.addSetup([](engine::Application&) {
+        constexpr float kShadowReach = 40.0f;  // units
+        if (engine::Renderer* r = engine::Renderer::current()) r->setShadowReach(kShadowReach);
+    });
     app.addSetup([](engine::Application& a) { applyQualityAtLaunch(a.options().quality); });
     // The user interface: pointer events on the pages' controls, the developer panel.
     app.addSetup([](engine::Application& a) { engine::ui::install(a.engine()); });
@@ -234,7 +243,7 @@ void setUp(engine::Application& app) {
     // --autopilot: the demo pilot lives for the whole run and flies whatever aviator the
     // current world has, through the player's own controls.
     app.addSetup([](engine::Application& a) {
-        if (!a.options().autopilot) return;
+        if (!a.options().flag("--autopilot")) return;
         engine::Object* pilot = a.engine().createObject("Autopilot");
         a.engine().keepAcrossLoads(pilot);
         pilot->addComponent<Autopilot>();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -69,6 +70,25 @@ namespace {
 Vec2 fingerPoint(float nx, float ny) {
     return {nx * static_cast<float>(screen::width()),
             (1.0f - ny) * static_cast<float>(screen::height())};
+}
+
+std::optional<PadButton> padButtonFromSdl(std::uint8_t sdlButton) {
+    switch (sdlButton) {
+        case SDL_CONTROLLER_BUTTON_A:
+            return PadButton::A;
+        case SDL_CONTROLLER_BUTTON_B:
+            return PadButton::B;
+        case SDL_CONTROLLER_BUTTON_X:
+            return PadButton::X;
+        case SDL_CONTROLLER_BUTTON_Y:
+            return PadButton::Y;
+        case SDL_CONTROLLER_BUTTON_BACK:
+            return PadButton::Back;
+        case SDL_CONTROLLER_BUTTON_START:
+            return PadButton::Start;
+        default:
+            return std::nullopt;
+    }
 }
 
 int mouseButtonIndex(std::uint8_t sdlButton) {
@@ -225,6 +245,11 @@ void onEvent(InputModule::Devices* d, const SDL_Event& ev) {
             if (ev.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) s.stick.y = -v;  // SDL: down is +
             return;
         }
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            if (auto b = padButtonFromSdl(ev.cbutton.button))
+                s.padButton(*b, ev.type == SDL_CONTROLLERBUTTONDOWN);
+            return;
         case SDL_WINDOWEVENT:
             // Keys released while another window had the focus never reach us.
             if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) s.releaseAll();

@@ -32,7 +32,7 @@ bool Autopilot::floorAt(engine::Vec3 q, float altitude, float& h) const {
     const TerrainSurface* ground = TerrainSurface::current();
     bool found = ground && ground->heightAt(q.x, q.z, h);
     // Obstacles up to a little above the aviator, from below a cave's roof.
-    float from = altitude + 120.0f;
+    float from = altitude + 60.0f;
     float roof = 0;
     if (const TerrainSurface* r = TerrainSurface::roof(); r && r->heightAt(q.x, q.z, roof))
         from = std::min(from, roof - 4.0f);
@@ -110,7 +110,17 @@ void Autopilot::update() {
     float vertical = std::clamp(error * gain + sink * 0.01f, -1.0f, 1.0f);
     // Far above everything (a gap between islands, the sea of cloud far below) it glides on
     // rather than diving straight down, which would leave it no way to pull out.
-    if (error > 250.0f) vertical = std::min(vertical, 0.3f);
+    // Sinking fast towards what is below: level out in time.
+    if (error > 0 && -velocity.y * 2.0f > error && error < 250.0f)
+        vertical = std::min(vertical, -0.4f);
+    if (error > 250.0f) {
+        // Dive for speed, then hold a glide of about one down in three forward.
+        const float slope = -velocity.y / std::max(glm::length(flat), 1.0f);
+        if (glm::length(velocity) < 95.0f)
+            vertical = 0.6f;
+        else
+            vertical = slope > 0.45f ? -0.5f : slope < 0.25f ? 0.3f : 0.0f;
+    }
 
     // Direction: the next bonus zone ahead, else the lower side of the valley.
     const engine::Vec3 right = glm::normalize(glm::cross(engine::axis::up, dir));

@@ -25,6 +25,13 @@ void SpeedFallowScript::setBox(float w, float h) {
 void SpeedFallowScript::awake() {
     setBox(static_cast<float>(engine::screen::width()),
            static_cast<float>(engine::screen::height()));
+    // A new flight's label starts inside its box rather than wherever the shared position was
+    // left (the screen's corner on the first flight), so it does not drift slowly across the
+    // on-screen buttons while it eases towards the aviator.
+    GameManager::playerUIPosition = {
+        clampToBox((screenWidthMin + screenWidthMax) * 0.5f, screenWidthMin, screenWidthMax),
+        clampToBox((screenHeightMin + screenHeightMax) * 0.5f, screenHeightMin, screenHeightMax),
+        0};
 }
 
 void SpeedFallowScript::update() {

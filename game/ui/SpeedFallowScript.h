@@ -1,6 +1,7 @@
 // Where the speed label rides: every frame it projects the followed object (the aviator) to the
 // screen with the camera that is rendering, keeps the point inside a box and eases the shared
-// screen position (GameManager::playerUIPosition) towards it.
+// screen position (GameManager::playerUIPosition) towards it; when it is created it puts that
+// position in the middle of its box.
 #pragma once
 
 #include "engine/core/Component.h"

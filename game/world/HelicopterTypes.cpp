@@ -11,6 +11,7 @@ void registerHelicopterTypes() {
     WorldAnchor::registerType();
     HelipadExit::registerType();
     HelipadEntrance::registerType();
+    GizmoBox::registerType();
     GradientTool::registerType();
     Colors::registerType();
     ObjectRotation::registerType();

@@ -24,14 +24,14 @@ auto terrainFields(const TerrainParams& p) {
 }
 auto planFields(const PlanParams& p) {
     return std::tie(p.ledgeDistance, p.ledgeRadius, p.cliffDrop, p.cliffSlope, p.cliffWidth,
-                    p.cliffMeander, p.valleyFloor, p.rimDrop, p.glideRatio, p.headings, p.spread,
-                    p.zoneClearance, p.zoneSize, p.zoneSpacing, p.zoneReach, p.maxZones,
-                    p.coinClearance, p.coinSpacing, p.coinsPerLine, p.coinLineSpacing,
+                    p.cliffMeander, p.valleyFloor, p.valleyRelief, p.rimDrop, p.glideRatio,
+                    p.headings, p.spread, p.zoneClearance, p.zoneSize, p.zoneSpacing, p.zoneReach,
+                    p.maxZones, p.coinClearance, p.coinSpacing, p.coinsPerLine, p.coinLineSpacing,
                     p.maxCoinLines);
 }
 static_assert(sizeof(TerrainParams) == 21 * 4,
               "TerrainParams changed: add the new field to terrainFields() in SharedTerrain.cpp");
-static_assert(sizeof(PlanParams) == 23 * 4,
+static_assert(sizeof(PlanParams) == 24 * 4,
               "PlanParams changed: add the new field to planFields() in SharedTerrain.cpp");
 
 auto roofFields(const CeilingParams& c) {

@@ -183,6 +183,16 @@ void WorldBuilder::buildParts() {
         part->index = index++;
         part->name = "Island";
     }
+    for (const world::WorldPlan::Arch& a : plan_.arches) {
+        engine::Object* p = engine().createObject("Part " + std::to_string(index));
+        p->transform().setParent(&partsRoot->transform(), false);
+        p->transform().setPosition(a.foot);
+        p->transform().setRotation(engine::euler(0, a.heading, 0));
+        p->transform().setLocalScale(engine::Vec3(a.scale));
+        auto* part = p->addComponent<WorldPartScript>();
+        part->index = index++;
+        part->name = "Arch";
+    }
     const TerrainSurface* roof = TerrainSurface::roof();
     std::mt19937 rng(def_->partsSeed);
     std::uniform_real_distribution<float> unit(0.0f, 1.0f);

@@ -172,6 +172,7 @@ WorldDefinition WorldDefinition::fromJson(const nlohmann::json& j, const std::st
         p.num("cliffWidth", pp.cliffWidth);
         p.num("cliffMeander", pp.cliffMeander);
         p.num("valleyFloor", pp.valleyFloor);
+        p.num("valleyRelief", pp.valleyRelief);
         p.num("spread", pp.spread);
         p.num("zoneClearance", pp.zoneClearance);
         p.vec<3>("zoneSize", pp.zoneSize);

@@ -68,9 +68,9 @@ TerrainShape makeRoof(const TerrainShape& floor, const CeilingParams& c, engine:
 }
 
 WorldPlan planIslands(const TerrainShape& sea, const IslandParams& ip, const PlanParams& p) {
-    // The first dive from the ledge falls about this far (down and ahead) before the suit
+    // The first dive from the ledge falls about this far ahead and down before the suit
     // flies.
-    constexpr float kFirstGap = 450.0f;
+    constexpr float kFirstGap = 600.0f, kFirstDrop = 750.0f;
     WorldPlan plan;
     std::mt19937 rng(ip.seed);
     std::uniform_real_distribution<float> unit(0.0f, 1.0f);
@@ -117,7 +117,7 @@ WorldPlan planIslands(const TerrainShape& sea, const IslandParams& ip, const Pla
         const engine::Vec2 at = dir * along + side * wander;
         // The glide from the ledge, after the first dive (about 150 units down).
         const float glide =
-            plan.jumpOff.y - kFirstGap -
+            plan.jumpOff.y - kFirstDrop -
             std::max(along - radius - ip.jumpRadius - kFirstGap, 0.0f) / p.glideRatio;
         const float top = glide - ip.drop - 40.0f * unit(rng);
         if (top < seaTop + 120.0f) break;
@@ -130,6 +130,13 @@ WorldPlan planIslands(const TerrainShape& sea, const IslandParams& ip, const Pla
         islandTop(is, at.x, at.y, meadowH);
         if (static_cast<int>(plan.zones.size()) < p.maxZones)
             plan.zones.push_back({{at.x, meadowH + p.zoneClearance, at.y}, heading, p.zoneSize});
+        // Every other island carries an arch beside the line, open along it: a gate to try.
+        if (k % 2 == 1 && radius > 170.0f) {
+            const engine::Vec2 foot = at + side * (radius * 0.55f * (k % 4 == 1 ? 1.0f : -1.0f));
+            float footH = top;
+            islandTop(is, foot.x, foot.y, footH);
+            plan.arches.push_back({{foot.x, footH - 3.0f, foot.y}, heading, 1.3f});
+        }
         // Coins across the gap before this island, on the glide.
         std::vector<engine::Vec3> coins;
         for (int c = 0; c < p.coinsPerLine; ++c) {

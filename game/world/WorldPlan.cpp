@@ -64,7 +64,7 @@ void carveCliff(TerrainShape& s, engine::Vec3 ledge, engine::Vec2 dir, float rad
             const float u = across / width;
             float& v = h[static_cast<std::size_t>(iz) * n + ix];
             // Some of the mountain's own relief stays on the valley's walls and floor.
-            const float profile = floorH + 0.2f * width * u * u + 0.12f * (v - floorH);
+            const float profile = floorH + 0.2f * width * u * u + p.valleyRelief * (v - floorH);
             if (v <= profile) continue;
             const float t = std::clamp((across - width) / (width * 1.2f), 0.0f, 1.0f);
             const float w = 1.0f - t * t * (3 - 2 * t);

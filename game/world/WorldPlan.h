@@ -23,6 +23,7 @@ struct PlanParams {
     float cliffWidth = 120.0f;    // half width of the floor at the ledge; it widens further out
     float cliffMeander = 350.0f;  // units either side
     float valleyFloor = 0.08f;    // where the valley flattens out, fraction of the height range
+    float valleyRelief = 0.12f;   // how much of the land's own relief its walls keep (0 to 1)
     float rimDrop = 40.0f;        // the ground's fall below the rim the aviator stands on
     float glideRatio = 3.2f;      // units forward per unit of height lost in a glide
     int headings = 24;            // directions tried for the descent
@@ -60,6 +61,13 @@ struct WorldPlan {
     std::vector<BonusZone> zones;
     std::vector<std::vector<engine::Vec3>> coinLines;
     std::vector<Island> islands;  // a sky world's floating islands, the jump island first
+    // Rock arches the plan stands beside the line, open along it.
+    struct Arch {
+        engine::Vec3 foot;  // middle between the feet
+        float heading;      // degrees about up of the way through
+        float scale;
+    };
+    std::vector<Arch> arches;
     // Points down the flyable line from the jump-off (the valley's or the island chain's).
     std::vector<engine::Vec3> line;
 };

@@ -10,6 +10,7 @@
 #include "game/world/GroundScatter.h"
 #include "game/world/HitChecker.h"
 #include "game/world/RockColumn.h"
+#include "game/world/SnowFall.h"
 #include "game/world/TargetChecker.h"
 #include "game/world/TriggerInput.h"
 #include "game/world/WorldBuilder.h"
@@ -59,6 +60,12 @@ void registerWorldTypes() {
         .field("waist", &RockColumn::waist)
         .field("light", &RockColumn::light)
         .field("color", &RockColumn::color);
+    r.add<SnowFall>("SnowFall")
+        .field("count", &SnowFall::count)
+        .field("radius", &SnowFall::radius)
+        .field("fallSpeed", &SnowFall::fallSpeed)
+        .field("drift", &SnowFall::drift)
+        .field("flakeSize", &SnowFall::flakeSize);
     r.add<WorldPreview>("WorldPreview")
         .field("world", &WorldPreview::world)
         .field("samples", &WorldPreview::samples)

@@ -46,8 +46,7 @@ struct WorldCase {
     const char* name;
     double minFlight;  // seconds the autopilot stays up at least
 };
-// Skylands: the autopilot does not yet keep to the island chain and meets the first island.
-const WorldCase kWorlds[] = {{"Mountains", 30}, {"Winter", 30}, {"Skylands", 5},
+const WorldCase kWorlds[] = {{"Mountains", 30}, {"Winter", 30}, {"Skylands", 30},
                              {"Forest", 30},    {"Desert", 30}, {"Cave", 30}};
 
 TEST(Worlds, EachLoadsCompleteAndItsAutopilotFlightEndsInAScoredCrash) {
@@ -56,7 +55,7 @@ TEST(Worlds, EachLoadsCompleteAndItsAutopilotFlightEndsInAScoredCrash) {
         const auto dir = scratch(w.name);
         const auto report = dir / "r.json";
         const WorldRun r = wingsuit(std::string("--no-render --autopilot --scene ") + w.name +
-                                    " --fixed-frame 20 --seconds 70 --data-dir " +
+                                    " --fixed-frame 20 --seconds 100 --data-dir " +
                                     (dir / "data").string() + " --report " + report.string());
         ASSERT_EQ(r.status, 0) << r.output;
         EXPECT_EQ(r.output.find("[error]"), std::string::npos) << r.output;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "game/world/WorldDefinition.h"
+#include "game/world/WorldLayout.h"
 
 int main(int argc, char** argv) {
     if (argc < 3) {
@@ -32,8 +33,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     const int px = argc > 3 ? std::max(64, std::atoi(argv[3])) : 1024;
-    auto shape = world::TerrainShape::generate(def.terrain);
-    const auto plan = world::planWorld(shape, def.terrain.peak, def.peakSearch, def.plan);
+    const world::WorldLayout layout = world::layoutWorld(def);
+    const world::TerrainShape& shape = *layout.ground;
+    const world::WorldPlan& plan = layout.plan;
     const float range = std::max(shape.maxHeight() - shape.minHeight(), 1.0f);
     std::vector<unsigned char> img(static_cast<std::size_t>(px) * px * 3);
     const float half = shape.size() / 2;
@@ -48,8 +50,20 @@ int main(int argc, char** argv) {
             const float z = half - (j + 0.5f) * shape.size() / px;
             const float h = shape.height(x, z);
             const engine::Vec3 n = shape.normal(x, z);
-            const engine::Color c = def.surface.at((h - shape.minHeight()) / range, n, 0.5f);
-            const float shade = 0.35f + 0.75f * std::max(glm::dot(n, light), 0.0f);
+            engine::Color c = def.surface.at((h - shape.minHeight()) / range, n, 0.5f);
+            float shade = 0.35f + 0.75f * std::max(glm::dot(n, light), 0.0f);
+            // A cave's floor is darker where its roof comes down close.
+            if (layout.roof)
+                shade *= std::clamp((layout.roof->height(x, z) - h) / 400.0f, 0.2f, 1.0f);
+            // Islands drawn over the sea of cloud.
+            for (const world::Island& is : plan.islands) {
+                float top = 0;
+                if (world::islandTop(is, x, z, top)) {
+                    c = engine::Color(0.36f, 0.6f, 0.27f, 1);
+                    shade =
+                        0.6f + 0.4f * std::clamp((top - shape.maxHeight()) / 2000.0f, 0.0f, 1.0f);
+                }
+            }
             for (int k = 0; k < 3; ++k)
                 img[(static_cast<std::size_t>(j) * px + i) * 3 + k] =
                     static_cast<unsigned char>(std::clamp(c[k] * shade, 0.0f, 1.0f) * 255);
@@ -82,7 +96,8 @@ int main(int argc, char** argv) {
                 plan.summit.x, plan.summit.z, plan.jumpOff.y, plan.heading);
     std::size_t coins = 0;
     for (const auto& l : plan.coinLines) coins += l.size();
-    std::printf("straight glide %.0f units, %zu bonus zones, %zu coin lines (%zu coins)\n",
-                plan.longestGlide, plan.zones.size(), plan.coinLines.size(), coins);
+    std::printf(
+        "straight glide %.0f units, %zu bonus zones, %zu coin lines (%zu coins), %zu islands\n",
+        plan.longestGlide, plan.zones.size(), plan.coinLines.size(), coins, plan.islands.size());
     return 0;
 }

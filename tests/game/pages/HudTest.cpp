@@ -201,6 +201,14 @@ TEST_F(Follow, TheBoxIsAQuarterOfTheWidthToThreeQuartersOfTheHeightOnBothAxes) {
     EXPECT_FLOAT_EQ(SpeedFallowScript::clampToBox(2000, 1000, 750), 750);
 }
 
+TEST_F(Follow, ANewFlightsLabelStartsInTheMiddleOfItsBox) {
+    // Not at the corner (a first flight) or where the last flight left it.
+    engine::screen::set(2400, 1080);
+    GameManager::playerUIPosition = {0, 0, 0};
+    child("Follower")->addComponent<SpeedFallowScript>();
+    EXPECT_EQ(GameManager::playerUIPosition, engine::Vec3(705, 705, 0));  // box [600, 810]
+}
+
 TEST_F(Follow, WithoutACameraTheSharedPositionStays) {
     auto* f = child("Follower")->addComponent<SpeedFallowScript>();
     f->targetransform = &child("Aviator")->transform();

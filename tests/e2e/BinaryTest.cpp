@@ -9,32 +9,18 @@
 #include <string>
 
 #include <nlohmann/json.hpp>
+#include "tests/support/BinaryRun.h"
 
 namespace {
 
-struct RunResult {
-    int status;
-    std::string output;  // stdout and stderr together
-};
+using RunResult = testsupport::BinaryRun;
 
 RunResult runWingsuit(const std::string& args) {
-    const std::string cmd = std::string(WINGSUIT_BINARY) + " " + args + " 2>&1";
-    RunResult r{-1, {}};
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    char buf[512];
-    while (fgets(buf, sizeof buf, p)) r.output += buf;
-    const int st = pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return r;
+    return testsupport::runBinary(args);
 }
 
 std::filesystem::path scratch(const std::string& name) {
-    auto d = std::filesystem::temp_directory_path() /
-             ("wingsuit-e2e-" + name + "-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(d);
-    std::filesystem::create_directories(d);
-    return d;
+    return testsupport::scratchDir("e2e-" + name);
 }
 
 TEST(Binary, SandboxRunsTenSecondsOfFixedFrames) {

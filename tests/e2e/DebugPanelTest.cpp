@@ -11,6 +11,7 @@
 #include <string>
 
 #include <nlohmann/json.hpp>
+#include "tests/support/BinaryRun.h"
 
 namespace fs = std::filesystem;
 
@@ -18,22 +19,15 @@ namespace {
 
 nlohmann::json runFlightRange(const fs::path& dir, const std::string& args,
                               const std::string& script = {}) {
-    std::string cmd = std::string(WINGSUIT_BINARY) +
-                      " --no-render --scene FlightRange --fixed-frame 20 --data-dir " +
+    std::string cmd = "--no-render --scene FlightRange --fixed-frame 20 --data-dir " +
                       (dir / "data").string() + " --report " + (dir / "r.json").string() + " " +
                       args;
     if (!script.empty()) {
         std::ofstream(dir / "script.txt") << script;
         cmd += " --input-script " + (dir / "script.txt").string();
     }
-    cmd += " 2>&1";
-    std::string out;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return {};
-    char buf[512];
-    while (fgets(buf, sizeof buf, p)) out += buf;
-    const int st = pclose(p);
-    EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0) << out;
+    const testsupport::BinaryRun run = testsupport::runBinary(cmd);
+    EXPECT_TRUE(run.ok()) << run.output;
     return nlohmann::json::parse(std::ifstream(dir / "r.json"));
 }
 

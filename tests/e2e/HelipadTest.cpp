@@ -11,6 +11,7 @@
 #include <string>
 
 #include <nlohmann/json.hpp>
+#include "tests/support/BinaryRun.h"
 
 namespace fs = std::filesystem;
 
@@ -18,20 +19,11 @@ namespace {
 
 nlohmann::json runHelipad(const fs::path& dir, double seconds, const std::string& script) {
     std::ofstream(dir / "script.txt") << script;
-    const std::string cmd = std::string(WINGSUIT_BINARY) +
-                            " --no-render --scene Helipad --size 1280x720 --fixed-frame 20"
-                            " --seconds " +
-                            std::to_string(seconds) + " --input-script " +
-                            (dir / "script.txt").string() + " --data-dir " +
-                            (dir / "data").string() + " --report " + (dir / "r.json").string() +
-                            " 2>&1";
-    std::string out;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return {};
-    char buf[512];
-    while (fgets(buf, sizeof buf, p)) out += buf;
-    const int st = pclose(p);
-    EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0) << out;
+    const testsupport::BinaryRun run = testsupport::runBinary(
+        "--no-render --scene Helipad --size 1280x720 --fixed-frame 20 --seconds " +
+        std::to_string(seconds) + " --input-script " + (dir / "script.txt").string() +
+        " --data-dir " + (dir / "data").string() + " --report " + (dir / "r.json").string());
+    EXPECT_TRUE(run.ok()) << run.output;
     return nlohmann::json::parse(std::ifstream(dir / "r.json"))["helipad"];
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 
 #include <nlohmann/json.hpp>
+#include "tests/support/BinaryRun.h"
 
 namespace fs = std::filesystem;
 
@@ -23,24 +24,16 @@ struct IntroRun {
 };
 
 fs::path scratch(const std::string& name) {
-    auto d =
-        fs::temp_directory_path() / ("wingsuit-intro-" + name + "-" + std::to_string(getpid()));
-    fs::remove_all(d);
-    fs::create_directories(d);
-    return d;
+    return testsupport::scratchDir("intro-" + name);
 }
 
 IntroRun run(const fs::path& dir, const std::string& args) {
     IntroRun r;
     const auto report = dir / "r.json";
-    const std::string cmd = std::string(WINGSUIT_BINARY) + " " + args + " --data-dir " +
-                            (dir / "data").string() + " --report " + report.string() + " 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    char buf[512];
-    while (fgets(buf, sizeof buf, p)) r.output += buf;
-    const int st = pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    const testsupport::BinaryRun run = testsupport::runBinary(
+        args + " --data-dir " + (dir / "data").string() + " --report " + report.string());
+    r.output = run.output;
+    r.status = run.status;
     if (fs::exists(report)) r.report = nlohmann::json::parse(std::ifstream(report));
     return r;
 }

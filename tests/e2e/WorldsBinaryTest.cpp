@@ -14,32 +14,18 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
+#include "tests/support/BinaryRun.h"
 
 namespace {
 
-struct WorldRun {
-    int status = -1;
-    std::string output;
-};
+using WorldRun = testsupport::BinaryRun;
 
 WorldRun wingsuit(const std::string& args) {
-    const std::string cmd = std::string(WINGSUIT_BINARY) + " " + args + " 2>&1";
-    WorldRun r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    char buf[512];
-    while (fgets(buf, sizeof buf, p)) r.output += buf;
-    const int st = pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return r;
+    return testsupport::runBinary(args);
 }
 
 std::filesystem::path scratch(const std::string& name) {
-    auto d = std::filesystem::temp_directory_path() /
-             ("wingsuit-worlds-" + name + "-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(d);
-    std::filesystem::create_directories(d);
-    return d;
+    return testsupport::scratchDir("worlds-" + name);
 }
 
 struct WorldCase {

@@ -7,18 +7,13 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include "tests/support/BinaryRun.h"
 
 namespace {
 
 std::pair<int, std::string> runWingsuit(const std::string& args) {
-    const std::string cmd = std::string(WINGSUIT_BINARY) + " " + args + " 2>&1";
-    std::string out;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return {-1, out};
-    char buf[512];
-    while (fgets(buf, sizeof buf, p)) out += buf;
-    const int st = pclose(p);
-    return {WIFEXITED(st) ? WEXITSTATUS(st) : -1, out};
+    const testsupport::BinaryRun run = testsupport::runBinary(args);
+    return {run.status, run.output};
 }
 
 TEST(BinaryInputScript, AMalformedLineEndsTheRunNamingFileAndLine) {

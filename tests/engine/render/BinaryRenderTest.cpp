@@ -12,26 +12,15 @@
 #include <string>
 
 #include <nlohmann/json.hpp>
+#include "tests/support/BinaryRun.h"
 
 namespace {
 
-struct RunResult {
-    int status;
-    std::string output;
-};
+using RunResult = testsupport::BinaryRun;
 
 RunResult wingsuit(const std::string& env, const std::string& args) {
     // The child picks its own GL (a forced one would hide the fall-back) and stays silent.
-    const std::string cmd = "env -u WINGSUIT_GL SDL_AUDIODRIVER=dummy " + env + " " +
-                            WINGSUIT_BINARY + " " + args + " 2>&1";
-    RunResult r{-1, {}};
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    char buf[512];
-    while (fgets(buf, sizeof buf, p)) r.output += buf;
-    const int st = pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return r;
+    return testsupport::runBinary(args, "env -u WINGSUIT_GL SDL_AUDIODRIVER=dummy " + env);
 }
 
 class BinaryRender : public ::testing::Test {

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include "tests/support/BinaryRun.h"
 
 namespace {
 
@@ -37,19 +38,16 @@ std::string show(std::array<int, 3> c) {
 
 // Renders the gallery at 1280x720 with a finger holding PLAY and the world list open.
 bool render(const std::string& api, const std::filesystem::path& png, std::string& output) {
-    const std::string cmd =
-        "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen "
-        "SDL_AUDIODRIVER=dummy LP_NUM_THREADS=4 WINGSUIT_GL=" +
-        api + " " + WINGSUIT_BINARY +
-        " --headless --scene UiGallery --size 1280x720 --fixed-frame 16.667"
-        " --frames 40 --data-dir " +
-        (png.parent_path() / "data").string() + " --input-script " + WINGSUIT_TEST_DATA +
-        "/gallery-720.txt --screenshot 0.5:" + png.string() + " 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return false;
-    char buf[512];
-    while (fgets(buf, sizeof buf, p)) output += buf;
-    return pclose(p) == 0;
+    const testsupport::BinaryRun run = testsupport::runBinary(
+        "--headless --scene UiGallery --size 1280x720 --fixed-frame 16.667 --frames 40 "
+        "--data-dir " +
+            (png.parent_path() / "data").string() + " --input-script " + WINGSUIT_TEST_DATA +
+            "/gallery-720.txt --screenshot 0.5:" + png.string(),
+        "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "
+        "LP_NUM_THREADS=4 WINGSUIT_GL=" +
+            api);
+    output += run.output;
+    return run.ok();
 }
 
 class GalleryRender : public ::testing::TestWithParam<const char*> {};

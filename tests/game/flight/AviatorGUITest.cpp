@@ -13,20 +13,11 @@
 #include "game/flight/AviatorGUI.h"
 #include "game/flight/FlightTypes.h"
 #include "game/state/GameManager.h"
+#include "tests/support/Registered.h"
 
 namespace {
 
-void keepRegistered(nlohmann::json& desc) {
-    if (desc.contains("components")) {
-        nlohmann::json kept = nlohmann::json::array();
-        for (auto& c : desc["components"])
-            if (engine::TypeRegistry::instance().find(c["type"].get<std::string>()))
-                kept.push_back(c);
-        desc["components"] = kept;
-    }
-    if (desc.contains("children"))
-        for (auto& ch : desc["children"]) keepRegistered(ch);
-}
+using testsupport::keepRegistered;
 
 // The aviator prefab with its panel switched on, over a flat "Terrain" ground at y = 0.
 struct PanelFixture : ::testing::Test {

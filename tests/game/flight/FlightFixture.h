@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/ProcessState.h"
 #include "game/flight/AviatorController.h"
 #include "game/flight/FlightTypes.h"
 #include "game/flight/JointsPoseController.h"
@@ -35,7 +36,7 @@ class FlightTest : public ::testing::Test {
   protected:
     void SetUp() override {
         registerFlightTypes();
-        GameManager::reset();
+        game::resetProcessState();
         engine::random::seed(7);
         engine::log::startCapture();
     }

@@ -3,7 +3,6 @@
 // during the stand jump), the flight ends on the ground, never under it, and what is recorded
 // and banked is that flight. The run report's flight object and the settings store tell.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -14,6 +13,7 @@
 #include <string>
 
 #include <nlohmann/json.hpp>
+#include "tests/support/BinaryRun.h"
 
 namespace {
 
@@ -34,31 +34,17 @@ FlightRun fly(const std::string& name, const std::string& script, double seconds
     fs::remove_all(dir);
     fs::create_directories(dir);
     std::ofstream(dir / "input.txt") << script;
-    const std::string cmd =
-        std::string(WINGSUIT_BINARY) +
-        " --no-render --scene Mountains --fixed-frame 20 --seconds " + std::to_string(seconds) +
-        " --input-script " + (dir / "input.txt").string() + " --data-dir " +
-        (dir / "data").string() + " --report " + (dir / "r.json").string() + " 2>&1";
+    const std::string args =
+        std::string("--no-render --scene Mountains --fixed-frame 20 --seconds ") +
+        std::to_string(seconds) + " --input-script " + (dir / "input.txt").string() +
+        " --data-dir " + (dir / "data").string() + " --report " + (dir / "r.json").string();
     FlightRun r;
-    if (FILE* p = popen(cmd.c_str(), "r")) {
-        char buf[512];
-        while (fgets(buf, sizeof buf, p)) r.output += buf;
-        const int st = pclose(p);
-        r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    }
+    const testsupport::BinaryRun run = testsupport::runBinary(args);
+    r.output = run.output;
+    r.status = run.status;
     if (std::ifstream in(dir / "r.json"); in) r.report = nlohmann::json::parse(in, nullptr, false);
     if (r.report.is_object() && r.report.contains("flight")) r.flight = r.report["flight"];
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2((dir / "data" / "settings.sqlite3").c_str(), &db, SQLITE_OPEN_READONLY,
-                        nullptr) == SQLITE_OK) {
-        sqlite3_stmt* s = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT key, value FROM settings", -1, &s, nullptr) == SQLITE_OK)
-            while (sqlite3_step(s) == SQLITE_ROW)
-                r.store[reinterpret_cast<const char*>(sqlite3_column_text(s, 0))] =
-                    reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
-        sqlite3_finalize(s);
-    }
-    sqlite3_close(db);
+    r.store = testsupport::readStore(dir / "data");
     fs::remove_all(dir);
     return r;
 }

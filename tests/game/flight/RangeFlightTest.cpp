@@ -16,22 +16,12 @@
 #include "game/flight/FlightTypes.h"
 #include "game/state/GameManager.h"
 #include "game/world/FlightRecorder.h"
+#include "tests/support/Registered.h"
 
 namespace {
 // Drops components of modules this test does not set up (drawing, bodies), so the flight runs
 // on plain transforms whatever the build holds.
-void keepRegistered(nlohmann::json& desc) {
-    if (desc.contains("components")) {
-        auto& list = desc["components"];
-        nlohmann::json kept = nlohmann::json::array();
-        for (auto& c : list)
-            if (engine::TypeRegistry::instance().find(c["type"].get<std::string>()))
-                kept.push_back(c);
-        list = kept;
-    }
-    if (desc.contains("children"))
-        for (auto& ch : desc["children"]) keepRegistered(ch);
-}
+using testsupport::keepRegistered;
 }  // namespace
 
 TEST(RangeFlight, JumpsGlidesAndRecordsTheTrack) {

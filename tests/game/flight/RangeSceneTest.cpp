@@ -23,16 +23,13 @@
 #include "game/flight/SuitMembrane.h"
 #include "game/state/GameManager.h"
 #include "game/world/FlightRecorder.h"
+#include "tests/support/BinaryRun.h"
 
 namespace {
 int runWingsuit(const std::string& args, std::string& output) {
-    const std::string cmd = std::string(WINGSUIT_BINARY) + " " + args + " 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return -1;
-    char buf[512];
-    while (fgets(buf, sizeof buf, p)) output += buf;
-    const int st = pclose(p);
-    return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    const testsupport::BinaryRun run = testsupport::runBinary(args);
+    output += run.output;
+    return run.status;
 }
 }  // namespace
 

@@ -14,6 +14,7 @@
 #include "engine/core/DateTime.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "game/ProcessState.h"
 #include "game/scenes/SceneLoaderScript.h"
 #include "game/scenes/WorldManager.h"
 #include "game/services/Ads.h"
@@ -29,17 +30,8 @@ namespace statetest {
 constexpr std::int64_t kFrame = 20'000;  // one 0.02 s frame, in microseconds
 
 inline void resetProcessState() {
-    store::clearForTests();
-    GameSettings::resetForTests();
-    PlayerModel::resetForTests();
-    Ads::resetForTests();
-    WorldManager::resetForTests();
-    SceneLoaderScript::async.reset();
-    device::overrideTiltSensors(false);
-    device::onRenderQualityLevel({});
-    services::useAdLayer(nullptr);
-    services::useAnalyticsSink({});
-    engine::setFixedNow(std::nullopt);
+    game::resetProcessState();
+    device::overrideTiltSensors(false);  // a desktop: no tilt sensors
     registerGameStateTypes();
 }
 

@@ -8,10 +8,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "SteeringTestSupport.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
 #include "game/ui/WindSound.h"
+#include "tests/game/input/SteeringTestSupport.h"
 
 namespace {
 

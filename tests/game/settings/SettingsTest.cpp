@@ -3,9 +3,9 @@
 // date, and what bad assets and bad stored values do.
 #include <functional>
 
-#include "StateTestSupport.h"
 #include "engine/render/Renderer.h"
 #include "game/settings/SettingsKeys.h"
+#include "tests/game/state/StateTestSupport.h"
 
 namespace {
 

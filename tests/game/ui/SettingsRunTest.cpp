@@ -3,7 +3,6 @@
 // with the same data folder; and a flight in Mountains paused and resumed by the pause button
 // and the back key, restarted from the pause page and left for the main menu.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -14,12 +13,13 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
+#include "tests/support/BinaryRun.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kHere = std::string(WINGSUIT_SOURCE_DIR) + "/tests/game/settings-page/";
+const std::string kHere = std::string(WINGSUIT_SOURCE_DIR) + "/tests/game/ui/";
 
 struct GameRun {
     int status = -1;
@@ -49,30 +49,17 @@ GameRun play(const DataDir& dir, const std::string& scene, const std::string& sc
              double seconds, const std::string& extra = {}) {
     const fs::path report = dir.path() / "r.json";
     fs::remove(report);
-    const std::string cmd =
-        std::string(WINGSUIT_BINARY) + " --no-render --size 1280x720 --fixed-frame 20" +
-        (scene.empty() ? std::string() : " --scene " + scene) + " --seconds " +
-        std::to_string(seconds) + extra + " --input-script " + kHere + script + " --data-dir " +
-        (dir.path() / "data").string() + " --report " + report.string() + " 2>&1";
+    const std::string args = std::string("--no-render --size 1280x720 --fixed-frame 20") +
+                             (scene.empty() ? std::string() : " --scene " + scene) + " --seconds " +
+                             std::to_string(seconds) + extra + " --input-script " + kHere + script +
+                             " --data-dir " + (dir.path() / "data").string() + " --report " +
+                             report.string();
     GameRun r;
-    if (FILE* p = popen(cmd.c_str(), "r")) {
-        char buf[512];
-        while (fgets(buf, sizeof buf, p)) r.output += buf;
-        const int st = pclose(p);
-        r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    }
+    const testsupport::BinaryRun run = testsupport::runBinary(args);
+    r.output = run.output;
+    r.status = run.status;
     if (std::ifstream in(report); in) r.report = nlohmann::json::parse(in, nullptr, false);
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2((dir.path() / "data" / "settings.sqlite3").c_str(), &db,
-                        SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* s = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT key, value FROM settings", -1, &s, nullptr) == SQLITE_OK)
-            while (sqlite3_step(s) == SQLITE_ROW)
-                r.store[reinterpret_cast<const char*>(sqlite3_column_text(s, 0))] =
-                    reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
-        sqlite3_finalize(s);
-    }
-    sqlite3_close(db);
+    r.store = testsupport::readStore(dir.path() / "data");
     return r;
 }
 

@@ -4,11 +4,12 @@
 // gently) and the distance counted every physics step.
 #include <cmath>
 
-#include "SteeringTestSupport.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Reflection.h"
 #include "game/flight/AviatorManager.h"
 #include "game/world/FlightRecorder.h"
+#include "tests/game/input/SteeringTestSupport.h"
+#include "tests/support/Registered.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ class Manager : public Fresh {
         engine::JsonAsset a;
         a.json = prefab->json;
         a.file = prefab->file;
-        keepRegistered(a.json["object"]);
+        testsupport::keepRegistered(a.json["object"]);
         a.json["object"]["components"].push_back({{"type", "AviatorManager"}});
         aviator = e->instantiate(a);
         aviator->transform().setPosition({0, 2000, 0});
@@ -40,17 +41,6 @@ class Manager : public Fresh {
         flight = aviator->getComponent<AviatorController>();
         poses = aviator->getComponent<JointsPoseController>();
         ASSERT_TRUE(mgr && flight && poses);
-    }
-    static void keepRegistered(nlohmann::json& desc) {
-        if (desc.contains("components")) {
-            nlohmann::json kept = nlohmann::json::array();
-            for (auto& c : desc["components"])
-                if (engine::TypeRegistry::instance().find(c["type"].get<std::string>()))
-                    kept.push_back(c);
-            desc["components"] = kept;
-        }
-        if (desc.contains("children"))
-            for (auto& ch : desc["children"]) keepRegistered(ch);
     }
     void seconds(float s) {
         const int n = static_cast<int>(std::lround(s / 0.02f));

@@ -9,6 +9,7 @@
 #include "engine/core/Reflection.h"
 #include "game/flight/AviatorManager.h"
 #include "game/input/Gyro.h"
+#include "tests/support/Registered.h"
 
 namespace {
 
@@ -27,22 +28,11 @@ class Steering : public World {
         engine::JsonAsset a;
         a.json = prefab->json;
         a.file = prefab->file;
-        keepRegistered(a.json["object"]);
+        testsupport::keepRegistered(a.json["object"]);
         a.json["object"]["components"].push_back({{"type", "AviatorManager"}});
         engine::Object* o = engine->instantiate(a);
         o->transform().setPosition({0, 2000, 0});
         return o->getComponent<AviatorController>();
-    }
-    static void keepRegistered(nlohmann::json& desc) {
-        if (desc.contains("components")) {
-            nlohmann::json kept = nlohmann::json::array();
-            for (auto& c : desc["components"])
-                if (engine::TypeRegistry::instance().find(c["type"].get<std::string>()))
-                    kept.push_back(c);
-            desc["components"] = kept;
-        }
-        if (desc.contains("children"))
-            for (auto& ch : desc["children"]) keepRegistered(ch);
     }
     InputManager* manager = nullptr;
 };

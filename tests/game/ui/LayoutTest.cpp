@@ -11,10 +11,10 @@
 #include "game/cameras/CameraTypes.h"
 #include "game/sandbox/SandboxProbe.h"
 #include "game/scenes/WorldManagerScript.h"
-#include "game/world/TriggerInput.h"
-#include "game/world/WorldMeshes.h"
 #include "game/ui/AbstractUIScript.h"
 #include "game/ui/PageLayout.h"
+#include "game/world/TriggerInput.h"
+#include "game/world/WorldMeshes.h"
 
 namespace {
 
@@ -92,9 +92,9 @@ TEST_F(Layout, OverlapsAndOverhangsAreFound) {
         return o;
     };
     engine::Object* card = box("Card", &p->object(), {10, 10}, {300, 200});
-    box("Label", card, {10, 10}, {100, 40});   // inside its card: fine
-    box("Value", card, {10, 10}, {100, 40});   // the same place as its neighbour: held
-    box("Badge", card, {90, 30}, {100, 40});   // half over Label and Value
+    box("Label", card, {10, 10}, {100, 40});              // inside its card: fine
+    box("Value", card, {10, 10}, {100, 40});              // the same place as its neighbour: held
+    box("Badge", card, {90, 30}, {100, 40});              // half over Label and Value
     box("Button", &p->object(), {250, 150}, {200, 100});  // half over Card
     box("Tab", &p->object(), {900, 450}, {200, 100});     // past the screen's corner
     box("Under", &p->object(), {850, 20}, {100, 100});

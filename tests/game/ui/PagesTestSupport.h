@@ -15,6 +15,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Registration.h"
+#include "game/ProcessState.h"
 #include "game/flight/FlightTypes.h"
 #include "game/input/SteeringTypes.h"
 #include "game/scenes/SceneLoaderScript.h"
@@ -32,13 +33,7 @@ namespace pagestest {
 constexpr std::int64_t kFrame = 20'000;  // 0.02 s
 
 inline void resetProcessState() {
-    store::clearForTests();
-    GameSettings::resetForTests();
-    GameManager::reset();
-    SoundEffects::reset();
-    SceneLoaderScript::async.reset();
-    HighScoerTable::recordedFlightStart.reset();
-    GameMenuController::instance.reset();
+    game::resetProcessState();
     registerGameStateTypes();
     registerFlightTypes();
     registerSteeringTypes();

@@ -13,17 +13,14 @@
 #include <string>
 
 #include <nlohmann/json.hpp>
+#include "tests/support/BinaryRun.h"
 
 namespace {
 
 int runWingsuit(const std::string& args, std::string& output) {
-    const std::string cmd = std::string(WINGSUIT_BINARY) + " " + args + " 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return -1;
-    char buf[512];
-    while (fgets(buf, sizeof buf, p)) output += buf;
-    const int st = pclose(p);
-    return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    const testsupport::BinaryRun run = testsupport::runBinary(args);
+    output += run.output;
+    return run.status;
 }
 
 // Track rows: [t, x, y, z, speed, height, pose], one every 0.5 s.

@@ -1,10 +1,10 @@
 // The ads object and analytics events: one ads object for the game that survives scene
 // loads and refuses copies, interstitials shown only when ready and always reloaded, and the
 // event names.
-#include "StateTestSupport.h"
 #include "engine/core/Scene.h"
 #include "engine/services/AdService.h"
 #include "game/services/StatisticsUtil.h"
+#include "tests/game/state/StateTestSupport.h"
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
+#include "tests/support/BinaryRun.h"
 
 namespace {
 
@@ -53,17 +54,13 @@ GameRun play(const RunDir& dir, const std::string& script, const std::string& op
         out << script;
     }
     fs::remove(dir / "r.json");
-    const std::string cmd = std::string(WINGSUIT_BINARY) + " --fixed-frame 20 " + options +
-                            " --input-script " + (dir / "input.txt").string() + " --data-dir " +
-                            (dir / "data").string() + " --report " + (dir / "r.json").string() +
-                            " 2>&1";
+    const std::string args = "--fixed-frame 20 " + options + " --input-script " +
+                             (dir / "input.txt").string() + " --data-dir " +
+                             (dir / "data").string() + " --report " + (dir / "r.json").string();
     GameRun r;
-    if (FILE* p = popen(cmd.c_str(), "r")) {
-        char buf[512];
-        while (fgets(buf, sizeof buf, p)) r.output += buf;
-        const int st = pclose(p);
-        r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    }
+    const testsupport::BinaryRun run = testsupport::runBinary(args);
+    r.output = run.output;
+    r.status = run.status;
     if (std::ifstream in(dir / "r.json"); in) r.report = nlohmann::json::parse(in, nullptr, false);
     return r;
 }

@@ -22,6 +22,7 @@
 #include "engine/render/RenderTypes.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Registration.h"
+#include "game/ProcessState.h"
 #include "game/flight/FlightTypes.h"
 #include "game/input/FixedTouchField.h"
 #include "game/input/InputManager.h"
@@ -38,15 +39,7 @@ namespace steeringtest {
 constexpr std::int64_t kFrame = 20'000;  // one 0.02 s frame, in microseconds
 
 inline void resetProcessState() {
-    store::clearForTests();
-    GameSettings::resetForTests();
-    GameManager::reset();
-    InputManager::reset();
-    FixedTouchField::TouchDist = {0, 0};
-    SoundEffects::reset();
-    Velkor::SoundEffects::reset();
-    engine::AudioListener::reset();
-    engine::Input::reset();
+    game::resetProcessState();
     registerFlightTypes();
     FlightRecorder::registerType();  // the aviator prefab's flight record
     registerSteeringTypes();

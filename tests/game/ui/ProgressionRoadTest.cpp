@@ -16,6 +16,7 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
+#include "tests/support/BinaryRun.h"
 
 namespace {
 
@@ -101,34 +102,19 @@ class Device {
     };
 
     Run run(const std::string& args, const std::string& script = {}) {
-        std::string cmd = std::string(WINGSUIT_BINARY) + " " + args + " --data-dir " +
-                          (dir_ / "data").string() + " --report " + (dir_ / "r.json").string();
+        std::string cmd = args + " --data-dir " + (dir_ / "data").string() + " --report " +
+                          (dir_ / "r.json").string();
         if (!script.empty()) {
             std::ofstream(dir_ / "s.txt") << script;
             cmd += " --input-script " + (dir_ / "s.txt").string();
         }
-        cmd += " 2>&1";
         Run r;
-        if (FILE* p = popen(cmd.c_str(), "r")) {
-            char buf[512];
-            while (fgets(buf, sizeof buf, p)) r.output += buf;
-            const int st = pclose(p);
-            r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-        }
+        const testsupport::BinaryRun run = testsupport::runBinary(cmd);
+        r.output = run.output;
+        r.status = run.status;
         if (std::ifstream in(dir_ / "r.json"); in)
             r.report = nlohmann::json::parse(in, nullptr, false);
-        sqlite3* db = nullptr;
-        if (sqlite3_open_v2((dir_ / "data" / "settings.sqlite3").c_str(), &db, SQLITE_OPEN_READONLY,
-                            nullptr) == SQLITE_OK) {
-            sqlite3_stmt* s = nullptr;
-            if (sqlite3_prepare_v2(db, "SELECT key, value FROM settings", -1, &s, nullptr) ==
-                SQLITE_OK)
-                while (sqlite3_step(s) == SQLITE_ROW)
-                    r.store[reinterpret_cast<const char*>(sqlite3_column_text(s, 0))] =
-                        reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
-            sqlite3_finalize(s);
-        }
-        sqlite3_close(db);
+        r.store = testsupport::readStore(dir_ / "data");
         return r;
     }
     fs::path file(const std::string& name) const { return dir_ / name; }

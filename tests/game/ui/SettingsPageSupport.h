@@ -18,7 +18,7 @@
 #include "game/ui/MenuPageScript.h"
 #include "game/ui/SensitivitySliderScript.h"
 #include "game/ui/SettingsPageScript.h"
-#include "tests/game/pages/PagesTestSupport.h"
+#include "tests/game/ui/PagesTestSupport.h"
 
 namespace settingstest {
 
@@ -26,7 +26,6 @@ class Page : public pagestest::Fresh {
   protected:
     void SetUp() override {
         Fresh::SetUp();
-        engine::AudioListener::reset();
         device::onRenderQualityLevel([this](int level) { renderLevels.push_back(level); });
         // A phone with tilt sensors that also has a keyboard: every control type is offered.
         device::overrideTiltSensors(true);
@@ -81,9 +80,7 @@ class Page : public pagestest::Fresh {
         device::onRenderQualityLevel({});
         device::overrideTiltSensors(std::nullopt);
         device::overrideKeyboardOrMouse(std::nullopt);
-        engine::AudioListener::reset();
         Fresh::TearDown();
-        WorldManager::resetForTests();
     }
 
     engine::ui::Toggle* toggle(const std::string& name, engine::Object* parent,

@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <map>
 
-#include "StateTestSupport.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Resources.h"
@@ -19,6 +18,7 @@
 #include "game/ui/PageTypes.h"
 #include "game/world/TriggerInput.h"
 #include "tests/engine/video/TestClip.h"
+#include "tests/game/state/StateTestSupport.h"
 
 namespace {
 

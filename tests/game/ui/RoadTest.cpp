@@ -3,7 +3,6 @@
 // page, and back to the menu or into the air again. The run report says where it ended; the
 // settings store says what was banked and recorded.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -13,6 +12,7 @@
 #include <string>
 
 #include <nlohmann/json.hpp>
+#include "tests/support/BinaryRun.h"
 
 namespace {
 
@@ -34,29 +34,15 @@ RoadRun play(const std::string& name, const std::string& script, double seconds,
         fs::temp_directory_path() / ("wingsuit-road-" + name + "-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
-    const std::string cmd =
-        std::string(WINGSUIT_BINARY) + " --no-render --fixed-frame 20 --seconds " +
-        std::to_string(seconds) + extra + " --input-script " + script + " --data-dir " +
-        (dir / "data").string() + " --report " + (dir / "r.json").string() + " 2>&1";
+    const std::string args = "--no-render --fixed-frame 20 --seconds " + std::to_string(seconds) +
+                             extra + " --input-script " + script + " --data-dir " +
+                             (dir / "data").string() + " --report " + (dir / "r.json").string();
     RoadRun r;
-    if (FILE* p = popen(cmd.c_str(), "r")) {
-        char buf[512];
-        while (fgets(buf, sizeof buf, p)) r.output += buf;
-        const int st = pclose(p);
-        r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    }
+    const testsupport::BinaryRun run = testsupport::runBinary(args);
+    r.output = run.output;
+    r.status = run.status;
     if (std::ifstream in(dir / "r.json"); in) r.report = nlohmann::json::parse(in, nullptr, false);
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2((dir / "data" / "settings.sqlite3").c_str(), &db, SQLITE_OPEN_READONLY,
-                        nullptr) == SQLITE_OK) {
-        sqlite3_stmt* s = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT key, value FROM settings", -1, &s, nullptr) == SQLITE_OK)
-            while (sqlite3_step(s) == SQLITE_ROW)
-                r.store[reinterpret_cast<const char*>(sqlite3_column_text(s, 0))] =
-                    reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
-        sqlite3_finalize(s);
-    }
-    sqlite3_close(db);
+    r.store = testsupport::readStore(dir / "data");
     fs::remove_all(dir);
     return r;
 }

@@ -6,11 +6,11 @@
 #include <functional>
 #include <limits>
 
-#include "StateTestSupport.h"
 #include "game/settings/SettingsKeys.h"
 #include "game/settings/StoredValue.h"
 #include "game/state/GameManager.h"
 #include "game/state/ScoreHolders.h"
+#include "tests/game/state/StateTestSupport.h"
 
 namespace {
 

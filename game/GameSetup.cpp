@@ -28,6 +28,7 @@
 #include "game/input/SteeringTypes.h"
 #include "game/sandbox/SandboxProbe.h"
 #include "game/scenes/IntroLoader.h"
+#include "game/scenes/SceneTypes.h"
 #include "game/scenes/WorldManagerScript.h"
 #include "game/settings/Device.h"
 #include "game/settings/GameSettings.h"
@@ -36,11 +37,11 @@
 #include "game/ui/PageTypes.h"
 #include "game/world/Autopilot.h"
 #include "game/world/FlightRecorder.h"
-#include "game/world/HelicopterTypes.h"
 #include "game/world/PilotController.h"
 #include "game/world/SharedTerrain.h"
 #include "game/world/TriggerInput.h"
 #include "game/world/WorldMeshes.h"
+#include "game/world/WorldTypes.h"
 
 namespace game {
 

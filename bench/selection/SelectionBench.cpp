@@ -18,6 +18,7 @@
 #include "engine/ui/Registration.h"
 #include "game/flight/FlightTypes.h"
 #include "game/input/SteeringTypes.h"
+#include "game/scenes/SceneTypes.h"
 #include "game/scenes/WorldManagerScript.h"
 #include "game/settings/Store.h"
 #include "game/state/GameManager.h"
@@ -26,6 +27,7 @@
 #include "game/ui/SuitControllerScript.h"
 #include "game/ui/WorldControllerScript.h"
 #include "game/world/TriggerInput.h"
+#include "game/world/WorldTypes.h"
 
 namespace {
 

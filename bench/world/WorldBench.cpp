@@ -7,6 +7,7 @@
 #include <random>
 
 #include "engine/core/Engine.h"
+#include "game/scenes/SceneTypes.h"
 #include "game/scenes/WorldManagerScript.h"
 #include "game/scenes/WorldPartScript.h"
 #include "game/world/TerrainShape.h"

@@ -9,6 +9,7 @@
 #include "game/flight/JointsPoseController.h"
 #include "game/flight/RangeFollowCamera.h"
 #include "game/flight/SuitMembrane.h"
+#include "game/flight/SuitWearer.h"
 
 void registerFlightTypes() {
     registerGameTypes();
@@ -21,4 +22,8 @@ void registerFlightTypes() {
     RangeFollowCamera::registerType();
     AviatorGUI::registerType();
     AviatorGUISwitch::registerType();
+}
+
+void registerSuitTypes() {
+    SuitWearer::registerType();
 }

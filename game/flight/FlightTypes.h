@@ -4,3 +4,6 @@
 #pragma once
 
 void registerFlightTypes();
+// The suit wearer, which puts the stored suit on the aviator's materials (the pages' and the
+// game's registration; flight tests leave it out).
+void registerSuitTypes();

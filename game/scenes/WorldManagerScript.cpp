@@ -35,16 +35,3 @@ engine::Sequence WorldManagerScript::updateParts() {
         co_await engine::waitSeconds(1.0f);
     }
 }
-
-void registerStreamingTypes() {
-    auto& r = engine::TypeRegistry::instance();
-    r.add<WorldManagerScript>("WorldManagerScript")
-        .field("worldParts", &WorldManagerScript::worldParts)
-        .field("Player", &WorldManagerScript::Player)
-        .field("distenc", &WorldManagerScript::distenc);
-    r.add<WorldPartScript>("WorldPartScript")
-        .field("index", &WorldPartScript::index)
-        .field("name", &WorldPartScript::name)
-        .method("load", &WorldPartScript::load)
-        .method("unLoad", &WorldPartScript::unLoad);
-}

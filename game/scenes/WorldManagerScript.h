@@ -27,5 +27,3 @@ class WorldManagerScript : public engine::Component {
     engine::Sequence updateParts();
     static engine::Handle<WorldManagerScript> instance_;
 };
-
-void registerStreamingTypes();

@@ -1,5 +1,5 @@
-// Registers the scene components of the game state, settings, services and scene flow with
-// the scene loader: the ads object, the intro and preloader components and the countdown.
+// Registers the game state's component types for scene files (the countdown, the result lists
+// and the score label), after the services' and the scene flow's that its scenes hold.
 #pragma once
 
 void registerGameStateTypes();

@@ -1,11 +1,11 @@
 #include "game/ui/PageTypes.h"
-#include "game/world/HelicopterTypes.h"
+
+#include "game/flight/FlightTypes.h"
+#include "game/state/GameStateTypes.h"
+#include "game/world/WorldTypes.h"
 
 #include "engine/app/Application.h"
 #include "engine/core/Screen.h"
-#include "game/flight/SuitWearer.h"
-#include "game/state/GameScoreScript.h"
-#include "game/state/HighScoerTable.h"
 #include "game/ui/AbstractUIScript.h"
 #include "game/ui/CustomizePageScript.h"
 #include "game/ui/EndGamePageScript.h"
@@ -33,6 +33,8 @@
 #include "game/ui/WorldPageScript.h"
 
 void registerPageTypes() {
+    registerGameStateTypes();          // the result lists and score labels on the pages
+    registerSuitTypes();               // the suit the suit page dresses
     registerHelicopterTypes();         // the menu's way to the helipad, and the helipad's own
     AbstractUIScript::registerType();  // first: the pages inherit its operations
     SoundEffects::registerType();
@@ -60,11 +62,8 @@ void registerPageTypes() {
     GameUIScript::registerType();
     SpeedFallowScript::registerType();
     MenuBackdropCamera::registerType();
-    HighScoerTable::registerType();
-    GameScoreScript::registerType();
     WorldControllerScript::registerType();
     SuitControllerScript::registerType();
-    SuitWearer::registerType();
     SuitPreviewFigure::registerType();
     MenuWorldPlate::registerType();
 }

@@ -16,5 +16,3 @@ class TriggerInput : public engine::Component {
     void onTriggerEnter(engine::Collider& other) override;
     void onCollisionEnter(const engine::Collision& collision) override;
 };
-
-void registerWorldTypes();

@@ -1,3 +1,5 @@
+#include "game/world/WorldTypes.h"
+
 #include "engine/core/Reflection.h"
 #include "game/world/Autopilot.h"
 #include "game/world/AviatorRagdoll.h"
@@ -5,6 +7,8 @@
 #include "game/world/FloatingIsland.h"
 #include "game/world/GroundScatter.h"
 #include "game/world/HitChecker.h"
+#include "game/world/ObjectRotation.h"
+#include "game/world/PilotController.h"
 #include "game/world/RockColumn.h"
 #include "game/world/SnowFall.h"
 #include "game/world/TargetChecker.h"
@@ -73,4 +77,17 @@ void registerWorldTypes() {
         .field("lookAhead", &Autopilot::lookAhead)
         .field("gain", &Autopilot::gain)
         .field("zoneReach", &Autopilot::zoneReach);
+}
+
+void registerHelicopterTypes() {
+    HelicopterAnimator::registerType();
+    PilotController::registerType();
+    HelicopterRotor::registerType();
+    HelicopterRide::registerType();
+    WorldAnchor::registerType();
+    HelipadExit::registerType();
+    HelipadEntrance::registerType();
+    GizmoBox::registerType();
+    ObjectRotation::registerType();
+    Rotate::registerType();
 }

@@ -14,9 +14,11 @@
 #include "engine/video/VideoPlayer.h"
 #include "game/input/SteeringTypes.h"
 #include "game/scenes/IntroLoader.h"
+#include "game/scenes/SceneTypes.h"
 #include "game/scenes/WorldManagerScript.h"
 #include "game/ui/PageTypes.h"
 #include "game/world/TriggerInput.h"
+#include "game/world/WorldTypes.h"
 #include "tests/engine/video/TestClip.h"
 #include "tests/game/state/StateTestSupport.h"
 

@@ -10,11 +10,13 @@
 #include "engine/render/RenderTypes.h"
 #include "game/cameras/CameraTypes.h"
 #include "game/sandbox/SandboxProbe.h"
+#include "game/scenes/SceneTypes.h"
 #include "game/scenes/WorldManagerScript.h"
 #include "game/ui/AbstractUIScript.h"
 #include "game/ui/PageLayout.h"
 #include "game/world/TriggerInput.h"
 #include "game/world/WorldMeshes.h"
+#include "game/world/WorldTypes.h"
 
 namespace {
 

@@ -27,6 +27,7 @@
 #include "game/world/TargetChecker.h"
 #include "game/world/TriggerInput.h"
 #include "game/world/WorldMeshes.h"
+#include "game/world/WorldTypes.h"
 
 namespace {
 

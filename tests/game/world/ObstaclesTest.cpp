@@ -14,6 +14,7 @@
 #include "game/common/GameTypes.h"
 #include "game/flight/AviatorController.h"
 #include "game/flight/JointsPoseController.h"
+#include "game/scenes/SceneTypes.h"
 #include "game/scenes/WorldManagerScript.h"
 #include "game/scenes/WorldPartScript.h"
 #include "game/state/GameManager.h"
@@ -21,6 +22,7 @@
 #include "game/world/TerrainSurface.h"
 #include "game/world/TriggerInput.h"
 #include "game/world/WorldMeshes.h"
+#include "game/world/WorldTypes.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include "game/world/TriggerInput.h"
 #include "game/world/WorldMeshes.h"
 #include "game/world/WorldPreview.h"
+#include "game/world/WorldTypes.h"
 
 namespace {
 

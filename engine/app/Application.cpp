@@ -65,6 +65,15 @@ std::filesystem::path defaultDataDir() {
     return std::filesystem::current_path() / "wingsuit-data";
 }
 
+static std::string& commandLineDescription() {
+    static std::string d;
+    return d;
+}
+
+void setCommandLineDescription(const std::string& text) {
+    commandLineDescription() = text;
+}
+
 void addCommandLineFlag(const std::string& name, const std::string& help) {
     for (const auto& [n, h] : gameFlags())
         if (n == name) return;
@@ -75,7 +84,7 @@ std::optional<AppOptions> parseCommandLine(int argc, char** argv, std::string& e
                                            bool& helpShown) {
     helpShown = false;
     AppOptions o;
-    CLI::App cli{"Wingsuit: a wingsuit-flying game"};
+    CLI::App cli{commandLineDescription()};
     std::string size, dataDir;
     std::vector<std::string> shots;
     cli.add_option("--scene", o.scene, "start in this scene instead of the intro");
@@ -92,7 +101,6 @@ std::optional<AppOptions> parseCommandLine(int argc, char** argv, std::string& e
     cli.add_option("--data-dir", dataDir, "where the settings store lives");
     cli.add_option("--input-script", o.inputScript, "timed input events to replay")
         ->check(CLI::ExistingFile);
-    cli.add_flag("--autopilot", o.autopilot, "a built-in pilot flies the aviator");
     cli.add_flag("--test-ads", o.testAds,
                  "the built-in ad layer has a test interstitial ready (none without)");
     cli.add_option("--screenshot", shots, "T:PATH, save the frame at game time T as PNG");

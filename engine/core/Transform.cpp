@@ -46,6 +46,7 @@ Vec3 Transform::lossyScale() const {
 }
 
 void Transform::setPosition(const Vec3& p) {
+    touch();
     if (!parent_) {
         localPosition_ = p;
         return;
@@ -54,6 +55,7 @@ void Transform::setPosition(const Vec3& p) {
 }
 
 void Transform::setRotation(const Quat& q) {
+    touch();
     if (!parent_) {
         localRotation_ = glm::normalize(q);
         return;
@@ -134,6 +136,7 @@ void Transform::setParent(Transform* parent, bool keepWorld) {
     const Vec3 ws = lossyScale();
     if (parent_) std::erase(parent_->children_, this);
     parent_ = parent;
+    touch();
     if (parent_) parent_->children_.push_back(this);
     if (keepWorld) {
         setPosition(wp);

@@ -2,6 +2,8 @@
 // and the world placement derived from the parent chain. Every Object has exactly one.
 #pragma once
 
+#include <algorithm>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -26,10 +28,22 @@ class Transform {
     const Quat& localRotation() const { return localRotation_; }
     const Vec3& localScale() const { return localScale_; }
     Vec3 localEulerAngles() const { return toEuler(localRotation_); }
-    void setLocalPosition(const Vec3& p) { localPosition_ = p; }
-    void setLocalRotation(const Quat& q) { localRotation_ = glm::normalize(q); }
-    void setLocalScale(const Vec3& s) { localScale_ = s; }
-    void setLocalEulerAngles(const Vec3& e) { localRotation_ = euler(e); }
+    void setLocalPosition(const Vec3& p) {
+        localPosition_ = p;
+        touch();
+    }
+    void setLocalRotation(const Quat& q) {
+        localRotation_ = glm::normalize(q);
+        touch();
+    }
+    void setLocalScale(const Vec3& s) {
+        localScale_ = s;
+        touch();
+    }
+    void setLocalEulerAngles(const Vec3& e) {
+        localRotation_ = euler(e);
+        touch();
+    }
 
     // World placement (derived; setting it writes the parent-relative values).
     Vec3 position() const;
@@ -78,7 +92,19 @@ class Transform {
     // Finds a descendant by a name path "A/B/C" relative to this transform (active or not).
     Transform* find(std::string_view path) const;
 
+    // Grows whenever this transform or one of its parents is changed (placed, turned, scaled,
+    // re-parented): equal stamps mean the world placement has not changed in between. For
+    // code that mirrors placements elsewhere (the physics world's static colliders).
+    std::uint64_t hierarchyStamp() const {
+        std::uint64_t s = stamp_;
+        for (const Transform* p = parent_; p; p = p->parent_) s = std::max(s, p->stamp_);
+        return s;
+    }
+
   private:
+    void touch() { stamp_ = ++clock_; }
+    static inline std::uint64_t clock_ = 0;
+    std::uint64_t stamp_ = ++clock_;
     Object& owner_;
     Vec3 localPosition_{0, 0, 0};
     Quat localRotation_{1, 0, 0, 0};

@@ -66,6 +66,8 @@ class Collider : public Component {
     Rigidbody* attached_ = nullptr;            // attachment as built
     std::vector<double> builtKey_;
     Vec3 builtScale_{1};
+    Vec3 scaleSeen_{1};  // lossyScale() when the Transform had stamp scaleStamp_
+    std::uint64_t scaleStamp_ = 0;
     bool builtTrigger_ = false;
     bool forceRebuild_ = false;
     bool failed_ = false;  // the fields make no shape; retried when they change
@@ -76,6 +78,7 @@ class Collider : public Component {
     const Transform* wantedParent_ = nullptr;
     Vec3 lastPos_{0};  // placement of the standalone object as last synced
     Quat lastRot_{1, 0, 0, 0};
+    std::uint64_t placedStamp_ = 0;  // the Transform's hierarchyStamp() at that placement
 };
 
 // A box: `center` in the object's local space, `size` its full extents (local units).

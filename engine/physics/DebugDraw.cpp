@@ -2,6 +2,7 @@
 // focus point so the line count stays small.
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 
+#include "engine/core/DebugLines.h"
 #include "engine/physics/PhysicsInternal.h"
 
 namespace engine {
@@ -92,7 +93,7 @@ void PhysicsWorld::debugDraw(const LineFn& line) const {
 }
 
 void PhysicsWorld::drawLine(const Vec3& a, const Vec3& b, const Color& color) {
-    if (debugDraw_) extraLines_.push_back({a, b, color});
+    if (debugDraw_ || debuglines::enabled()) extraLines_.push_back({a, b, color});
 }
 
 }  // namespace engine

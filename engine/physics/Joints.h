@@ -1,8 +1,10 @@
 // Joints between bodies. A joint sits on an object with a Rigidbody and ties it to
 // `connectedBody`, or, with no connected body, to the world at the place where the joint was
-// made. FixedJoint welds (the parachute's hang points); RagdollJoint is a limb's shoulder, hip
+// made. FixedJoint welds (a body hung from a point); RagdollJoint is a limb's shoulder, hip
 // or knee: a cone of swing about the twist axis and a limited twist.
 #pragma once
+
+#include <cstdint>
 
 #include <limits>
 
@@ -49,6 +51,8 @@ class Joint : public Component {
     PhysicsWorld* world_ = nullptr;
     btTypedConstraint* constraint_ = nullptr;  // owned
     Rigidbody* builtSelf_ = nullptr;
+    Rigidbody* selfSeen_ = nullptr;  // this object's body, as found at body epoch selfEpoch_
+    std::uint64_t selfEpoch_ = ~0ull;
     Rigidbody* builtOther_ = nullptr;
     bool dirty_ = true;
     bool broken_ = false;

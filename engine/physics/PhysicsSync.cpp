@@ -59,6 +59,11 @@ void PhysicsWorld::Impl::detach(Collider& c) {
 
 void PhysicsWorld::Impl::placeStandalone(Collider& c, bool force) {
     const Transform& t = c.transform();
+    // Nothing on the way to the root has changed since the last placement: nothing to do (the
+    // usual case for rocks, coins and the ground, every step).
+    const std::uint64_t stamp = t.hierarchyStamp();
+    if (!force && stamp == c.placedStamp_) return;
+    c.placedStamp_ = stamp;
     const Vec3 p = t.position();
     const Quat q = t.rotation();
     if (!force && p == c.lastPos_ && q == c.lastRot_) return;
@@ -248,7 +253,12 @@ void PhysicsWorld::sync() {
         Collider& c = *I.colliders[i];
         key.clear();
         c.shapeKey(key);
-        const Vec3 scale = c.transform().lossyScale();
+        // The scale is worked out again only when the placement on the way to the root changed.
+        if (const std::uint64_t stamp = c.transform().hierarchyStamp(); stamp != c.scaleStamp_) {
+            c.scaleSeen_ = c.transform().lossyScale();
+            c.scaleStamp_ = stamp;
+        }
+        const Vec3 scale = c.scaleSeen_;
         const bool shapeChanged = c.forceRebuild_ || key != c.builtKey_ || scale != c.builtScale_;
         // Which body carries it changes only when bodies come or go or the object is moved to
         // another parent.
@@ -301,12 +311,17 @@ void PhysicsWorld::sync() {
 
     // 3. joints: (re)made when their bodies change.
     for (Joint* j : I.joints) {
-        Rigidbody* self = nullptr;
-        for (auto& comp : j->object().components())
-            if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()); rb && rb->world_ == this) {
-                self = rb;
-                break;
-            }
+        // Its own body changes only when bodies come or go.
+        if (j->selfEpoch_ != I.bodyEpoch) {
+            j->selfSeen_ = nullptr;
+            for (auto& comp : j->object().components())
+                if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()); rb && rb->world_ == this) {
+                    j->selfSeen_ = rb;
+                    break;
+                }
+            j->selfEpoch_ = I.bodyEpoch;
+        }
+        Rigidbody* self = j->selfSeen_;
         Rigidbody* other = j->connectedBody.get();
         if (other && other->world_ != this) other = nullptr;
         const bool wantsOther = static_cast<bool>(j->connectedBody);

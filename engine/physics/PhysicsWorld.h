@@ -71,7 +71,7 @@ class PhysicsWorld : public EngineModule {
     }
     void debugDraw(const std::function<void(Vec3, Vec3, Color)>& line) const;
     // A line of the game's own (a zone's box, say) shown with the colliders in this frame's
-    // debug draw; ignored while the debug draw is off.
+    // debug draw; ignored while the debug draw and the debug view (F4) are off.
     void drawLine(const Vec3& a, const Vec3& b, const Color& color);
     std::size_t extraLineCount() const { return extraLines_.size(); }
 

@@ -1,6 +1,6 @@
 #include "game/world/HelicopterTypes.h"
 
-#include "game/ui/GradientTool.h"
+#include "game/world/ObjectRotation.h"
 #include "game/world/PilotController.h"
 
 void registerHelicopterTypes() {
@@ -11,8 +11,7 @@ void registerHelicopterTypes() {
     WorldAnchor::registerType();
     HelipadExit::registerType();
     HelipadEntrance::registerType();
-    GradientTool::registerType();
-    Colors::registerType();
+    GizmoBox::registerType();
     ObjectRotation::registerType();
     Rotate::registerType();
 }

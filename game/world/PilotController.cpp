@@ -9,8 +9,9 @@
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
 #include "game/scenes/SceneLoaderScript.h"
-#include "game/ui/GradientTool.h"
+#include "game/world/ObjectRotation.h"
 #include "game/world/Vector3Extension.h"
+#include "game/world/VectorOperator.h"
 #include "game/world/WorldBuilder.h"
 
 using engine::Vec3;
@@ -253,4 +254,12 @@ void HelipadEntrance::registerType() {
     engine::TypeRegistry::instance()
         .add<HelipadEntrance>("HelipadEntrance")
         .method("open", &HelipadEntrance::open);
+}
+
+void GizmoBox::update() {
+    VectorOperator::DrawGizmosCube(transform());
+}
+
+void GizmoBox::registerType() {
+    engine::TypeRegistry::instance().add<GizmoBox>("GizmoBox");
 }

@@ -139,3 +139,12 @@ class HelipadEntrance : public engine::Component {
     void open();
     static void registerType();
 };
+
+// Shows its object as a box in the debug view (F4): the helipad's landing zone.
+class GizmoBox : public engine::Component {
+  public:
+    static void registerType();
+
+  protected:
+    void update() override;
+};

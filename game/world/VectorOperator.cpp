@@ -250,8 +250,7 @@ std::array<Vec3, 8> VectorOperator::getCubePoints(const Transform& cube) {
 
 void VectorOperator::DrawGizmosCube(const Transform& cube) {
     if (!engine::PhysicsWorld::exists()) return;
-    auto& physics = engine::PhysicsWorld::current();
-    if (!physics.debugDrawEnabled()) return;
+    auto& physics = engine::PhysicsWorld::current();  // it keeps the lines only while shown
     static constexpr int kEdges[12][2] = {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {4, 5}, {5, 6},
                                           {6, 7}, {7, 4}, {0, 4}, {1, 5}, {2, 6}, {3, 7}};
     const auto p = getCubePoints(cube);

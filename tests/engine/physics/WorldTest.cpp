@@ -127,3 +127,57 @@ TEST_F(PhysicsTest, TheDebugViewShowsCollidersAroundTheEyeAndTheRaysOfTheFrame) 
 
 }  // namespace
 }  // namespace physics_test
+
+namespace physics_test {
+namespace {
+
+// Static colliders are placed again only when something on the way to the root changed:
+// moving, turning or scaling a parent (not the collider's own object) must still carry them.
+TEST_F(PhysicsTest, StaticCollidersFollowChangesAnywhereUpTheirParentChain) {
+    auto* root = engine.createObject("Root");
+    auto* mid = engine.createObject("Mid");
+    mid->transform().setParent(&root->transform(), false);
+    auto* rock = box("Rock", {0, 0, 0}, {2, 2, 2});
+    rock->transform().setParent(&mid->transform(), false);
+    frames(2);
+    auto hitAt = [&](float x) {
+        engine::RaycastHit hit;
+        return engine::physics::raycast({x, 50, 0}, {0, -1, 0}, 100, ~0u, hit) &&
+               hit.collider->object().name() == "Rock";
+    };
+    EXPECT_TRUE(hitAt(0));
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        float hitX, missX;
+    } steps[] = {
+        {"the root moves",
+         [&] {
+             root->transform().setPosition({20, 0, 0});
+         },
+         20, 0},
+        {"the middle turns about its own corner",
+         [&] {
+             mid->transform().setLocalPosition({-10, 0, 0});
+             rock->transform().setLocalPosition({10, 0, 0});
+             mid->transform().setLocalRotation(engine::euler(0, 180, 0));
+         },
+         0, 20},
+        // Everything below the root grows four times: the rock stands at 20 - 40 - 40 = -60,
+        // eight wide; 3 from its centre is inside only if the shape grew too.
+        {"the root grows",
+         [&] {
+             root->transform().setLocalScale({4, 1, 4});
+         },
+         -57, 0},
+    };
+    for (const auto& s : steps) {
+        s.change();
+        frames(1);
+        EXPECT_TRUE(hitAt(s.hitX)) << s.what;
+        EXPECT_FALSE(hitAt(s.missX)) << s.what;
+    }
+}
+
+}  // namespace
+}  // namespace physics_test

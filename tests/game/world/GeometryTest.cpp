@@ -30,6 +30,7 @@ TEST(VectorOperator, LocalAndWorldPositionsAreInverseForAnyTurn) {
 
 #include <cmath>
 
+#include "engine/core/DebugLines.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
@@ -319,6 +320,12 @@ TEST(Geometry, CornersAndGizmoEdges) {
     EXPECT_NEAR(total, 4 * (2 + 4 + 6), 1e-3f) << "every edge once";
     s.e.runFrame(20'000);
     EXPECT_EQ(physics.extraLineCount(), 0u) << "a frame's lines go with the frame";
+    // The debug view (F4) shows them too.
+    physics.setDebugDrawEnabled(false);
+    engine::debuglines::setEnabled(true);
+    VectorOperator::DrawGizmosCube(cube);
+    EXPECT_EQ(physics.extraLineCount(), 12u);
+    engine::debuglines::setEnabled(false);
 }
 
 // A wall to bounce balls off: a static box whose face at x = 10 looks toward -x.

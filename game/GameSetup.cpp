@@ -21,10 +21,9 @@
 #include "engine/store/SettingsStore.h"
 #include "engine/store/StoreLifecycle.h"
 #include "engine/ui/Install.h"
-#include "game/flight/Autopilot.h"
+#include "game/cameras/CameraTypes.h"
 #include "game/flight/AviatorGUI.h"
 #include "game/flight/AviatorManager.h"
-#include "game/flight/FlightRecorder.h"
 #include "game/flight/FlightTypes.h"
 #include "game/input/SteeringTypes.h"
 #include "game/sandbox/SandboxProbe.h"
@@ -35,6 +34,8 @@
 #include "game/state/GameManager.h"
 #include "game/state/GameStateTypes.h"
 #include "game/ui/PageTypes.h"
+#include "game/world/Autopilot.h"
+#include "game/world/FlightRecorder.h"
 #include "game/world/HelicopterTypes.h"
 #include "game/world/PilotController.h"
 #include "game/world/SharedTerrain.h"
@@ -192,6 +193,7 @@ void setUp(engine::Application& app) {
     // Quitting the game banks the flight it leaves (the score sum flushes itself).
     app.addShutdown([](engine::Application&) { GameManager::instance().GetScoreSum(); });
     registerWorldTypes();
+    registerCameraTypes();
     registerPageTypes();
     registerHelicopterTypes();
     addPageReport(app);

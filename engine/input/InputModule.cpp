@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/input/InputState.h"
+#include "engine/input/Orientation.h"
 #include "engine/input/SdlKeys.h"
 #include "engine/platform/SdlEvents.h"
 #ifdef __EMSCRIPTEN__
@@ -187,11 +188,11 @@ void InputModule::beginFrame() {
     }
 #ifdef __EMSCRIPTEN__
     // A phone's browser reports its orientation instead of raw sensors (once allowed to).
-    Vec3 gravity;
-    if (web::tiltGravity(gravity)) {
+    double beta = 0, gamma = 0, screenAngle = 0;
+    if (web::orientation(beta, gamma, screenAngle)) {
         s.hasAccelerometer = true;
         s.hasGyro = true;
-        s.sensorSample(gravity, dt);
+        s.sensorSample(orientationGravity(beta, gamma, screenAngle), dt);
     }
 #endif
     s.commitFrame(dt);

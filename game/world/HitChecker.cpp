@@ -8,10 +8,10 @@
 #include "engine/physics/Ragdoll.h"
 #include "engine/services/AdService.h"
 #include "game/flight/AviatorController.h"
-#include "game/flight/FlightRecorder.h"
 #include "game/flight/JointsPoseController.h"
 #include "game/state/GameManager.h"
 #include "game/world/AviatorRagdoll.h"
+#include "game/world/FlightRecorder.h"
 #include "game/world/GroundProbe.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "game/flight/FlightRecorder.h"
+#include "game/world/FlightRecorder.h"
 
 #include <algorithm>
 #include <chrono>

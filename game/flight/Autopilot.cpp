@@ -10,6 +10,7 @@
 #include "engine/physics/Queries.h"
 #include "game/flight/AviatorManager.h"
 #include "game/state/GameManager.h"
+#include "game/ui/EndGamePageScript.h"
 #include "game/world/HitChecker.h"
 #include "game/world/TerrainSurface.h"
 #include "game/world/WorldBuilder.h"
@@ -65,10 +66,24 @@ void Autopilot::update() {
     if (HitChecker* crash = GameManager::hitChecker.get(); crash && crash->crashed()) {
         if (crashedAt_ < 0) crashedAt_ = engine().time().unscaledTime();
         engine::Application* app = engine::Application::current();
-        if (app && quitAfterFlight && app->options().frames == 0 && app->options().seconds == 0 &&
-            engine().time().unscaledTime() - crashedAt_ > 8.0f)
+        const float since = engine().time().unscaledTime() - crashedAt_;
+        if (app && app->options().flights > 0) {
+            // --flights N: fly again from the end page, as a player would, N times in all.
+            if (since > 7.0f && !restartRequested_) {
+                restartRequested_ = true;
+                if (++flightsFlown_ >= app->options().flights) {
+                    app->requestQuit();
+                } else {
+                    auto pages = engine().findAll<EndGamePageScript>();
+                    if (!pages.empty()) pages.front()->onFlyAgain();
+                }
+            }
+        } else if (app && quitAfterFlight && app->options().frames == 0 &&
+                   app->options().seconds == 0 && since > 8.0f) {
             app->requestQuit();
+        }
     } else {
+        restartRequested_ = false;
         crashedAt_ = -1;
     }
     AviatorManager* pilot = GameManager::instance().aviatorManager.get();

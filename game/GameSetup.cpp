@@ -15,15 +15,15 @@
 #include "engine/render/BlobShadow.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderSetup.h"
+#include "engine/render/Renderer.h"
 #include "engine/services/AdService.h"
 #include "engine/services/Analytics.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/store/StoreLifecycle.h"
 #include "engine/ui/Install.h"
-#include "game/flight/Autopilot.h"
+#include "game/cameras/CameraTypes.h"
 #include "game/flight/AviatorGUI.h"
 #include "game/flight/AviatorManager.h"
-#include "game/flight/FlightRecorder.h"
 #include "game/flight/FlightTypes.h"
 #include "game/input/SteeringTypes.h"
 #include "game/sandbox/SandboxProbe.h"
@@ -34,6 +34,8 @@
 #include "game/state/GameManager.h"
 #include "game/state/GameStateTypes.h"
 #include "game/ui/PageTypes.h"
+#include "game/world/Autopilot.h"
+#include "game/world/FlightRecorder.h"
 #include "game/world/HelicopterTypes.h"
 #include "game/world/PilotController.h"
 #include "game/world/SharedTerrain.h"
@@ -108,8 +110,10 @@ void bindMouseSteering(const engine::JsonAsset& settings) {
 }  // namespace
 
 void addOptions() {
+    engine::setCommandLineDescription("Wingsuit: a wingsuit-flying game");
     engine::addCommandLineFlag("--debug-panel",
                                "show the developer's flight panel (F2 toggles it)");
+    engine::addCommandLineFlag("--autopilot", "a built-in pilot flies the aviator");
 }
 
 void setUp(engine::Application& app) {
@@ -162,6 +166,12 @@ void setUp(engine::Application& app) {
     });
     // Rendering: the window or offscreen frame (not with --no-render), screenshots.
     engine::addRendering(app);
+    // The sun's shadows fall around the aviator and what it skims past: the aviator (about 4.5
+    // units), rocks and crates within about nine of its lengths cast them.
+    app.addSetup([](engine::Application&) {
+        constexpr float kShadowReach = 40.0f;  // units
+        if (engine::Renderer* r = engine::Renderer::current()) r->setShadowReach(kShadowReach);
+    });
     app.addSetup([](engine::Application& a) { applyQualityAtLaunch(a.options().quality); });
     // The user interface: pointer events on the pages' controls, the developer panel.
     app.addSetup([](engine::Application& a) { engine::ui::install(a.engine()); });
@@ -183,6 +193,7 @@ void setUp(engine::Application& app) {
     // Quitting the game banks the flight it leaves (the score sum flushes itself).
     app.addShutdown([](engine::Application&) { GameManager::instance().GetScoreSum(); });
     registerWorldTypes();
+    registerCameraTypes();
     registerPageTypes();
     registerHelicopterTypes();
     addPageReport(app);
@@ -234,7 +245,7 @@ void setUp(engine::Application& app) {
     // --autopilot: the demo pilot lives for the whole run and flies whatever aviator the
     // current world has, through the player's own controls.
     app.addSetup([](engine::Application& a) {
-        if (!a.options().autopilot) return;
+        if (!a.options().flag("--autopilot")) return;
         engine::Object* pilot = a.engine().createObject("Autopilot");
         a.engine().keepAcrossLoads(pilot);
         pilot->addComponent<Autopilot>();

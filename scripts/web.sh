@@ -3,6 +3,7 @@
 #   scripts/web.sh          install what is missing, build build-web/site/ (the page and its files)
 #   scripts/web.sh test     build, then run the browser smoke test in headless Chromium
 #   scripts/web.sh serve    build, then serve the page on this machine's network (PORT=8080)
+#   scripts/web.sh bench    build, then measure frame times in headless Chromium (SIZE, QUALITY)
 # Libraries Debian ships only as native binaries (SDL2, SDL2_mixer, Bullet, SQLite, Dear ImGui)
 # are built for the web from Debian's own source packages, once, into build-web/deps/.
 set -euo pipefail
@@ -13,8 +14,8 @@ deps=$out/deps
 prefix=$deps/prefix
 jobs=${WEB_JOBS:-$(nproc)}
 mode=${1:-build}
-case "$mode" in build | test | serve) ;; *)
-  echo "usage: scripts/web.sh [build|test|serve]" >&2
+case "$mode" in build | test | serve | bench) ;; *)
+  echo "usage: scripts/web.sh [build|test|serve|bench]" >&2
   exit 2
   ;;
 esac
@@ -27,7 +28,7 @@ say() { echo "web: $*"; }
 packages=(emscripten dpkg-dev tcl build-essential cmake ninja-build pkg-config
   libglm-dev nlohmann-json3-dev libstb-dev libspdlog-dev libfmt-dev libcli11-dev fonts-dejavu-core
   python3)
-[ "$mode" = test ] && packages+=(chromium npm)
+[ "$mode" = test ] || [ "$mode" = bench ] && packages+=(chromium npm)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")
@@ -166,8 +167,8 @@ cp "$game/game/wingsuit.js" "$game/game/wingsuit.wasm" "$game/game/wingsuit.data
 cp "$root/web/index.html" "$root/web/shell.js" "$site/"
 say "page ready in build-web/site/"
 
-case "$mode" in
-test)
+# The browser driver, pinned by web/test/package-lock.json, installed next to the scripts.
+driver() {
   t=$out/test
   mkdir -p "$t"
   cp "$root/web/test/package.json" "$root/web/test/package-lock.json" "$t/"
@@ -175,9 +176,26 @@ test)
     (cd "$t" && npm ci --silent --no-audit --no-fund)
     cp "$t/package-lock.json" "$t/node_modules/.package-lock.json.copy"
   fi
-  NODE_PATH=$t/node_modules exec node "$root/web/test/smoke.mjs" "$site" "$out/screens"
+  cp "$root/web/test/smoke.mjs" "$root/bench/web/frames.mjs" "$t/"
+}
+case "$mode" in
+test)
+  driver
+  exec node "$t/smoke.mjs" "$site" "$out/screens"
+  ;;
+bench)
+  driver
+  exec node "$t/frames.mjs" "$site" "${SIZE:-1280x720}" "${QUALITY:-Medium}" "${SECONDS_RUN:-20}"
   ;;
 serve)
-  exec python3 "$root/web/serve.py" "$site" "${PORT:-8080}"
+  # A certificate of this machine's own for the HTTPS address (phones give tilt only to those).
+  cert=$out/serve-cert.pem
+  if [ ! -f "$cert" ] && command -v openssl >/dev/null 2>&1; then
+    umask 077
+    openssl req -x509 -newkey rsa:2048 -nodes -days 825 -subj "/CN=wingsuit" \
+      -keyout "$cert.key" -out "$cert.crt" >/dev/null 2>&1 && cat "$cert.key" "$cert.crt" >"$cert"
+    rm -f "$cert.key" "$cert.crt"
+  fi
+  exec python3 "$root/web/serve.py" "$site" "${PORT:-8080}" $([ -f "$cert" ] && echo "$cert")
   ;;
 esac

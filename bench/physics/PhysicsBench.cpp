@@ -54,10 +54,10 @@ struct Flight {
         body->useGravity = false;
         aviator->addComponent<engine::BoxCollider>()->size = {1.2f, 0.6f, 4.5f};
         physics_test::buildHumanoidJoints(engine, aviator);
-        auto spec = engine::RagdollSpec::humanoid();
-        spec.layer = 10;
-        spec.collidersEnabled = limbColliders;
-        ragdoll = engine::Ragdoll::build(aviator->transform(), spec);
+        auto def = engine::RagdollDef::humanoid();
+        def.layer = 10;
+        def.collidersEnabled = limbColliders;
+        ragdoll = engine::Ragdoll::build(aviator->transform(), def);
         physics.setLayerCollision(9, 10, false);
         // Rocks and coins along the map (static boxes; one in five a coin trigger).
         for (int i = 0; i < worldParts; ++i) {

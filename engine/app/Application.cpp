@@ -97,6 +97,15 @@ std::filesystem::path defaultDataDir() {
     return std::filesystem::current_path() / "wingsuit-data";
 }
 
+static std::string& commandLineDescription() {
+    static std::string d;
+    return d;
+}
+
+void setCommandLineDescription(const std::string& text) {
+    commandLineDescription() = text;
+}
+
 void addCommandLineFlag(const std::string& name, const std::string& help) {
     for (const auto& [n, h] : gameFlags())
         if (n == name) return;
@@ -107,7 +116,7 @@ std::optional<AppOptions> parseCommandLine(int argc, char** argv, std::string& e
                                            bool& helpShown) {
     helpShown = false;
     AppOptions o;
-    CLI::App cli{"Wingsuit: a wingsuit-flying game"};
+    CLI::App cli{commandLineDescription()};
     std::string size, dataDir;
     std::vector<std::string> shots;
     cli.add_option("--scene", o.scene, "start in this scene instead of the intro");
@@ -124,7 +133,6 @@ std::optional<AppOptions> parseCommandLine(int argc, char** argv, std::string& e
     cli.add_option("--data-dir", dataDir, "where the settings store lives");
     cli.add_option("--input-script", o.inputScript, "timed input events to replay")
         ->check(CLI::ExistingFile);
-    cli.add_flag("--autopilot", o.autopilot, "a built-in pilot flies the aviator");
     cli.add_option("--flights", o.flights,
                    "with --autopilot: fly N flights back to back (each restarted from its end "
                    "page), then quit")

@@ -1,4 +1,4 @@
-// The wingsuit binary's shell: reads the command line, makes the engine and the platform
+// The game binary's shell: reads the command line, makes the engine and the platform
 // modules, loads the first scene, runs frames until told to stop and writes the report.
 // game/main.cpp fills in the game's part (types, modules, report sections).
 #pragma once
@@ -36,7 +36,6 @@ struct AppOptions {
     double seconds = 0;       // 0: no limit (unscaled game time)
     std::filesystem::path dataDir;
     std::string inputScript;
-    bool autopilot = false;
     int flights = 0;       // with --autopilot: fly this many flights back to back, then quit
     bool testAds = false;  // the built-in ad layer fills requests with a test page
     std::vector<Screenshot> screenshots;
@@ -49,6 +48,8 @@ struct AppOptions {
 
 // Adds a switch of the game's own to the command line (call before parseCommandLine).
 void addCommandLineFlag(const std::string& name, const std::string& help);
+// The line --help shows above the options (call before parseCommandLine).
+void setCommandLineDescription(const std::string& text);
 
 // Parses the command line. On a bad option returns nullopt and sets `error` to one line.
 std::optional<AppOptions> parseCommandLine(int argc, char** argv, std::string& error,

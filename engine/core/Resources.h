@@ -1,5 +1,5 @@
 // The resource store: loads assets by path under content/ ("Scriptables/GameSettings",
-// "WorldParts/worldPart3", "Prefabs/Aviator") and keeps them until releaseUnused() finds no
+// "WorldParts/worldPart3", "Prefabs/Player") and keeps them until releaseUnused() finds no
 // one else holding them. Asset types plug in with a static load function:
 //
 //   struct MyAsset : engine::Asset {

@@ -2,7 +2,7 @@
 // copies). The format of a scene file:
 //
 //   { "objects": [
-//       { "name": "Aviator", "id": "aviator", "layer": "Player", "active": true,
+//       { "name": "Player", "id": "player", "layer": "Player", "active": true,
 //         "position": [0, 100, 0], "rotation": [0, 90, 0], "scale": [1, 1, 1],
 //         "components": [ { "type": "Spinner", "enabled": true, "speed": 3,
 //                           "target": "camera" } ],

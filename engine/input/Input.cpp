@@ -69,7 +69,17 @@ void InputState::mouseButton(int button, bool down) {
     (down ? buttonDownSince : buttonUpSince)[b] = true;
 }
 
+void InputState::padButton(PadButton button, bool down) {
+    const int i = static_cast<int>(button);
+    if (i < 0 || i >= kPadButtons) return;
+    const auto b = static_cast<std::size_t>(i);
+    if (down == padHeld[b]) return;
+    padHeld[b] = down;
+    if (down) padDownSince[b] = true;
+}
+
 void InputState::releaseAll() {
+    padHeld = {};
     for (int i = 1; i < kKeys; ++i)
         if (held[i]) key(static_cast<Key>(i), false);
     for (int b = 0; b < kButtons; ++b) mouseButton(b, false);
@@ -102,6 +112,8 @@ void InputState::commitFrame(float dt) {
     buttonUpFrame = buttonUpSince;
     buttonDownSince = {};
     buttonUpSince = {};
+    padDownFrame = padDownSince;
+    padDownSince = {};
     mouseDeltaFrame = mouseDeltaSince;
     mouseDeltaSince = {0, 0};
     mouseVertical = mouseDeflection(mouseVertical, gMouseVertical, mouseDeltaFrame, dt);
@@ -296,6 +308,27 @@ Vec2 Input::mouseScrollDelta() {
 }
 Vec2 Input::controllerStick() {
     return inputState().stick;
+}
+bool Input::getPadButton(PadButton button) {
+    const int i = static_cast<int>(button);
+    return i >= 0 && i < detail::InputState::kPadButtons &&
+           inputState().padHeld[static_cast<std::size_t>(i)];
+}
+bool Input::getPadButtonDown(PadButton button) {
+    const int i = static_cast<int>(button);
+    return i >= 0 && i < detail::InputState::kPadButtons &&
+           inputState().padDownFrame[static_cast<std::size_t>(i)];
+}
+bool Input::anyPressDown() {
+    const auto& s = inputState();
+    if (s.downFrame.any()) return true;
+    for (bool b : s.buttonDownFrame)
+        if (b) return true;
+    for (bool b : s.padDownFrame)
+        if (b) return true;
+    for (const Touch& t : s.frameTouches)
+        if (t.phase == TouchPhase::Began) return true;
+    return false;
 }
 
 int Input::touchCount() {

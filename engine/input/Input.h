@@ -20,6 +20,9 @@ namespace engine {
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
+// The face and menu buttons of a game controller (SDL's names: A bottom, Y top).
+enum class PadButton { A, B, X, Y, Back, Start, Count };
+
 struct Touch {
     int fingerId = 0;          // 0, 1, ...: the lowest number free when the finger went down
     Vec2 position{0, 0};       // pixels, bottom-left origin
@@ -74,6 +77,12 @@ class Input {
     static Vec2 mouseScrollDelta();  // notches this frame (y positive away from the player)
     // A game controller's left stick as it stands (x right, y up, -1..1; zero without one).
     static Vec2 controllerStick();
+    // A game controller's buttons (any controller), held now / went down this frame.
+    static bool getPadButton(PadButton button);
+    static bool getPadButtonDown(PadButton button);
+    // Whether the player pressed anything this frame: a key, a mouse button, a finger or a
+    // controller button went down.
+    static bool anyPressDown();
 
     // Touches of this frame, in the order the fingers went down. A touch reads Ended (or
     // Canceled) for the one frame after it lifted, then leaves the list.

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/input/InputState.h"
+#include "engine/input/Orientation.h"
 #include "engine/input/SdlKeys.h"
 #include "engine/platform/SdlEvents.h"
 #ifdef __EMSCRIPTEN__
@@ -68,6 +70,25 @@ namespace {
 Vec2 fingerPoint(float nx, float ny) {
     return {nx * static_cast<float>(screen::width()),
             (1.0f - ny) * static_cast<float>(screen::height())};
+}
+
+std::optional<PadButton> padButtonFromSdl(std::uint8_t sdlButton) {
+    switch (sdlButton) {
+        case SDL_CONTROLLER_BUTTON_A:
+            return PadButton::A;
+        case SDL_CONTROLLER_BUTTON_B:
+            return PadButton::B;
+        case SDL_CONTROLLER_BUTTON_X:
+            return PadButton::X;
+        case SDL_CONTROLLER_BUTTON_Y:
+            return PadButton::Y;
+        case SDL_CONTROLLER_BUTTON_BACK:
+            return PadButton::Back;
+        case SDL_CONTROLLER_BUTTON_START:
+            return PadButton::Start;
+        default:
+            return std::nullopt;
+    }
 }
 
 int mouseButtonIndex(std::uint8_t sdlButton) {
@@ -167,11 +188,11 @@ void InputModule::beginFrame() {
     }
 #ifdef __EMSCRIPTEN__
     // A phone's browser reports its orientation instead of raw sensors (once allowed to).
-    Vec3 gravity;
-    if (web::tiltGravity(gravity)) {
+    double beta = 0, gamma = 0, screenAngle = 0;
+    if (web::orientation(beta, gamma, screenAngle)) {
         s.hasAccelerometer = true;
         s.hasGyro = true;
-        s.sensorSample(gravity, dt);
+        s.sensorSample(orientationGravity(beta, gamma, screenAngle), dt);
     }
 #endif
     s.commitFrame(dt);
@@ -224,6 +245,11 @@ void onEvent(InputModule::Devices* d, const SDL_Event& ev) {
             if (ev.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) s.stick.y = -v;  // SDL: down is +
             return;
         }
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            if (auto b = padButtonFromSdl(ev.cbutton.button))
+                s.padButton(*b, ev.type == SDL_CONTROLLERBUTTONDOWN);
+            return;
         case SDL_WINDOWEVENT:
             // Keys released while another window had the focus never reach us.
             if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) s.releaseAll();

@@ -122,6 +122,24 @@ InputScript InputScript::parse(std::string_view text, const std::string& source)
             auto k = keyFromName(w[3]);
             if (!k) fail("unknown key '" + std::string(w[3]) + "'");
             e.key = *k;
+        } else if (what == "pad") {
+            need(4, "TIME pad down|up A|B|X|Y|Back|Start");
+            if (w[2] == "down")
+                e.kind = Kind::PadDown;
+            else if (w[2] == "up")
+                e.kind = Kind::PadUp;
+            else
+                fail("expected 'down' or 'up' after 'pad', got '" + std::string(w[2]) + "'");
+            static constexpr std::string_view kPadNames[] = {"A", "B", "X", "Y", "Back", "Start"};
+            bool found = false;
+            for (int i = 0; i < static_cast<int>(PadButton::Count); ++i)
+                if (w[3] == kPadNames[i]) {
+                    e.pad = static_cast<PadButton>(i);
+                    found = true;
+                }
+            if (!found)
+                fail("unknown controller button '" + std::string(w[3]) +
+                     "' (A, B, X, Y, Back, Start)");
         } else if (what == "pointer") {
             if (w.size() != 5 && w.size() != 6)
                 fail("expected 'TIME pointer down|move|up X Y [ID]'");
@@ -168,7 +186,8 @@ InputScript InputScript::parse(std::string_view text, const std::string& source)
                     fail("'" + std::string(w.back()) + "' is not a number");
             }
         } else {
-            fail("unknown event '" + std::string(what) + "' (key, pointer, tilt, shake or axis)");
+            fail("unknown event '" + std::string(what) +
+                 "' (key, pad, pointer, tilt, shake or axis)");
         }
         script.events_.push_back(std::move(e));
     }
@@ -199,6 +218,17 @@ void InputScript::play(const Event& e) {
             ev.key.keysym.scancode = detail::sdlScancode(e.key);
             sdl::inject(ev);
             return;
+        case Kind::PadDown:
+        case Kind::PadUp: {
+            static constexpr std::uint8_t kSdl[] = {
+                SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLER_BUTTON_B,    SDL_CONTROLLER_BUTTON_X,
+                SDL_CONTROLLER_BUTTON_Y, SDL_CONTROLLER_BUTTON_BACK, SDL_CONTROLLER_BUTTON_START};
+            ev.type = e.kind == Kind::PadDown ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+            ev.cbutton.button = kSdl[static_cast<int>(e.pad)];
+            ev.cbutton.state = e.kind == Kind::PadDown ? SDL_PRESSED : SDL_RELEASED;
+            sdl::inject(ev);
+            return;
+        }
         case Kind::PointerDown:
         case Kind::PointerMove:
         case Kind::PointerUp: {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/input/Input.h"
 #include "engine/input/Key.h"
 
 namespace engine {
@@ -34,6 +35,8 @@ class InputScript {
     enum class Kind {
         KeyDown,
         KeyUp,
+        PadDown,
+        PadUp,
         PointerDown,
         PointerMove,
         PointerUp,
@@ -49,6 +52,7 @@ class InputScript {
         int line = 0;
         Kind kind = Kind::KeyDown;
         Key key = Key::None;
+        PadButton pad = PadButton::A;
         Vec2 point{0, 0};  // screen pixels, bottom-left origin
         int pointer = -1;  // -1 left, -2 right, -3 middle mouse button; 0, 1, ... fingers
         Vec3 vector{0, 0, 0};

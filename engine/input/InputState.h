@@ -44,6 +44,8 @@ struct InputState {
 
     // Game controller: left stick x, y (y up), -1..1, any controller, last event wins.
     Vec2 stick{0, 0};
+    static constexpr int kPadButtons = static_cast<int>(PadButton::Count);
+    std::array<bool, kPadButtons> padHeld{}, padDownSince{}, padDownFrame{};
 
     bool keyboardOrMouseSeen = false;  // a key or a real mouse sent an event
 
@@ -65,6 +67,7 @@ struct InputState {
     // Events.
     void key(Key k, bool down);
     void mouseButton(int button, bool down);
+    void padButton(PadButton button, bool down);
     void releaseAll();
     // Makes the gathered events this frame's view; dt in unscaled seconds.
     void commitFrame(float dt);

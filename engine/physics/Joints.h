@@ -1,6 +1,6 @@
 // Joints between bodies. A joint sits on an object with a Rigidbody and ties it to
 // `connectedBody`, or, with no connected body, to the world at the place where the joint was
-// made. FixedJoint welds (the parachute's hang points); RagdollJoint is a limb's shoulder, hip
+// made. FixedJoint welds (a body hung from a point); RagdollJoint is a limb's shoulder, hip
 // or knee: a cone of swing about the twist axis and a limited twist.
 #pragma once
 

@@ -227,7 +227,7 @@ void PhysicsWorld::physicsStep(float dt) {
         if (b->isKinematic) {
             // Bullet derives the kinematic body's velocity from the two placements: a move
             // request moves it with that velocity (it pushes what it meets); following its
-            // Transform (a limb carried by the flying aviator) is a placement with none, so a
+            // Transform (a limb carried by a moving parent) is a placement with none, so a
             // ragdoll switched to dynamic at a crash drops where it is.
             rb->setInterpolationWorldTransform(requested ? from : to);
             rb->setWorldTransform(to);

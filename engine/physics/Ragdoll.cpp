@@ -33,7 +33,7 @@ int dominantAxis(const Vec3& v) {
 
 }  // namespace
 
-RagdollSpec RagdollSpec::humanoid(float h, float totalMass) {
+RagdollDef RagdollDef::humanoid(float h, float totalMass) {
     using S = RagdollLimb::Shape;
     struct Row {
         const char* name;
@@ -61,7 +61,7 @@ RagdollSpec RagdollSpec::humanoid(float h, float totalMass) {
     };
     float sum = 0;
     for (const Row& r : rows) sum += r.mass;
-    RagdollSpec spec;
+    RagdollDef def;
     for (const Row& r : rows) {
         RagdollLimb l;
         l.name = r.name;
@@ -73,30 +73,30 @@ RagdollSpec RagdollSpec::humanoid(float h, float totalMass) {
         l.swing1 = r.swing1;
         l.swing2 = r.swing2;
         l.twist = r.twist;
-        spec.limbs.push_back(l);
+        def.limbs.push_back(l);
     }
-    return spec;
+    return def;
 }
 
-Ragdoll* Ragdoll::build(Transform& root, const RagdollSpec& spec) {
-    const std::size_t n = spec.limbs.size();
+Ragdoll* Ragdoll::build(Transform& root, const RagdollDef& def) {
+    const std::size_t n = def.limbs.size();
     std::vector<Transform*> found(n, nullptr);
     for (std::size_t i = 0; i < n; ++i) {
-        found[i] = findBelow(root, spec.limbs[i].name);
+        found[i] = findBelow(root, def.limbs[i].name);
         if (!found[i])
             log::warning("physics: ragdoll below '" + root.object().name() + "' has no limb '" +
-                         spec.limbs[i].name + "'");
+                         def.limbs[i].name + "'");
     }
     auto indexOf = [&](const std::string& name) -> int {
         for (std::size_t i = 0; i < n; ++i)
-            if (spec.limbs[i].name == name) return static_cast<int>(i);
+            if (def.limbs[i].name == name) return static_cast<int>(i);
         return -1;
     };
     // The nearest listed ancestor that exists.
     auto parentOf = [&](std::size_t i) -> int {
-        int p = indexOf(spec.limbs[i].parent);
+        int p = indexOf(def.limbs[i].parent);
         for (int guard = 0; p >= 0 && !found[p] && guard < int(n); ++guard)
-            p = indexOf(spec.limbs[p].parent);
+            p = indexOf(def.limbs[p].parent);
         return p >= 0 && found[p] ? p : -1;
     };
 
@@ -106,9 +106,9 @@ Ragdoll* Ragdoll::build(Transform& root, const RagdollSpec& spec) {
     for (std::size_t i = 0; i < n; ++i) {
         Transform* t = found[i];
         if (!t) continue;
-        const RagdollLimb& limb = spec.limbs[i];
+        const RagdollLimb& limb = def.limbs[i];
         Object& o = t->object();
-        if (spec.layer >= 0) o.setLayer(spec.layer);
+        if (def.layer >= 0) o.setLayer(def.layer);
 
         // The bone: towards the first limb hanging from this one, else on from the parent.
         Vec3 bone(0);
@@ -154,11 +154,11 @@ Ragdoll* Ragdoll::build(Transform& root, const RagdollSpec& spec) {
         }
         auto* body = o.addComponent<Rigidbody>();
         body->mass = limb.mass;
-        body->isKinematic = spec.kinematic;
+        body->isKinematic = def.kinematic;
         body->angularDrag = 0.3f;
         body->drag = 0.02f;
         bodies[i] = body;
-        col->setEnabled(spec.collidersEnabled);
+        col->setEnabled(def.collidersEnabled);
         cols.push_back(col);
         rag->names_.push_back(limb.name);
         rag->bodies_.emplace_back(body);
@@ -172,7 +172,7 @@ Ragdoll* Ragdoll::build(Transform& root, const RagdollSpec& spec) {
             j->swing2 = limb.swing2;
             j->twist = limb.twist;
             rag->joints_.emplace_back(j);
-            // Parents come before children in most specs; bind once the parent body exists.
+            // Parents come before children in most definitions; bind once the parent body exists.
             if (bodies[p]) j->setConnectedBody(bodies[p]);
         }
     }
@@ -184,7 +184,7 @@ Ragdoll* Ragdoll::build(Transform& root, const RagdollSpec& spec) {
         if (auto* j = found[i]->object().getComponent<RagdollJoint>(); j && !j->connectedBody)
             j->setConnectedBody(bodies[p]);
     }
-    if (!spec.selfCollision && PhysicsWorld::exists()) {
+    if (!def.selfCollision && PhysicsWorld::exists()) {
         auto& w = PhysicsWorld::current();
         for (std::size_t a = 0; a < cols.size(); ++a)
             for (std::size_t b = a + 1; b < cols.size(); ++b) w.ignoreCollision(*cols[a], *cols[b]);

@@ -1,9 +1,9 @@
-// Turns a joint hierarchy (the aviator's hips, spine, chest, head, arms and legs) into a ragdoll:
-// one Rigidbody, one collider and one RagdollJoint per limb. While the aviator flies the ragdoll
-// is kinematic (the pose controller moves the limbs); after a crash it falls under gravity.
+// Turns a joint hierarchy (a figure's hips, spine, chest, head, arms and legs) into a ragdoll:
+// one Rigidbody, one collider and one RagdollJoint per limb. While the figure is animated the
+// ragdoll is kinematic (the pose controller moves the limbs); after a crash it falls under gravity.
 //
-//   auto spec = engine::RagdollSpec::humanoid();          // or list the limbs yourself
-//   engine::Ragdoll* r = engine::Ragdoll::build(aviator.transform(), spec);
+//   auto def = engine::RagdollDef::humanoid();          // or list the limbs yourself
+//   engine::Ragdoll* r = engine::Ragdoll::build(figure.transform(), def);
 //   r->setKinematic(false);                               // the crash
 #pragma once
 
@@ -34,7 +34,7 @@ struct RagdollLimb {
     float swing1 = 30.0f, swing2 = 30.0f, twist = 15.0f;  // joint limits, degrees
 };
 
-struct RagdollSpec {
+struct RagdollDef {
     std::vector<RagdollLimb> limbs;
     int layer = -1;                // layer for the limb objects; -1 keeps theirs
     bool kinematic = true;         // start kinematic (flying)
@@ -44,20 +44,20 @@ struct RagdollSpec {
     // The 15 limbs of a humanoid named Hips, Spine, Chest, Neck, Head, LeftUpperArm,
     // LeftLowerArm, LeftHand, RightUpperArm, RightLowerArm, RightHand, LeftUpperLeg,
     // LeftLowerLeg, RightUpperLeg, RightLowerLeg, sized for a body `height` units tall.
-    static RagdollSpec humanoid(float height = 4.5f, float totalMass = 70.0f);
+    static RagdollDef humanoid(float height = 4.5f, float totalMass = 70.0f);
 };
 
 class Ragdoll : public Component {
   public:
-    // Builds bodies, colliders and joints for the limbs of `spec` found below `root` and puts a
+    // Builds bodies, colliders and joints for the limbs of `def` found below `root` and puts a
     // Ragdoll on root's object. Missing limbs are logged and skipped (with the limbs that
     // hang from them attached to the nearest parent found).
-    static Ragdoll* build(Transform& root, const RagdollSpec& spec);
+    static Ragdoll* build(Transform& root, const RagdollDef& def);
 
     // Switches every limb body between kinematic (following its Transform) and dynamic.
     void setKinematic(bool kinematic);
     void setCollidersEnabled(bool enabled);
-    // The body of a limb by its spec name; nullptr when there is none.
+    // The body of a limb by its name in the definition; nullptr when there is none.
     Rigidbody* body(std::string_view limb) const;
     const std::vector<Handle<Rigidbody>>& bodies() const { return bodies_; }
     const std::vector<Handle<Collider>>& colliders() const { return colliders_; }

@@ -1,10 +1,10 @@
-// A body the physics engine moves: the aviator, the ragdoll's limbs, anything that falls. It
+// A body the physics engine moves: a player, the ragdoll's limbs, anything that falls. It
 // owns the placement of its object: a dynamic body writes its placement into the Transform
 // after every physics step; a kinematic body follows its Transform. The colliders on its object
 // (and on children without a body of their own, placed as they were when the body was built)
 // move with it.
 //
-// movePosition/moveRotation are the flight's way of moving the aviator: each request changes
+// movePosition/moveRotation are how game code steers a kinematic body: each request changes
 // the Transform at once (so the next request, and any read of the transform, sees it), and the
 // next physics step sweeps the body from where it was to there, so contacts on the way are
 // found even at 150 units per second. A dynamic body stops at the first solid contact on the

@@ -86,22 +86,15 @@ void syncPersistent() {
     webSync();
 }
 
-bool tiltGravity(Vec3& gravity) {
+bool orientation(double& beta, double& gamma, double& screenAngle) {
     if (!gListening) {
         gListening = true;
         emscripten_set_deviceorientation_callback(nullptr, EM_FALSE, onOrientation);
     }
     if (!gHaveOrientation) return false;
-    // Orientation angles (W3C: beta about x, gamma about y, applied z-x'-y'') turned into the
-    // direction of gravity in the device's own frame, upright portrait reading y = -1.
-    constexpr double kRad = 3.14159265358979323846 / 180.0;
-    const double b = gBeta * kRad, g = gGamma * kRad;
-    const double dx = std::sin(g) * std::cos(b), dy = -std::sin(b), dz = -std::cos(g) * std::cos(b);
-    // Then onto the screen's axes: the page turns with the phone (landscape here).
-    const double a = webScreenAngle() * kRad;
-    const double sx = dx * std::cos(a) - dy * std::sin(a);
-    const double sy = dx * std::sin(a) + dy * std::cos(a);
-    gravity = Vec3{static_cast<float>(sx), static_cast<float>(sy), static_cast<float>(dz)};
+    beta = gBeta;
+    gamma = gGamma;
+    screenAngle = webScreenAngle();
     return true;
 }
 

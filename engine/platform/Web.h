@@ -7,8 +7,6 @@
 
 #include <string>
 
-#include "engine/core/Math.h"
-
 namespace engine::web {
 
 // Mounts the browser's persistent storage (IndexedDB) at `dir` and starts reading what an
@@ -18,10 +16,10 @@ bool persistentReady();
 // Writes what changed under the mounted folder back to the browser's storage (in the background).
 void syncPersistent();
 
-// The latest device orientation as gravity in g along the screen's axes (x right, y up along
-// the screen, z out of it), for the screen's current rotation. False until the page has reported
-// an orientation (a desktop browser never does; a phone may need the player's permission first).
-bool tiltGravity(Vec3& gravity);
+// The latest device orientation (degrees: beta, gamma as the browser reports them, and the
+// screen's rotation). False until the page has reported one (a desktop browser never does; a
+// phone may need the player's permission first).
+bool orientation(double& beta, double& gamma, double& screenAngle);
 
 // Whether this browser is a phone's or a tablet's that reports its orientation (a touch screen
 // as its main pointer and the orientation events): its tilt is there before the first reading.

@@ -1,4 +1,4 @@
-// A soft dark disc on the ground under an object (the aviator): the shadow every quality level
+// A soft dark disc on the ground under an object (a player): the shadow every quality level
 // draws. It lies on the ground point below the object, turned to the ground's slope, and grows
 // fainter and wider as the object climbs, vanishing at fadeHeight.
 #pragma once

@@ -44,6 +44,10 @@ namespace engine::gl {
 GLuint textureId(const Texture* texture);
 // Uploads a mesh whose data changed since the last upload (or that has no buffers yet).
 void uploadMesh(const Mesh& mesh);
+// Points attributes 0-3 (position, normal, uv, colour) of the bound vertex array at the mesh
+// vertex buffer bound to GL_ARRAY_BUFFER: the one layout uploadMesh writes, for every vertex
+// array that reads a mesh's buffer (its own, and an instanced draw's).
+void bindMeshVertexLayout();
 // Drops the cached white texture (the context is going away).
 void releaseShared();
 

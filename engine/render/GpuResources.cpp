@@ -75,6 +75,7 @@ GLuint buildProgram(const std::string& name, const char* vertexBody, const char*
 
 }  // namespace engine::gl
 
+#include <cstddef>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -203,15 +204,7 @@ void uploadMesh(const Mesh& m) {
     else
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vb), v.data(), usage);
     g.vboBytes = vb;
-    const auto stride = static_cast<GLsizei>(sizeof(PackedVertex));
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(12));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(24));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(32));
+    bindMeshVertexLayout();
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
     const std::size_t ib = idx.size() * sizeof(std::uint32_t);
     if (ib == g.iboBytes && ib > 0)
@@ -220,6 +213,19 @@ void uploadMesh(const Mesh& m) {
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(ib), idx.data(), usage);
     g.iboBytes = ib;
     glBindVertexArray(0);
+}
+
+void bindMeshVertexLayout() {
+    const auto stride = static_cast<GLsizei>(sizeof(PackedVertex));
+    const auto at = [](std::size_t offset) { return reinterpret_cast<void*>(offset); };
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(PackedVertex, px)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(PackedVertex, nx)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(PackedVertex, u)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, at(offsetof(PackedVertex, r)));
 }
 
 }  // namespace engine::gl

@@ -1,5 +1,5 @@
 // How a surface looks: a shader kind, a main texture and named colour properties ("_Color"
-// tints the texture). Materials are shared assets: the suit page re-textures the suit material
+// tints the texture). Materials are shared assets: re-texture one (a skin chosen on a page)
 // and every renderer wearing it changes with it. Loaded from "Materials/<name>.json":
 //
 //   { "shader": "Lit", "mainTexture": "Textures/rock", "textureScale": [4, 4],

@@ -1,7 +1,7 @@
 // Triangle meshes: positions, normals, texture coordinates, vertex colours and one index list
-// per sub-mesh (one material each). Shared assets: the terrain, the rocks, the aviator's body
-// and the membranes of the wingsuit, which the flight model rewrites every frame through
-// setVertices/setNormals; the renderer re-uploads a mesh whose data changed.
+// per sub-mesh (one material each). Shared assets: terrain, rocks, figures, and cloth that game
+// code rewrites every frame through setVertices/setNormals; the renderer re-uploads a mesh
+// whose data changed.
 // Front faces wind clockwise seen from the front, in the game's left-handed space.
 #pragma once
 

@@ -1,6 +1,6 @@
-// Draws a mesh with its materials at its object's placement: terrain, rocks, the aviator's body
-// and suit. Switch one off with setEnabled(false) (or by deactivating its object). A mesh the
-// owner rewrites every frame (the wingsuit's membranes) is re-uploaded before it is drawn.
+// Draws a mesh with its materials at its object's placement: terrain, rocks, figures. Switch one
+// off with setEnabled(false) (or by deactivating its object). A mesh the owner rewrites every
+// frame (cloth) is re-uploaded before it is drawn.
 // InstancedMeshRenderer draws one mesh many times (forests, boulder fields) in a few draw calls.
 #pragma once
 

@@ -1,4 +1,4 @@
-// Wires the renderer into the wingsuit binary: makes the window or offscreen context from the
+// Wires the renderer into the application: makes the window or offscreen context from the
 // command line (--headless, --no-render, --size, --quality, --screenshot), routes window close
 // to a quit, reports draw calls and triangles, and removes the renderer at exit.
 #pragma once

@@ -61,7 +61,7 @@ std::unique_ptr<Renderer> Renderer::create(const RendererConfig& config0, std::s
     glGetIntegerv(GL_MAX_SAMPLES, &g.maxSamples);
     if (const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER)))
         r->software_ = isSoftwareRasteriser(name);
-    // The sun's shadow map covers a small square around the aviator: on a CPU rasteriser, whose
+    // The sun's shadow map covers a small square ahead of the camera: on a CPU rasteriser, whose
     // textures live in main memory, half the side is still sharp and costs a quarter.
     if (r->software_) g.shadowSize = 1024;
 

@@ -117,6 +117,12 @@ class Renderer : public EngineModule {
     // Where the readout was last drawn (pixels, bottom-left origin; empty while it is off).
     Rect metricsBox() const { return metrics_ ? metricsBox_ : Rect{}; }
 
+    // The sun's shadow map covers a square of 2 x `units` around a point ahead of the main
+    // camera, and only casters no larger than `units` draw into it (bigger meshes only receive).
+    // The game sizes it to what it wants shadowed; small values keep the shadows sharp.
+    void setShadowReach(float units) { shadowReach_ = units > 0 ? units : shadowReach_; }
+    float shadowReach() const { return shadowReach_; }
+
     // A world-space line drawn in this frame only (colliders, zones, camera targets).
     void drawLine(const Vec3& a, const Vec3& b, const Color& color);
     static void line(const Vec3& a, const Vec3& b, const Color& color);
@@ -139,6 +145,7 @@ class Renderer : public EngineModule {
     std::unique_ptr<GlContext> ctx_;
     std::unique_ptr<Gpu> gpu_;
     int quality_ = 1;
+    float shadowReach_ = 40.0f;  // units (setShadowReach)
     bool software_ = false;
     int width_ = 0, height_ = 0;
     bool headless_ = false;

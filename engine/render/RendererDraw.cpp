@@ -50,7 +50,7 @@ struct Item {
     const Material* m;
     int sub;
     float dist;
-    Mat4 world;  // worked out once per frame and camera
+    Mat4 world;                   // worked out once per frame and camera
     const Mesh* group = nullptr;  // the shared mesh it is drawn with in one call, if any
 };
 
@@ -170,11 +170,11 @@ void Renderer::render() {
     rendered_ = true;
 }
 
-// The sun's shadow map around the main camera's view of the aviator: small shadow casters
-// (the aviator, rocks, crates) within kShadowReach of a point ahead of the main camera. Large
-// meshes (terrain) only receive, so the depth pass stays cheap.
+// The sun's shadow map around the main camera's view: small shadow casters within the shadow
+// reach of a point ahead of the main camera. Large meshes (terrain) only receive, so the depth
+// pass stays cheap.
 bool Renderer::drawShadowMap() {
-    constexpr float kShadowReach = 40.0f;  // half-size of the shadowed square, units
+    const float kShadowReach = shadowReach_;  // half-size of the shadowed square, units
     Gpu& g = *gpu_;
     Camera* cam = Camera::main();
     const Lighting L = currentLighting();
@@ -307,8 +307,8 @@ void Renderer::drawCamera(Camera& cam) {
     meshUses.clear();
     for (const Item& it : opaque) ++meshUses[it.r->mesh.get()];
     for (Item& it : opaque)
-        it.group = meshUses[it.r->mesh.get()] >= static_cast<int>(kMinBatch) ? it.r->mesh.get()
-                                                                             : nullptr;
+        it.group =
+            meshUses[it.r->mesh.get()] >= static_cast<int>(kMinBatch) ? it.r->mesh.get() : nullptr;
     std::sort(opaque.begin(), opaque.end(), [](const Item& a, const Item& b) {
         if (a.m->mainTexture != b.m->mainTexture) return a.m->mainTexture < b.m->mainTexture;
         if (a.m != b.m) return a.m < b.m;
@@ -447,16 +447,7 @@ void Renderer::drawCamera(Camera& cam) {
         glBindVertexArray(ig.vao);
         if (stale) {
             glBindBuffer(GL_ARRAY_BUFFER, mg.vbo);
-            const GLsizei stride = 36;
-            glEnableVertexAttribArray(0);
-            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
-            glEnableVertexAttribArray(1);
-            glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(12));
-            glEnableVertexAttribArray(2);
-            glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(24));
-            glEnableVertexAttribArray(3);
-            glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                                  reinterpret_cast<void*>(32));
+            gl::bindMeshVertexLayout();
             glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mg.ibo);
         }
         if (stale || ig.world != world) {

@@ -1,7 +1,7 @@
-// Images on the GPU: suit skins, rock and ground textures, sky panoramas, the colour picker's
-// gradient. Loaded from PNG files under content/ or made from pixels in code. The pixels stay
-// readable on the CPU (the colour picker samples its gradient). Row 0 is the bottom of the
-// image, so (u, v) = (0, 0) is the bottom-left corner.
+// Images on the GPU: skins, rock and ground textures, sky panoramas, colour gradients. Loaded from
+// PNG files under content/ or made from pixels in code. The pixels stay readable on the CPU (the
+// colour picker samples its gradient). Row 0 is the bottom of the image, so (u, v) = (0, 0) is the
+// bottom-left corner.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,5 @@
 // The settings store: everything the game remembers between runs (controls, audio levels,
-// chosen world and suit, scores, install date) as int, float and string values by key, kept in
+// choices made on the pages, scores, install date) as int, float and string values by key, kept in
 // one SQLite file in the data folder. Writes land in memory at once and reach the file only at
 // flush(), as one transaction, so a crash mid-flush leaves the last flushed state intact.
 // Main thread only. The engine flushes on quit and when the app goes to the background.

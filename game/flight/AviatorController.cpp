@@ -11,10 +11,30 @@
 #include "game/state/GameManager.h"
 
 namespace {
+// ---- the stand jump ----------------------------------------------------------------------------
 constexpr float kJumpSeconds = 1.25f;
-constexpr float kJumpPitch = 50.0f;  // degrees nose down over the jump
+constexpr float kJumpPitch = 50.0f;       // degrees nose down over the jump
+constexpr float kJumpDrop = 1.3f;         // units per second down the body's up axis
+constexpr float kJumpBackDrift = 0.1f;    // units per second backwards
+constexpr float kFreeFlightSink = -5.0f;  // nextVelocityY and nextVelocityZ as free flight begins
+constexpr float kFreeFlightForward = 5.0f;
+constexpr float kColliderAfter = 3.0f;  // seconds of free flight before the body can touch
+// ---- the flight step ---------------------------------------------------------------------------
+constexpr float kSpeedFactor = 3.0f;  // the body moves at this times the speed parameters
 constexpr float kClockWrap = 100000.0f;
 constexpr float kQuarterTurn = 1.5707964f;
+constexpr float kArmFlutterShare = 0.75f;  // the arm wings ripple at this share of the legs'
+constexpr float kCanopyShrunk = 0.01f;     // the canopy's scale until it opens
+constexpr float kNoseVertical = 0.1f;      // a nose with less level part points straight down or up
+constexpr float kCanopyGrowth = 2.5f;      // share of its scale the opening canopy grows per second
+// ---- the speed sampler -------------------------------------------------------------------------
+constexpr float kSampleSeconds = 0.3f;
+constexpr float kSpeedPerUnit = 4.0f;      // units moved in one sample to km/h shown
+constexpr float kHeightBase = 3500.0f;     // height 0 is at world y = -kHeightBase
+constexpr float kHeightPerUnit = 2.0f;     // units above kHeightBase to metres shown
+constexpr float kSpeedSampleMax = 300.0f;  // samples this fast count for neither best nor average
+constexpr float kAverageAbove = 50.0f;     // only samples above this enter the average
+constexpr float kAverageWeight = 0.5f;     // the new sample's share of the running average
 }  // namespace
 
 float AviatorController::dt() const {
@@ -63,7 +83,7 @@ void AviatorController::start() {
     // shows this flight's numbers from its first frame, not the last flight's.
     previusPosition = transform().position();
     GameManager::currentSpeed = 0;
-    GameManager::currentHeight = (previusPosition.y + 3500.0f) * 2.0f;
+    GameManager::currentHeight = (previusPosition.y + kHeightBase) * kHeightPerUnit;
     startSequence(standJumpSequence());
     startSequence(speedSampler());
     GameManager::instance().refreshUIController();
@@ -80,16 +100,16 @@ engine::Sequence AviatorController::standJumpSequence() {
     while (elapsed < kJumpSeconds) {
         const float step = dt();
         turnBodyTo(engine::slerp(initial, target, elapsed / kJumpSeconds));
-        const engine::Vec3 drift = root->up() * -1.3f - root->forward() * 0.1f;
+        const engine::Vec3 drift = root->up() * -kJumpDrop - root->forward() * kJumpBackDrift;
         moveBodyTo(transform().position() + drift * step);
         elapsed += step;
         co_await engine::nextPhysicsStep();
     }
     turnBodyTo(target);
     initialize();
-    nextVelocityY = -5;
-    nextVelocityZ = 5;
-    co_await engine::waitSeconds(3.0f);
+    nextVelocityY = kFreeFlightSink;
+    nextVelocityZ = kFreeFlightForward;
+    co_await engine::waitSeconds(kColliderAfter);
     // From here on the body can touch the terrain and the trigger zones.
     if (boxCollider) boxCollider->setEnabled(true);
 }
@@ -101,7 +121,7 @@ void AviatorController::initialize() {
 
     if (parachute) {
         parachuteStrSqale = parachute->localScale();
-        parachute->setLocalScale(engine::Vec3(0.01f));
+        parachute->setLocalScale(engine::Vec3(kCanopyShrunk));
     }
 
     hipSuitPoints.clear();
@@ -173,7 +193,7 @@ void AviatorController::flyingUpdate() {
         engine::Transform* p = armSuits[i].get();
         if (!p) continue;
         const engine::Vec3& r = armSuitRotations[i];
-        const float a = suitMagnitude * 0.75f *
+        const float a = suitMagnitude * kArmFlutterShare *
                         std::sin(suitFrequency * time + static_cast<float>(i)) * kQuarterTurn;
         p->setLocalRotation(engine::euler(r.x + a, r.y, r.z));
     }
@@ -200,9 +220,9 @@ void AviatorController::flyingUpdate() {
 
     const engine::Vec3 up = engine::axis::up;
     if (canopy)
-        velocity_ = 3.0f * (up * velocityY + canopyHeading_ * velocityZ);
+        velocity_ = kSpeedFactor * (up * velocityY + canopyHeading_ * velocityZ);
     else
-        velocity_ = 3.0f * (up * velocityY + root->forward() * velocityZ);
+        velocity_ = kSpeedFactor * (up * velocityY + root->forward() * velocityZ);
 
     moveBodyTo(transform().position() + velocity_ * step);
 }
@@ -210,7 +230,7 @@ void AviatorController::flyingUpdate() {
 engine::Vec3 AviatorController::levelHeading() const {
     const engine::Vec3 f = root->forward();
     engine::Vec3 h{f.x, 0, f.z};
-    if (glm::length(h) < 0.1f) {
+    if (glm::length(h) < kNoseVertical) {
         // Nose straight down: the belly faces the way; straight up: the back does.
         const engine::Vec3 u = root->up() * (f.y < 0 ? 1.0f : -1.0f);
         h = {u.x, 0, u.z};
@@ -222,14 +242,14 @@ void AviatorController::growParachute() {
     if (!parachute) return;
     const engine::Vec3 s = parachute->localScale();
     if (glm::length(s) < glm::length(parachuteStrSqale))
-        parachute->setLocalScale(s * (1.0f + 2.5f * dt()));
+        parachute->setLocalScale(s * (1.0f + kCanopyGrowth * dt()));
     else
         parachute->setLocalScale(parachuteStrSqale);
 }
 
 engine::Sequence AviatorController::speedSampler() {
     for (;;) {
-        co_await engine::waitSeconds(0.3f);
+        co_await engine::waitSeconds(kSampleSeconds);
         sampleSpeed();
     }
 }
@@ -238,14 +258,14 @@ void AviatorController::sampleSpeed() {
     const engine::Vec3 p = transform().position();
     const float d = glm::length(p - previusPosition);
     previusPosition = p;
-    GameManager::currentSpeed = d * 4.0f;
-    GameManager::currentHeight = (p.y + 3500.0f) * 2.0f;
-    if (GameManager::currentSpeed < 300.0f) {
+    GameManager::currentSpeed = d * kSpeedPerUnit;
+    GameManager::currentHeight = (p.y + kHeightBase) * kHeightPerUnit;
+    if (GameManager::currentSpeed < kSpeedSampleMax) {
         if (GameManager::currentSpeed > GameManager::bestSpeed)
             GameManager::bestSpeed = GameManager::currentSpeed;
-        if (GameManager::currentSpeed > 50.0f)
+        if (GameManager::currentSpeed > kAverageAbove)
             GameManager::averageSpeed =
-                (GameManager::currentSpeed + GameManager::averageSpeed) * 0.5f;
+                (GameManager::currentSpeed + GameManager::averageSpeed) * kAverageWeight;
     }
 }
 

@@ -55,6 +55,7 @@ class AviatorController : public engine::Component {
     // Yaw rate (degrees per second, positive turns right) the pose law keeps for rolls and the
     // canopy glide; the flight step turns the body with it about the world up axis.
     float rotationY = 0;
+    float canopyInput = 0;  // the canopy's steering, written every frame by the aviator manager
 
     // World velocity (units per second) of the last flight step.
     const engine::Vec3& velocity() const { return velocity_; }
@@ -78,8 +79,8 @@ class AviatorController : public engine::Component {
     void turnLeft();
     void turnRight();
     void setBoostVelocity(float value);
-    // The canopy's steering input, -1..1 (3 for the on-screen buttons): the turn axis, or the
-    // tilt's sideways gravity for the tilt control.
+    // The canopy's steering input, -1..1 (3 for the on-screen buttons), as the aviator manager
+    // last wrote it in canopyInput: the flight laws read no input device themselves.
     float canopySteering() const;
 
     // One flight step (what every physics step runs while flying), and the canopy's growth.

@@ -14,7 +14,7 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Queries.h"
 #include "engine/ui/Gui.h"
-#include "game/ui/SuitWearer.h"
+#include "game/flight/SuitWearer.h"
 
 namespace {
 

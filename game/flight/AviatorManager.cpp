@@ -1,13 +1,22 @@
 #include "game/flight/AviatorManager.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <glm/geometric.hpp>
 
 #include "engine/core/Reflection.h"
+#include "engine/input/Input.h"
 #include "game/input/InputManager.h"
 #include "game/settings/GameSettings.h"
 #include "game/state/GameManager.h"
+
+namespace {
+// The canopy's steering (see canopySteering()).
+constexpr float kButtonSteeringGain = 3.0f;  // the on-screen buttons' axis, times this
+constexpr float kTiltGain = 3.0f;            // sideways gravity to steering, before the clamp
+constexpr float kTiltDeadZone = 0.3f;        // tilt steering below this is none
+}  // namespace
 
 AviatorManager::SteeringRecord AviatorManager::record;
 
@@ -42,6 +51,24 @@ void AviatorManager::update() {
     const float sensitivity = GameSettings::instance().sensitivity();
     verticalInput = InputManager::vertical * sensitivity;
     horizontalInput = InputManager::horizontal * sensitivity;
+    if (AviatorController* c = controller.get()) c->canopyInput = canopySteering();
+}
+
+float AviatorManager::canopySteering() const {
+    switch (GameSettings::instance().controlType()) {
+        case ControlType::UI:
+            return InputManager::horizontal * kButtonSteeringGain;
+        case ControlType::Gyroscope: {
+            const float x = engine::Input::gyroEnabled() ? engine::Input::gyroGravity().x
+                                                         : engine::Input::acceleration().x;
+            const float c = std::clamp(x * kTiltGain, -1.0f, 1.0f);
+            return std::abs(c) < kTiltDeadZone ? 0.0f : c;
+        }
+        case ControlType::Mouse:
+            // Keys and sticks through the named axes.
+            return std::clamp(InputManager::horizontal, -1.0f, 1.0f);
+    }
+    return 0.0f;
 }
 
 void AviatorManager::fixedUpdate() {

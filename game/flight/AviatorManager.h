@@ -1,10 +1,11 @@
 // Connects the player's steering to the flight. Every frame it reads the input manager's two
-// axes scaled by the player's sensitivity; every physics step it turns them into pose requests
-// (Squeeze to dive, OpenUp to climb, RightTurn/LeftTurn) and turn calls on the flight
-// controller, and adds the distance flown to the game manager's total. It chains the poses that
-// follow the opening TPose, a somersault or a roll, opens the parachute and passes boosts on.
-// It registers itself with the game manager, through which the boost and parachute controls
-// reach it. Sits on the aviator next to AviatorController and JointsPoseController.
+// axes scaled by the player's sensitivity (and hands the canopy its steering); every physics step
+// it turns them into pose requests (Squeeze to dive, OpenUp to climb, RightTurn/LeftTurn) and turn
+// calls on the flight controller, and adds the distance flown to the game manager's total. It
+// chains the poses that follow the opening TPose, a somersault or a roll, opens the parachute and
+// passes boosts on. It registers itself with the game manager, through which the boost and
+// parachute controls reach it. Sits on the aviator next to AviatorController and
+// JointsPoseController.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -22,6 +23,11 @@ class AviatorManager : public engine::Component {
     engine::Vec3 previusPosition{0, 0, 0};  // position at the last distance measurement
     float verticalInput = 0;    // last frame's vertical steering (> 0 dives, < 0 climbs)
     float horizontalInput = 0;  // last frame's horizontal steering (> 0 turns right)
+
+    // The canopy's steering for the chosen control type, -1..1 (3 for the on-screen buttons):
+    // the horizontal axis, or the tilt's sideways gravity for the tilt control. Written to the
+    // flight controller every frame.
+    float canopySteering() const;
 
     // A boost of `value` (the held time in seconds; the flight clamps it to 0..1), unless the
     // parachute is open.

@@ -6,14 +6,49 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/input/Input.h"
 #include "game/flight/AviatorController.h"
-#include "game/input/InputManager.h"
-#include "game/settings/GameSettings.h"
 #include "game/state/GameManager.h"
 
 using engine::Quat;
 using engine::Vec3;
+
+namespace {
+// ---- pose law: target speed parameters and yaw rates per pose ----------------------------------
+constexpr float kLevelRollRate = 15.0f;  // StopNDrop: share of the bank eased away per second
+constexpr float kSaltoForward = 10.0f;   // nextVelocityZ of each pose
+constexpr float kKinestheticForward = 7.0f;
+constexpr float kBackflyForward = 2.0f;
+constexpr float kRotateForward = 9.0f;
+constexpr float kRotateYawRate = 0.5f;  // degrees per second, RotateLeft (RotateRight: minus)
+constexpr float kCanopySink = -40.0f;   // nextVelocityY under the canopy
+constexpr float kCanopyForward = 2.0f;
+constexpr float kCanopyYawRate = 10.0f;  // degrees per second at full canopy steering
+// ---- speed law --------------------------------------------------------------------------------
+constexpr float kClimbReadAbove = 10.0f;  // km/h: below it the climb angle is not read
+constexpr float kLevelBandLow = -0.1f;    // nose y in [this, 0] counts as the slight dive below
+constexpr float kSlightDive = -0.1f;
+constexpr float kDiveGain = 7.0f;         // nextVelocityZ gained per second per unit of dive
+constexpr float kSteepClimb = 0.3f;       // nose y above this also loses kSteepClimbLoss
+constexpr float kSteepClimbLoss = 10.0f;  // per second
+constexpr float kMaxForward = 35.0f;      // nextVelocityZ range 0..this
+constexpr float kGlideSpeed = 25.0f;      // km/h: above it the base sink is kGlideSink
+constexpr float kSlowSpeed = 10.0f;       // km/h: above it (up to kGlideSpeed) kSlowSink
+constexpr float kGlideSink = -5.0f;
+constexpr float kSlowSink = -15.0f;
+constexpr float kStallSink = -30.0f;
+constexpr float kSinkEase = 1.5f;  // share of the way to the target vertical speed per second
+// ---- return to straight flight and the four turns ---------------------------------------------
+constexpr float kSqueezeFromPitch = 25.0f;  // degrees nose down from which goStraight squeezes
+constexpr float kMaxClimbNose = 0.5f;       // turnUp stops at this nose y
+constexpr float kClimbRate = 20.0f;         // degrees per second at full rate
+constexpr float kDiveRate = 25.0f;
+constexpr float kPitchRateSlope = 3.0f;  // how fast the pitch rates fall off near their ends
+constexpr float kTurnBankRate = 1.3f;    // degrees per second of bank in a yaw turn
+constexpr float kTurnYawRate = 30.0f;    // degrees per second
+// ---- boost --------------------------------------------------------------------------------------
+constexpr float kBoostMaxNose = 0.3f;  // no boost with the nose up this far (nose y)
+constexpr float kBoostEnd = 0.3f;      // the decay stops at or below this
+}  // namespace
 
 void AviatorController::PoseControl() {
     if (!posController) return;
@@ -22,38 +57,38 @@ void AviatorController::PoseControl() {
             // Roll levelling: keep pitch and heading, ease the bank back to zero.
             const Vec3 e = transform().eulerAngles();
             const Quat level = engine::euler(e.x, e.y, 0.0f);
-            turnBodyTo(
-                engine::slerp(transform().rotation(), level, std::clamp(15.0f * dt(), 0.0f, 1.0f)));
+            turnBodyTo(engine::slerp(transform().rotation(), level,
+                                     std::clamp(kLevelRollRate * dt(), 0.0f, 1.0f)));
             rotationY = 0;
             break;
         }
         case HandleOnAnimation::Salto:
-            nextVelocityZ = 10;
+            nextVelocityZ = kSaltoForward;
             rotationY = 0;
             break;
         case HandleOnAnimation::ProperKinesthetic:
-            nextVelocityZ = 7;
+            nextVelocityZ = kKinestheticForward;
             rotationY = 0;
             break;
         case HandleOnAnimation::BackflyPosition1:
         case HandleOnAnimation::BackflyPosition2:
         case HandleOnAnimation::BackflyPosition3:
-            nextVelocityZ = 2;
+            nextVelocityZ = kBackflyForward;
             rotationY = 0;
             break;
         case HandleOnAnimation::RotateLeft:
-            nextVelocityZ = 9;
-            rotationY = 0.5f;
+            nextVelocityZ = kRotateForward;
+            rotationY = kRotateYawRate;
             break;
         case HandleOnAnimation::RotateRight:
-            nextVelocityZ = 9;
-            rotationY = -0.5f;
+            nextVelocityZ = kRotateForward;
+            rotationY = -kRotateYawRate;
             break;
         case HandleOnAnimation::OpenParachute:
-            nextVelocityY = -40;
-            nextVelocityZ = 2;
+            nextVelocityY = kCanopySink;
+            nextVelocityZ = kCanopyForward;
             // The canopy is steered gently with the same input as the flight.
-            rotationY = 10.0f * canopySteering();
+            rotationY = kCanopyYawRate * canopySteering();
             break;
         default:
             rotationY = 0;
@@ -62,20 +97,7 @@ void AviatorController::PoseControl() {
 }
 
 float AviatorController::canopySteering() const {
-    switch (GameSettings::instance().controlType()) {
-        case ControlType::UI:
-            return InputManager::horizontal * 3.0f;
-        case ControlType::Gyroscope: {
-            const float x = engine::Input::gyroEnabled() ? engine::Input::gyroGravity().x
-                                                         : engine::Input::acceleration().x;
-            const float c = std::clamp(x * 3.0f, -1.0f, 1.0f);
-            return std::abs(c) < 0.3f ? 0.0f : c;
-        }
-        case ControlType::Mouse:
-            // Keys and sticks through the named axes.
-            return std::clamp(InputManager::horizontal, -1.0f, 1.0f);
-    }
-    return 0.0f;
+    return canopyInput;
 }
 
 void AviatorController::RotationControl() {
@@ -86,16 +108,16 @@ void AviatorController::RotationControl() {
 void AviatorController::SpeedControl() {
     const float step = dt();
     const float s = GameManager::currentSpeed;
-    if (s > 10.0f) {
+    if (s > kClimbReadAbove) {
         const float fy = transform().forward().y;
         // Near-level flight counts as a slight dive.
-        const float k = (fy >= -0.1f && fy <= 0.0f) ? -0.1f : fy;
-        nextVelocityZ = nextVelocityZ - 7.0f * k * step;
-        if (fy > 0.3f) nextVelocityZ = nextVelocityZ - 10.0f * step;
-        nextVelocityZ = std::clamp(nextVelocityZ, 0.0f, 35.0f);
+        const float k = (fy >= kLevelBandLow && fy <= 0.0f) ? kSlightDive : fy;
+        nextVelocityZ = nextVelocityZ - kDiveGain * k * step;
+        if (fy > kSteepClimb) nextVelocityZ = nextVelocityZ - kSteepClimbLoss * step;
+        nextVelocityZ = std::clamp(nextVelocityZ, 0.0f, kMaxForward);
     }
-    const float b = s > 25.0f ? -5.0f : (s > 10.0f ? -15.0f : -30.0f);
-    velocityY = b + (nextVelocityY - b) * std::clamp(1.5f * step, 0.0f, 1.0f);
+    const float b = s > kGlideSpeed ? kGlideSink : (s > kSlowSpeed ? kSlowSink : kStallSink);
+    velocityY = b + (nextVelocityY - b) * std::clamp(kSinkEase * step, 0.0f, 1.0f);
     velocityZ = velocityZ + (nextVelocityZ - velocityZ) * std::clamp(step, 0.0f, 1.0f);
 }
 
@@ -103,7 +125,7 @@ void AviatorController::goStraight() {
     rotationY = 0;
     if (!posController) return;
     const float x = transform().eulerAngles().x;
-    if (x < 25.0f)
+    if (x < kSqueezeFromPitch)
         posController->SetPose(HandleOnAnimation::StopNDrop, 1);
     else
         posController->SetPose(HandleOnAnimation::Squeeze, 1);
@@ -111,34 +133,37 @@ void AviatorController::goStraight() {
 
 void AviatorController::turnUp() {
     const float fy = transform().forward().y;
-    if (fy >= 0.5f) return;
-    const float k = std::min(std::abs(1.5f - 3.0f * fy), 1.0f);
-    turnBodyTo(transform().rotation() * engine::angleAxis(-20.0f * k * dt(), engine::axis::right));
+    if (fy >= kMaxClimbNose) return;
+    const float k =
+        std::min(std::abs(kMaxClimbNose * kPitchRateSlope - kPitchRateSlope * fy), 1.0f);
+    turnBodyTo(transform().rotation() *
+               engine::angleAxis(-kClimbRate * k * dt(), engine::axis::right));
 }
 
 void AviatorController::turnDown() {
     const float fy = transform().forward().y;
     if (fy <= -1.0f) return;
-    const float k = std::min(std::abs(-3.0f * fy - 3.0f), 1.0f);
-    turnBodyTo(transform().rotation() * engine::angleAxis(25.0f * k * dt(), engine::axis::right));
+    const float k = std::min(std::abs(-kPitchRateSlope * fy - kPitchRateSlope), 1.0f);
+    turnBodyTo(transform().rotation() *
+               engine::angleAxis(kDiveRate * k * dt(), engine::axis::right));
 }
 
 void AviatorController::turnLeft() {
     const float step = dt();
     const Quat banked =
-        transform().rotation() * engine::angleAxis(1.3f * step, engine::axis::forward);
-    turnBodyTo(engine::angleAxis(-30.0f * step, engine::axis::up) * banked);
+        transform().rotation() * engine::angleAxis(kTurnBankRate * step, engine::axis::forward);
+    turnBodyTo(engine::angleAxis(-kTurnYawRate * step, engine::axis::up) * banked);
 }
 
 void AviatorController::turnRight() {
     const float step = dt();
     const Quat banked =
-        transform().rotation() * engine::angleAxis(-1.3f * step, engine::axis::forward);
-    turnBodyTo(engine::angleAxis(30.0f * step, engine::axis::up) * banked);
+        transform().rotation() * engine::angleAxis(-kTurnBankRate * step, engine::axis::forward);
+    turnBodyTo(engine::angleAxis(kTurnYawRate * step, engine::axis::up) * banked);
 }
 
 void AviatorController::setBoostVelocity(float value) {
-    if (!posController || transform().forward().y >= 0.3f) return;
+    if (!posController || transform().forward().y >= kBoostMaxNose) return;
     engine::log::info("in");
     boostForce = std::clamp(value, 0.0f, 1.0f);
     startSequence(boostDecay());
@@ -147,7 +172,7 @@ void AviatorController::setBoostVelocity(float value) {
 engine::Sequence AviatorController::boostDecay() {
     if (lockBounysForce) co_return;  // the running decay uses the new value
     lockBounysForce = true;
-    while (boostForce > 0.3f) {
+    while (boostForce > kBoostEnd) {
         co_await engine::nextFrame();
         // One physics step's length per rendered frame, whatever the frame time.
         boostForce = boostForce - dt();

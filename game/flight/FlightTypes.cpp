@@ -3,9 +3,9 @@
 #include "game/common/GameTypes.h"
 #include "game/flight/AviatorController.h"
 #include "game/flight/AviatorGUI.h"
+#include "game/flight/AviatorManager.h"
 #include "game/flight/FlightRangeGround.h"
 #include "game/flight/FlightRangePilot.h"
-#include "game/flight/FlightRecorder.h"
 #include "game/flight/JointsPoseController.h"
 #include "game/flight/RangeFollowCamera.h"
 #include "game/flight/SuitMembrane.h"
@@ -14,7 +14,7 @@ void registerFlightTypes() {
     registerGameTypes();
     JointsPoseController::registerType();
     AviatorController::registerType();
-    FlightRecorder::registerType();
+    AviatorManager::registerType();
     FlightRangePilot::registerType();
     SuitMembrane::registerType();
     FlightRangeGround::registerType();

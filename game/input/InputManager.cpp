@@ -8,7 +8,6 @@
 #include "engine/input/Input.h"
 #include "game/settings/GameSettings.h"
 #include "game/state/GameManager.h"
-#include "game/ui/SoundEffects.h"
 
 using engine::Input;
 using engine::Key;
@@ -115,12 +114,12 @@ ClickInfoPtr InputManager::getTouchData(const std::string& name) {
 // ---- HUD buttons ----------------------------------------------------------------------------
 
 void InputManager::onChangeCamera() {
-    if (SoundEffects* s = SoundEffects::instance.get()) SoundEffects::playSound(s->buttonClick2);
+    GameManager::instance().buttonClick();
     GameManager::instance().changeCamera();
 }
 
 void InputManager::onOpenParachute() {
-    if (SoundEffects* s = SoundEffects::instance.get()) SoundEffects::playSound(s->buttonClick2);
+    GameManager::instance().buttonClick();
     GameManager::instance().openParachute();
 }
 

@@ -2,15 +2,11 @@
 
 #include "engine/audio/AudioSource.h"
 #include "game/common/GameTypes.h"
-#include "game/flight/AviatorManager.h"
 #include "game/input/ClickableItem.h"
 #include "game/input/FixedTouchField.h"
 #include "game/input/Gyro.h"
 #include "game/input/InputEvent.h"
 #include "game/input/InputManager.h"
-#include "game/ui/SoundEffects.h"
-#include "game/ui/VelkorSoundEffects.h"
-#include "game/ui/WindSound.h"
 
 void registerSteeringTypes() {
     registerGameTypes();
@@ -21,8 +17,4 @@ void registerSteeringTypes() {
     InputEvent::registerType();
     ClickableItem::registerType();
     FixedTouchField::registerType();
-    AviatorManager::registerType();
-    SoundEffects::registerType();
-    Velkor::SoundEffects::registerType();
-    WindSound::registerType();
 }

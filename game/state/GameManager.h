@@ -42,6 +42,7 @@ class GameManager {
     void doGameOver();                               // to the crash detector
     void getScore(GameWorlds currentLooKGameWorld);  // the result list shows that world's best
     void bonusScore();                               // the in-game display flashes the bonus
+    void buttonClick();  // the interface sound player plays the button click (on-screen buttons)
     // Requests an interstitial, then opens the end-of-flight page.
     void doGameOverPage();
 

@@ -22,6 +22,7 @@
 #include "game/ui/EndGamePageScript.h"
 #include "game/ui/GameMenuController.h"
 #include "game/ui/GameUIScript.h"
+#include "game/ui/SoundEffects.h"
 #include "game/world/HitChecker.h"
 
 namespace {
@@ -73,6 +74,10 @@ void GameManager::getScore(GameWorlds currentLooKGameWorld) {
 
 void GameManager::bonusScore() {
     if (GameUIScript* d = gameUIScript.get()) d->getBonus();
+}
+
+void GameManager::buttonClick() {
+    if (SoundEffects* s = SoundEffects::instance.get()) SoundEffects::playSound(s->buttonClick2);
 }
 
 void GameManager::doGameOverPage() {

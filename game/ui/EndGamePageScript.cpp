@@ -4,12 +4,28 @@
 #include "game/scenes/SceneLoaderScript.h"
 #include "game/settings/GameSettings.h"
 #include "game/state/GameManager.h"
+#include "game/ui/RetryKey.h"
 
 void EndGamePageScript::restartScene() {
     SceneLoaderScript::restartScene();
 }
 
+void EndGamePageScript::show() {
+    AbstractUIScript::show();
+    // The retry key that ended the wait after the crash flies again at once.
+    if (retry::pressed()) onRetryKey();
+}
+
+void EndGamePageScript::update() {
+    if (isVisible() && retry::pressed()) onRetryKey();
+}
+
+void EndGamePageScript::onRetryKey() {
+    if (!leaving_) onFlyAgain();
+}
+
 void EndGamePageScript::onFlyAgain() {
+    leaving_ = true;
     // Without this a flight followed by "fly again" would never reach the cumulative score: the
     // next flight resets the score before the menu could bank it.
     GameManager::instance().GetScoreSum();

@@ -16,6 +16,16 @@ class EndGamePageScript : public AbstractUIScript {
     void onOpenMainMenu();
     // The back key leaves for the menu, as the menu button does.
     void onBackKey() override { onOpenMainMenu(); }
+    void show() override;
+    // The retry key (R, a controller's Y) flies again, as the button does; also when it is
+    // the press that opened the page.
+    void onRetryKey();
 
     static void registerType();
+
+  protected:
+    void update() override;
+
+  private:
+    bool leaving_ = false;  // a restart or the menu was asked for: the scene is going
 };

@@ -135,25 +135,3 @@ void Colors::registerType() {
         .method("Resset", &Colors::Resset)
         .method("OnColorsChanged", &Colors::OnColorsChangedIndex);
 }
-
-void ObjectRotation::update() {
-    transform().rotateLocal(
-        engine::angleAxis(speed * engine().time().deltaTime(), engine::axis::up));
-}
-
-void ObjectRotation::registerType() {
-    engine::TypeRegistry::instance()
-        .add<ObjectRotation>("ObjectRotation")
-        .field("speed", &ObjectRotation::speed);
-}
-
-void Rotate::update() {
-    if (timer > 200) return;
-    const float dt = engine().time().deltaTime();
-    transform().rotateLocal(engine::angleAxis(dt * 10, engine::axis::up));
-    timer += dt;
-}
-
-void Rotate::registerType() {
-    engine::TypeRegistry::instance().add<Rotate>("Rotate").field("timer", &Rotate::timer);
-}

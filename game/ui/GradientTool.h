@@ -1,7 +1,7 @@
 // The colour picker: a hue slider that picks a colour from a gradient image, a white slider
 // that blends it toward white, and a class-wide event that tells every listener (Colors) the
 // new colour. Colors writes it into the chosen material and restores the materials' colours
-// when it is switched off (leaving the picker). ObjectRotation and Rotate spin display models.
+// when it is switched off (leaving the picker).
 #pragma once
 
 #include <functional>
@@ -85,22 +85,4 @@ class Colors : public engine::Component {
   private:
     GradientToolSelectColorEvent::Id subscription_ = 0;
     bool started_ = false;
-};
-
-class ObjectRotation : public engine::Component {
-  public:
-    float speed = 0;  // degrees per second about the object's own up axis
-    static void registerType();
-
-  protected:
-    void update() override;
-};
-
-class Rotate : public engine::Component {
-  public:
-    float timer = 0;  // seconds of spinning so far; it stops after 200
-    static void registerType();
-
-  protected:
-    void update() override;
 };

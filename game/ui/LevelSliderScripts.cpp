@@ -6,33 +6,43 @@
 
 namespace {
 
+constexpr AudioLevel kMusic{&GameSettings::musicState, &GameSettings::setMusicState,
+                            &GameSettings::music, &GameSettings::setMusic, &SoundEffects::setMusic};
+constexpr AudioLevel kSound{&GameSettings::soundState, &GameSettings::setSoundState,
+                            &GameSettings::sound, &GameSettings::setSound, &SoundEffects::setSound};
+constexpr AudioLevel kVolume{&GameSettings::volumeState, &GameSettings::setVolumeState,
+                             &GameSettings::volume, &GameSettings::setVolume,
+                             &SoundEffects::setVolume};
+
 GameSettings& settings() {
     return GameSettings::instance();
 }
 
 }  // namespace
 
-// ---- music ------------------------------------------------------------------------------------
-
-void MusicSliderScript::init() {
-    const bool on = settings().musicState();
+void LevelSliderScript::init() {
+    const bool on = (settings().*level_.isOn)();
     setToggle(!on);
-    setSlider(on ? static_cast<float>(settings().music()) : 0.0f);
+    setSlider(on ? static_cast<float>((settings().*level_.level)()) : 0.0f);
 }
 
-void MusicSliderScript::onToggle(bool state) {
-    settings().setMusicState(!state);
-    setSlider(state ? 0.0f : static_cast<float>(settings().music()));
-    if (forMenu) SoundEffects::setMusic();
+void LevelSliderScript::onToggle(bool state) {
+    (settings().*level_.setOn)(!state);
+    setSlider(state ? 0.0f : static_cast<float>((settings().*level_.level)()));
+    if (applies()) level_.apply();
 }
 
-void MusicSliderScript::onChangeSlider(float value) {
+void LevelSliderScript::onChangeSlider(float value) {
     const int a = static_cast<int>(value);
-    settings().setMusic(a);
+    (settings().*level_.setLevel)(a);
     setToggle(a == 0);
     onToggle(a == 0);
-    if (forMenu) SoundEffects::setMusic();
+    if (applies()) level_.apply();
 }
+
+MusicSliderScript::MusicSliderScript() : LevelSliderScript(kMusic) {}
+SoundSliderScript::SoundSliderScript() : LevelSliderScript(kSound) {}
+VolumeSliderScript::VolumeSliderScript() : LevelSliderScript(kVolume) {}
 
 void MusicSliderScript::registerType() {
     engine::TypeRegistry::instance()
@@ -40,53 +50,9 @@ void MusicSliderScript::registerType() {
         .field("forMenu", &MusicSliderScript::forMenu);
 }
 
-// ---- sound effects ----------------------------------------------------------------------------
-
-void SoundSliderScript::init() {
-    const bool on = settings().soundState();
-    setToggle(!on);
-    setSlider(on ? static_cast<float>(settings().sound()) : 0.0f);
-}
-
-void SoundSliderScript::onToggle(bool state) {
-    settings().setSoundState(!state);
-    setSlider(state ? 0.0f : static_cast<float>(settings().sound()));
-    SoundEffects::setSound();
-}
-
-void SoundSliderScript::onChangeSlider(float value) {
-    const int a = static_cast<int>(value);
-    settings().setSound(a);
-    setToggle(a == 0);
-    onToggle(a == 0);
-    SoundEffects::setSound();
-}
-
 void SoundSliderScript::registerType() {
     engine::TypeRegistry::instance().add<SoundSliderScript, SliderToggleUIScript>(
         "SoundSliderScript");
-}
-
-// ---- master volume ----------------------------------------------------------------------------
-
-void VolumeSliderScript::init() {
-    const bool on = settings().volumeState();
-    setToggle(!on);
-    setSlider(on ? static_cast<float>(settings().volume()) : 0.0f);
-}
-
-void VolumeSliderScript::onToggle(bool state) {
-    settings().setVolumeState(!state);
-    setSlider(state ? 0.0f : static_cast<float>(settings().volume()));
-    SoundEffects::setVolume();
-}
-
-void VolumeSliderScript::onChangeSlider(float value) {
-    const int a = static_cast<int>(value);
-    settings().setVolume(a);
-    setToggle(a == 0);
-    onToggle(a == 0);
-    SoundEffects::setVolume();
 }
 
 void VolumeSliderScript::registerType() {

@@ -6,37 +6,53 @@
 
 #include "game/ui/SliderToggleUIScript.h"
 
-class MusicSliderScript : public SliderToggleUIScript {
+class GameSettings;
+
+// One audio level as the settings store keeps it, and how it is heard again.
+struct AudioLevel {
+    bool (GameSettings::*isOn)();
+    void (GameSettings::*setOn)(bool);
+    int (GameSettings::*level)();
+    void (GameSettings::*setLevel)(int);
+    void (*apply)();  // re-applies the stored level through the interface sound player
+};
+
+// What the three sliders share: the level they show and store.
+class LevelSliderScript : public SliderToggleUIScript {
+  public:
+    using SliderToggleUIScript::init;
+    void init() override;
+
+  protected:
+    explicit LevelSliderScript(const AudioLevel& level) : level_(level) {}
+    void onToggle(bool state) override;
+    void onChangeSlider(float value) override;
+    // Whether a change is heard at once (the music slider can store without applying).
+    virtual bool applies() const { return true; }
+
+  private:
+    const AudioLevel& level_;
+};
+
+class MusicSliderScript : public LevelSliderScript {
   public:
     bool forMenu = true;  // when false, changes are stored but the mixer is left as it is
 
-    using SliderToggleUIScript::init;
-    void init() override;
+    MusicSliderScript();
     static void registerType();
 
   protected:
-    void onToggle(bool state) override;
-    void onChangeSlider(float value) override;
+    bool applies() const override { return forMenu; }
 };
 
-class SoundSliderScript : public SliderToggleUIScript {
+class SoundSliderScript : public LevelSliderScript {
   public:
-    using SliderToggleUIScript::init;
-    void init() override;
+    SoundSliderScript();
     static void registerType();
-
-  protected:
-    void onToggle(bool state) override;
-    void onChangeSlider(float value) override;
 };
 
-class VolumeSliderScript : public SliderToggleUIScript {
+class VolumeSliderScript : public LevelSliderScript {
   public:
-    using SliderToggleUIScript::init;
-    void init() override;
+    VolumeSliderScript();
     static void registerType();
-
-  protected:
-    void onToggle(bool state) override;
-    void onChangeSlider(float value) override;
 };

@@ -3,6 +3,7 @@
 
 #include "engine/app/Application.h"
 #include "engine/core/Screen.h"
+#include "game/flight/SuitWearer.h"
 #include "game/state/GameScoreScript.h"
 #include "game/state/HighScoerTable.h"
 #include "game/ui/AbstractUIScript.h"
@@ -10,6 +11,7 @@
 #include "game/ui/EndGamePageScript.h"
 #include "game/ui/GameMenuController.h"
 #include "game/ui/GameUIScript.h"
+#include "game/ui/GradientTool.h"
 #include "game/ui/LoadingAnimationControllerScript.h"
 #include "game/ui/LoadingPageScript.h"
 #include "game/ui/MainMenuController.h"
@@ -21,16 +23,23 @@
 #include "game/ui/SensitivitySliderScript.h"
 #include "game/ui/SettingsPageScript.h"
 #include "game/ui/SettingsReport.h"
+#include "game/ui/SoundEffects.h"
 #include "game/ui/SpeedFallowScript.h"
 #include "game/ui/SuitControllerScript.h"
 #include "game/ui/SuitPreviewFigure.h"
-#include "game/ui/SuitWearer.h"
+#include "game/ui/VelkorSoundEffects.h"
+#include "game/ui/WindSound.h"
 #include "game/ui/WorldControllerScript.h"
 #include "game/ui/WorldPageScript.h"
 
 void registerPageTypes() {
     registerHelicopterTypes();         // the menu's way to the helipad, and the helipad's own
     AbstractUIScript::registerType();  // first: the pages inherit its operations
+    SoundEffects::registerType();
+    Velkor::SoundEffects::registerType();
+    WindSound::registerType();
+    GradientTool::registerType();
+    Colors::registerType();
     PageEngineScript::registerType();
     MainMenuController::registerType();
     GameMenuController::registerType();

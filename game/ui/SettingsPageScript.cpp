@@ -11,6 +11,7 @@
 #include "game/ui/GameUIScript.h"
 #include "game/ui/LoadingPageScript.h"
 #include "game/ui/MenuPageScript.h"
+#include "game/ui/RetryKey.h"
 
 namespace {
 
@@ -99,7 +100,17 @@ void SettingsPageScript::onResume() {
         changePage<GameUIScript>();
 }
 
+void SettingsPageScript::update() {
+    if (isVisible() && retry::pressed()) onRetryKey();
+}
+
+void SettingsPageScript::onRetryKey() {
+    if (world == MainScenes::Menu || restarting_) return;
+    onRestartGame();
+}
+
 void SettingsPageScript::onRestartGame() {
+    restarting_ = true;
     GameManager::instance().GetScoreSum();
     if (engine::Object* table = highScoreTable.get()) table->setActive(true);
     if (Ads* ads = Ads::instance()) ads->showInterstitial();

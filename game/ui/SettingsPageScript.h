@@ -45,6 +45,8 @@ class SettingsPageScript : public AbstractUIScript {
     void onOpenMainMenu();
     // The back key resumes, as the resume button does (the menu page, or the flight).
     void onBackKey() override { onResume(); }
+    // In the game the retry key (R, a controller's Y) restarts the flight, as the button does.
+    void onRetryKey();
 
     // Quality toggles (the state is ignored): the stored quality already chosen does nothing;
     // another one clicks, shows its name and becomes the game's quality.
@@ -67,7 +69,11 @@ class SettingsPageScript : public AbstractUIScript {
 
     static void registerType();
 
+  protected:
+    void update() override;
+
   private:
+    bool restarting_ = false;
     void changeControlType(ControlType type);
     void onUI(bool state);
     void onGyroscope(bool state);

@@ -7,7 +7,7 @@
 #include "game/settings/PlayerModel.h"
 #include "game/state/GameManager.h"
 #include "game/ui/AbstractUIScript.h"
-#include "game/ui/SuitWearer.h"
+#include "game/flight/SuitWearer.h"
 
 engine::Handle<SuitControllerScript> SuitControllerScript::instance;
 

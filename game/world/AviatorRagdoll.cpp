@@ -18,11 +18,11 @@ void AviatorRagdoll::awake() {
         l.twist = twist;
         return l;
     };
-    engine::RagdollSpec spec;
-    spec.layer = engine::layers::nameToLayer("Ragdoll");
-    spec.kinematic = true;
-    spec.collidersEnabled = false;
-    spec.limbs = {
+    engine::RagdollDef def;
+    def.layer = engine::layers::nameToLayer("Ragdoll");
+    def.kinematic = true;
+    def.collidersEnabled = false;
+    def.limbs = {
         limb("Hips", "", Limb::Shape::Box, 0.3f, 12, 0, 0),
         limb("Spine", "Hips", Limb::Shape::Capsule, 0.28f, 8, 20, 10),
         limb("Chest", "Spine", Limb::Shape::Capsule, 0.32f, 12, 20, 10),
@@ -38,5 +38,5 @@ void AviatorRagdoll::awake() {
         limb("UpperLegR", "Hips", Limb::Shape::Capsule, 0.18f, 7, 45, 20),
         limb("LowerLegR", "UpperLegR", Limb::Shape::Capsule, 0.15f, 4, 60, 10),
     };
-    ragdoll_ = engine::Ragdoll::build(transform(), spec);
+    ragdoll_ = engine::Ragdoll::build(transform(), def);
 }

@@ -1,6 +1,6 @@
 #include "game/world/HelicopterTypes.h"
 
-#include "game/ui/GradientTool.h"
+#include "game/world/ObjectRotation.h"
 #include "game/world/PilotController.h"
 
 void registerHelicopterTypes() {
@@ -12,8 +12,6 @@ void registerHelicopterTypes() {
     HelipadExit::registerType();
     HelipadEntrance::registerType();
     GizmoBox::registerType();
-    GradientTool::registerType();
-    Colors::registerType();
     ObjectRotation::registerType();
     Rotate::registerType();
 }

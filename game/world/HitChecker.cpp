@@ -1,20 +1,25 @@
 #include "game/world/HitChecker.h"
 
 #include "engine/core/Engine.h"
+#include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Joints.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Ragdoll.h"
+#include "engine/services/AdService.h"
 #include "game/flight/AviatorController.h"
 #include "game/flight/JointsPoseController.h"
 #include "game/state/GameManager.h"
 #include "game/world/AviatorRagdoll.h"
+#include "game/world/FlightRecorder.h"
 #include "game/world/GroundProbe.h"
 
 namespace {
 // How far above the ground a crash puts the body, so the falling limbs start on the surface and
 // not inside it (units; the aviator is about 4.5 long).
 constexpr float kRestAbove = 1.5f;
+// From the crash to the end-of-flight page when the player presses nothing.
+constexpr std::int64_t kGameOverDelayMicros = 5'000'000;
 }  // namespace
 
 void HitChecker::collectBodies() {
@@ -98,9 +103,26 @@ void HitChecker::DoGameOver() {
     startSequence(delayDoGameOver(parachute));
 }
 
+bool HitChecker::skipPressed(std::int64_t crashFrame) {
+    // A press of the player's while the flight display runs: not in the crash's own frame, not
+    // the back key (that pauses), not a pause page's click (the game is stopped behind it).
+    const engine::Time& t = engine::Engine::current().time();
+    if (t.frameCount() <= crashFrame || t.timeScale() <= 0) return false;
+    if (engine::AdService::instance().takesInput()) return false;
+    return engine::Input::anyPressDown() && !engine::Input::backPressed();
+}
+
 engine::Sequence HitChecker::delayDoGameOver(bool parachuteOpen) {
     // The flag as it was at the crash (the controller goes at the end of this frame).
     if (!parachuteOpen) GameManager::instance().deathTargetCamera();
-    co_await engine::waitSeconds(5.0f);
+    // The end page opens 5 s after the crash, or at once when the player taps, clicks or
+    // presses a key.
+    const std::int64_t crashFrame = engine().time().frameCount();
+    const std::int64_t due = engine().time().scaledMicros() + kGameOverDelayMicros;
+    auto done = [crashFrame, due] {
+        return engine::Engine::current().time().scaledMicros() >= due || skipPressed(crashFrame);
+    };
+    co_await engine::until(done);
+    FlightRecorder::noteEndPage();
     GameManager::instance().doGameOverPage();
 }

@@ -1,8 +1,8 @@
 // The end of a flight by a crash. While flying, the aviator is one body with one collider and
 // its limbs are a kinematic ragdoll with colliders off (the poses move them). At the crash the
 // main body goes, the limbs fall (or hang by the root and both hands under an open canopy), the
-// flight and pose controllers are removed, the death camera takes over, and 5 s later the
-// end-of-flight page opens.
+// flight and pose controllers are removed, the death camera takes over, and 5 s later (or at
+// the player's first tap, click or key) the end-of-flight page opens.
 //
 // The ground checker reports contacts of the body's collider, which is off for the first
 // seconds of a flight. So the checker also follows the aviator's path itself every physics step
@@ -10,6 +10,7 @@
 // the ground, is a crash there and then, whatever the collider is doing.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -39,6 +40,7 @@ class HitChecker : public engine::Component {
 
   private:
     engine::Sequence delayDoGameOver(bool parachuteOpen);
+    static bool skipPressed(std::int64_t crashFrame);
     void collectBodies();
     // One physics step of the terrain watch: a crash where the path since the last step met
     // the ground.

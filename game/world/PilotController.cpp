@@ -9,7 +9,7 @@
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
 #include "game/scenes/SceneLoaderScript.h"
-#include "game/ui/GradientTool.h"
+#include "game/world/ObjectRotation.h"
 #include "game/world/Vector3Extension.h"
 #include "game/world/VectorOperator.h"
 #include "game/world/WorldBuilder.h"

@@ -1,11 +1,7 @@
 #include "engine/core/Reflection.h"
-#include "game/cameras/AviatorCamera.h"
-#include "game/cameras/CameraManager.h"
-#include "game/cameras/GroundClearance.h"
-#include "game/cameras/SpeedStreaks.h"
-#include "game/flight/Autopilot.h"
-#include "game/flight/AviatorController.h"
+#include "game/world/Autopilot.h"
 #include "game/world/AviatorRagdoll.h"
+#include "game/world/FlightRecorder.h"
 #include "game/world/FloatingIsland.h"
 #include "game/world/GroundScatter.h"
 #include "game/world/HitChecker.h"
@@ -25,6 +21,7 @@ void registerWorldTypes() {
         .field("leftHand", &HitChecker::leftHand)
         .field("rightHand", &HitChecker::rightHand)
         .method("DoGameOver", &HitChecker::DoGameOver);
+    FlightRecorder::registerType();
     r.add<AviatorRagdoll>("AviatorRagdoll")
         .field("height", &AviatorRagdoll::height)
         .field("totalMass", &AviatorRagdoll::totalMass);
@@ -71,29 +68,9 @@ void registerWorldTypes() {
         .field("samples", &WorldPreview::samples)
         .field("applyAtmosphere", &WorldPreview::applyAtmosphere)
         .field("landmarks", &WorldPreview::landmarks);
-    r.add<CameraManager>("CameraManager")
-        .field("virtualCameras", &CameraManager::virtualCameras)
-        .field("mainVirtualCamera", &CameraManager::mainVirtualCamera)
-        .field("deathVirtualCamera", &CameraManager::deathVirtualCamera)
-        .method("ChangeCamera", &CameraManager::ChangeCamera)
-        .method("changeCameraType", &CameraManager::changeCameraType);
     r.add<Autopilot>("Autopilot")
         .field("clearance", &Autopilot::clearance)
         .field("lookAhead", &Autopilot::lookAhead)
         .field("gain", &Autopilot::gain)
         .field("zoneReach", &Autopilot::zoneReach);
-    r.add<GroundClearance>("GroundClearance")
-        .field("clearance", &GroundClearance::clearance)
-        .field("lookAt", &GroundClearance::lookAt);
-    r.add<SpeedStreaks>("SpeedStreaks")
-        .field("count", &SpeedStreaks::count)
-        .field("radius", &SpeedStreaks::radius)
-        .field("startSpeed", &SpeedStreaks::startSpeed)
-        .field("fullSpeed", &SpeedStreaks::fullSpeed)
-        .field("lengthSeconds", &SpeedStreaks::lengthSeconds)
-        .field("width", &SpeedStreaks::width);
-    r.add<AviatorCamera>("AviatorCamera")
-        .field("aviator", &AviatorCamera::aviator)
-        .field("damp", &AviatorCamera::damp)
-        .field("controller", &AviatorCamera::controller);
 }

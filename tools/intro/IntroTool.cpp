@@ -166,7 +166,7 @@ int main(int argc, char** argv) {
     o.quality = "High";
     o.fixedFrameMs = 1000.0 / fps;
     o.frames = std::llround(seconds * fps);
-    o.autopilot = true;
+    o.flags.insert("--autopilot");
     o.dataDir = std::filesystem::temp_directory_path() / "wingsuit-intro-tool";
     engine::Application app(o);
     game::setUp(app);

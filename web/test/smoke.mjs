@@ -123,7 +123,28 @@ async function hold(label, ms) {
   return true;
 }
 
+// A browser without WebGL 2 gets a page that says so, and nothing is downloaded.
+async function withoutWebGL2() {
+  const p = await browser.newPage();
+  await p.evaluateOnNewDocument(() => {
+    const real = HTMLCanvasElement.prototype.getContext;
+    HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+      return kind === "webgl2" ? null : real.call(this, kind, ...rest);
+    };
+  });
+  const asked = [];
+  p.on("request", (q) => asked.push(new URL(q.url()).pathname));
+  await p.goto(url);
+  await sleep(500);
+  const shown = await p.evaluate(() => getComputedStyle(document.getElementById("error")).display !== "none" &&
+                                       document.getElementById("why").textContent);
+  check(!!shown && shown.includes("WebGL 2"), "without WebGL 2 the page says why it cannot start", shown || "no message");
+  check(!asked.some((a) => a.startsWith("/wingsuit.")), "without WebGL 2 the game is not downloaded", asked.join(" "));
+  await p.close();
+}
+
 async function run() {
+  await withoutWebGL2();
   // --- load: the intro plays and gives way to the menu ---------------------------------------
   await tilt(...neutral);
   const loadStart = Date.now();
@@ -168,6 +189,9 @@ async function run() {
   await sleep(1000);
   await page.screenshot({ path: path.join(shots, "flight.png") });
   const frameTimes = [];
+  const f0 = await report(), w0 = Date.now();
+  await sleep(2000);
+  figures.flightFps = (((await report()).frames - f0.frames) * 1000) / (Date.now() - w0);
   for (const label of [">", "BOOST"]) await hold(label, 1200);
   r = await report();
   check(r.steering && r.steering.headingRight > 0, "the right button turns the aviator right",
@@ -193,8 +217,9 @@ async function run() {
   if (!r) return;
   r = await waitFor("the end page is shown", (x) => x.page === "EndGamePageScript", 20000);
   if (!r) return;
-  const flightScore = r.flight.score;
+  await sleep(500);
   await page.screenshot({ path: path.join(shots, "end.png") });
+  const flightScore = Number(await textUnder("SCORE"));  // this flight's, as the end page shows it
   const back = (await controls()).find((c) => /menu/i.test(c.text) || /menu/i.test(c.name));
   if (!check(!!back, "the end page has a way back to the menu",
              JSON.stringify((await controls()).map((c) => c.text || c.name)))) return;
@@ -203,8 +228,10 @@ async function run() {
   if (!r) return;
   await sleep(500);
   const banked = Number(await textUnder("TOTAL SCORE"));
-  check(banked === scoreBefore + flightScore, "the flight's score is banked in the total",
-        `${scoreBefore} + ${flightScore} -> ${banked}`);
+  // The bank adds the score's whole points; the end page shows it rounded.
+  const added = banked - scoreBefore;
+  check(added > 0 && flightScore - added >= 0 && flightScore - added <= 1,
+        "the flight's score is banked in the total", `${scoreBefore} + ${flightScore} -> ${banked}`);
 
   // --- reload: the browser's storage kept the settings and the score -------------------------
   await page.reload();

@@ -48,6 +48,24 @@ INSTANTIATE_TEST_SUITE_P(
                std::to_string(static_cast<int>(i.param.timeScale * 100));
     });
 
+// A frame long enough for the sixteen-step limit keeps what is left of its last step (under one
+// step) for the next frame, and drops only whole steps beyond the limit.
+TEST(GameTime, TheLeftoverOfALongFrameCarriesOver) {
+    engine::Engine e;
+    auto* counter = e.createObject("c")->addComponent<StepCounter>();
+    e.runFrame(15'000);  // no step yet, 15 ms owed
+    EXPECT_EQ(counter->steps, 0);
+    e.runFrame(1'000'000);  // clamped to 333.333 ms: 348.333 ms owed, sixteen steps
+    EXPECT_EQ(counter->steps, 16);
+    // 28.333 ms remain: the whole step beyond the limit is dropped, 8.333 ms are kept, so
+    // 12 ms more make one step (none if the leftover were dropped, two if it were all kept).
+    e.runFrame(12'000);
+    EXPECT_EQ(counter->steps, 17);
+    e.runFrame(20'000);
+    EXPECT_EQ(counter->steps, 18);
+    EXPECT_EQ(e.time().physicsStepCount(), 18);
+}
+
 TEST(GameTime, PausedTimeStopsScaledClockButNotUnscaled) {
     engine::Engine e;
     e.runFrame(20'000);

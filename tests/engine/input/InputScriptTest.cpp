@@ -56,6 +56,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"0.5 axis Sideways 1", 1, "unknown axis 'Sideways'"},
         BadLine{"0.5 axis Horizontal", 1, "TIME axis NAME VALUE"},
         BadLine{"0.5 axis Mouse X fast", 1, "'fast' is not a number"},
+        BadLine{"0.5 pad down Z", 1, "unknown controller button 'Z'"},
+        BadLine{"0.5 pad press Y", 1, "'down' or 'up' after 'pad'"},
+        BadLine{"0.5 pad down", 1, "TIME pad down|up"},
         BadLine{"0.5 jump", 1, "unknown event 'jump'"}));
 
 TEST(InputScriptFile, AMissingFileIsAnError) {
@@ -214,6 +217,27 @@ TEST_F(ScriptReplay, ATouchDragReportsItsPhasesAndMovement) {
     EXPECT_EQ(phases, expected);
     ASSERT_EQ(deltas.size(), 4u);
     EXPECT_NEAR(deltas[1].x, 50.0f, 1e-3f);
+}
+
+TEST_F(ScriptReplay, AnyPressDownIsTheFrameAKeyButtonFingerOrPadButtonWentDown) {
+    // Holding is not pressing: only the frame in which something went down counts.
+    input->setScript(std::make_unique<InputScript>(
+        InputScript::parse("0.02 key down Q\n0.06 key up Q\n"
+                           "0.10 pointer down 100 100\n0.12 pointer up 100 100\n"
+                           "0.16 pointer down 300 200 0\n0.20 pointer up 300 200 0\n"
+                           "0.24 pad down Y\n0.30 pad up Y\n",
+                           "t.txt")));
+    std::vector<int> pressedFrames, padYDown, padYHeld;
+    for (int i = 1; i <= 17; ++i) {
+        frame(20'000);
+        if (Input::anyPressDown()) pressedFrames.push_back(i);
+        if (Input::getPadButtonDown(engine::PadButton::Y)) padYDown.push_back(i);
+        if (Input::getPadButton(engine::PadButton::Y)) padYHeld.push_back(i);
+        EXPECT_FALSE(Input::getPadButtonDown(engine::PadButton::A));
+    }
+    EXPECT_EQ(pressedFrames, (std::vector<int>{1, 5, 8, 12}));
+    EXPECT_EQ(padYDown, (std::vector<int>{12}));
+    EXPECT_EQ(padYHeld, (std::vector<int>{12, 13, 14}));
 }
 
 }  // namespace

@@ -56,10 +56,10 @@ TEST_P(Crash, RagdollTakesOverAtGroundContact) {
     auto* box = aviator->addComponent<engine::BoxCollider>();
     box->size = {1.0f, 4.5f, 1.0f};
     box->center = {0, 0.5f, 0};
-    auto spec = engine::RagdollSpec::humanoid();
-    spec.collidersEnabled = false;
-    spec.layer = 10;
-    auto* rag = engine::Ragdoll::build(aviator->transform(), spec);
+    auto def = engine::RagdollDef::humanoid();
+    def.collidersEnabled = false;
+    def.layer = 10;
+    auto* rag = engine::Ragdoll::build(aviator->transform(), def);
     for (auto& c : rag->colliders()) physics.ignoreCollision(*box, *c);
     auto* crash = aviator->addComponent<CrashOnContact>();
     crash->ragdoll = rag;

@@ -1,4 +1,4 @@
-// The joint hierarchy RagdollSpec::humanoid() expects (Hips ... RightLowerLeg), T-posed and
+// The joint hierarchy RagdollDef::humanoid() expects (Hips ... RightLowerLeg), T-posed and
 // 4.5 units tall, built under `root`. Shared by the physics tests and the physics benchmark.
 #pragma once
 

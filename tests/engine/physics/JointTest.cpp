@@ -59,9 +59,9 @@ TEST_F(PhysicsTest, RagdollFallsOntoTerrainAndComesToRest) {
     });
     auto* root = humanoid(engine, {0, 20, 0});
     root->transform().setRotation(engine::euler(70, 20, 10));  // falls tilted, face down
-    auto spec = engine::RagdollSpec::humanoid();
-    spec.kinematic = false;
-    engine::Ragdoll* rag = engine::Ragdoll::build(root->transform(), spec);
+    auto def = engine::RagdollDef::humanoid();
+    def.kinematic = false;
+    engine::Ragdoll* rag = engine::Ragdoll::build(root->transform(), def);
     ASSERT_NE(rag, nullptr);
     ASSERT_EQ(rag->bodies().size(), 15u);
     ASSERT_EQ(rag->joints().size(), 14u);
@@ -106,9 +106,9 @@ TEST_F(PhysicsTest, KinematicRagdollFollowsThenFalls) {
     body->useGravity = false;
     auto* drive = root->addComponent<Driver>();
     drive->velocity = {0, 0, 100};
-    auto spec = engine::RagdollSpec::humanoid();
-    spec.collidersEnabled = false;
-    auto* rag = engine::Ragdoll::build(root->transform(), spec);
+    auto def = engine::RagdollDef::humanoid();
+    def.collidersEnabled = false;
+    auto* rag = engine::Ragdoll::build(root->transform(), def);
     frames(10);
     auto* hand = rag->body("RightHand");
     EXPECT_NEAR(root->transform().position().z, 20.0f, 1e-3f);

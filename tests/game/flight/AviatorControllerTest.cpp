@@ -7,7 +7,6 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
-#include "game/input/InputManager.h"
 
 using namespace flighttest;
 
@@ -132,11 +131,11 @@ TEST_F(Aviator, CanopySteeringTurnsTheHeadingWithTheBody) {
     poses->SetPose(HandleOnAnimation::OpenParachute, 1);
     flight->flyingUpdate();
     expectNear(flight->canopyHeading(), Vec3(0, 0, 1), 1e-4f);
-    InputManager::horizontal = 1;                         // steering right
+    flight->canopyInput = 1;  // steering right, as the aviator manager hands it on
     const float rate = 10.0f * flight->canopySteering();  // degrees a second
     ASSERT_GT(rate, 0);
     for (int i = 0; i < 50; ++i) flight->flyingUpdate();  // one second
-    InputManager::horizontal = 0;
+    flight->canopyInput = 0;
     const Vec3 h = flight->canopyHeading();
     EXPECT_NEAR(glm::degrees(std::atan2(h.x, h.z)), rate, 0.01f);
     EXPECT_NEAR(glm::degrees(
@@ -242,11 +241,12 @@ TEST_F(Aviator, SampleGuards) {
     };
     // Starting from best 60 and average 80.
     const Case cases[] = {
-        {75, 300, 60, 80},    // exactly 300 is ignored
-        {12.5f, 50, 60, 80},  // 50: not above 50, no average
-        {20, 80, 80, 80},     // best rises, average (80 + 80) / 2
-        {25, 100, 100, 90},   // (100 + 80) / 2
-        {10, 40, 60, 80},     // too slow for either
+        {75, 300, 60, 80},        // exactly 300 is ignored
+        {12.5f, 50, 60, 80},      // 50: not above 50, no average
+        {13.75f, 55, 60, 67.5f},  // just above 50: averaged, (55 + 80) / 2
+        {20, 80, 80, 80},         // best rises, average (80 + 80) / 2
+        {25, 100, 100, 90},       // (100 + 80) / 2
+        {10, 40, 60, 80},         // too slow for either
     };
     for (const Case& c : cases) {
         GameManager::bestSpeed = 60;

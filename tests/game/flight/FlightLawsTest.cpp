@@ -28,8 +28,9 @@ TEST_F(Laws, SpeedLawWorkedValues) {
     struct Case {
         float fy, change;  // nose's vertical component, nextVelocityZ change per step
     };
-    const Case cases[] = {{-0.5f, 0.07f},  {0.0f, 0.014f},  {-0.05f, 0.014f},
-                          {0.2f, -0.028f}, {0.4f, -0.256f}, {-0.1f, 0.014f}};
+    // 0.29 and 0.31 sit either side of the steep climb (0.3) that costs 10 more per second.
+    const Case cases[] = {{-0.5f, 0.07f},  {0.0f, 0.014f},  {-0.05f, 0.014f},  {0.2f, -0.028f},
+                          {0.4f, -0.256f}, {-0.1f, 0.014f}, {0.29f, -0.0406f}, {0.31f, -0.2434f}};
     for (const Case& c : cases) {
         body().setRotation(noseAt(c.fy));
         flight->nextVelocityZ = 20;

@@ -13,9 +13,9 @@
 #include "engine/core/Reflection.h"
 #include "game/flight/AviatorController.h"
 #include "game/flight/FlightRangePilot.h"
-#include "game/flight/FlightRecorder.h"
 #include "game/flight/FlightTypes.h"
 #include "game/state/GameManager.h"
+#include "game/world/FlightRecorder.h"
 
 namespace {
 // Drops components of modules this test does not set up (drawing, bodies), so the flight runs
@@ -36,6 +36,7 @@ void keepRegistered(nlohmann::json& desc) {
 
 TEST(RangeFlight, JumpsGlidesAndRecordsTheTrack) {
     registerFlightTypes();
+    FlightRecorder::registerType();
     GameManager::reset();
     engine::random::seed(3);
     engine::log::startCapture();

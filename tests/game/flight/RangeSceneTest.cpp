@@ -18,11 +18,11 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderTypes.h"
 #include "game/flight/FlightRangeGround.h"
-#include "game/flight/FlightRecorder.h"
 #include "game/flight/FlightTypes.h"
 #include "game/flight/RangeFollowCamera.h"
 #include "game/flight/SuitMembrane.h"
 #include "game/state/GameManager.h"
+#include "game/world/FlightRecorder.h"
 
 namespace {
 int runWingsuit(const std::string& args, std::string& output) {

@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "game/ui/GradientTool.h"
+#include "game/world/ObjectRotation.h"
 
 namespace {
 

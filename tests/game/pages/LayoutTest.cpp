@@ -8,6 +8,7 @@
 #include "engine/core/Resources.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/RenderTypes.h"
+#include "game/cameras/CameraTypes.h"
 #include "game/sandbox/SandboxProbe.h"
 #include "game/scenes/WorldManagerScript.h"
 #include "game/world/TriggerInput.h"
@@ -28,6 +29,7 @@ class Layout : public pagestest::Fresh {
         sandbox::registerTypes();
         registerStreamingTypes();
         registerWorldTypes();
+        registerCameraTypes();
         world::addWorldMeshes(e->resources());
         // The project's layers, as the binary defines them.
         auto project = e->resources().require<engine::JsonAsset>("ProjectSettings");

@@ -8,7 +8,7 @@
 #include "engine/core/Layers.h"
 #include "engine/core/Reflection.h"
 #include "game/flight/AviatorManager.h"
-#include "game/flight/FlightRecorder.h"
+#include "game/world/FlightRecorder.h"
 
 namespace {
 

@@ -31,6 +31,7 @@
 #include "game/state/GameManager.h"
 #include "game/ui/SoundEffects.h"
 #include "game/ui/VelkorSoundEffects.h"
+#include "game/world/FlightRecorder.h"
 
 namespace steeringtest {
 
@@ -47,6 +48,7 @@ inline void resetProcessState() {
     engine::AudioListener::reset();
     engine::Input::reset();
     registerFlightTypes();
+    FlightRecorder::registerType();  // the aviator prefab's flight record
     registerSteeringTypes();
     engine::ui::registerTypes();
     engine::registerRenderTypes();  // the canopy and suit are drawn by mesh renderers

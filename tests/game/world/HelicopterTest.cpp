@@ -7,6 +7,7 @@
 #include "engine/core/Random.h"
 #include "engine/input/Input.h"
 #include "game/ui/GradientTool.h"
+#include "game/world/ObjectRotation.h"
 #include "game/world/PilotController.h"
 
 namespace {

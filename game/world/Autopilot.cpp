@@ -1,4 +1,4 @@
-#include "game/flight/Autopilot.h"
+#include "game/world/Autopilot.h"
 
 #include <algorithm>
 #include <cmath>

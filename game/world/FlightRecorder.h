@@ -36,6 +36,17 @@ class FlightRecorder : public engine::Component {
     // terrain) and end, the aviator's position when the flight ended (or at exit).
     nlohmann::json report() const;
 
+    // The run's crashes and take-offs (the stand jump's end, when the aviator flies), across
+    // scene loads: unscaled game seconds and wall-clock seconds since the process started. The
+    // report's flight object shows them as `retry`, with the time from each crash to the next
+    // take-off and to the end page's opening.
+    struct Moment {
+        double game, wall;
+    };
+    static inline std::vector<Moment> crashes, takeOffs, endPages;
+    static void noteEndPage();
+    static nlohmann::json retryReport();
+
     static void registerType();
 
   protected:

@@ -1,6 +1,7 @@
-#include "game/flight/FlightRecorder.h"
+#include "game/world/FlightRecorder.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "engine/core/Engine.h"
@@ -10,6 +11,16 @@
 #include "game/world/TargetChecker.h"
 
 FlightRecorder* FlightRecorder::last = nullptr;
+
+namespace {
+const auto kProcessStart = std::chrono::steady_clock::now();
+
+FlightRecorder::Moment now() {
+    const double wall =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - kProcessStart).count();
+    return {engine::Engine::current().time().unscaledMicros() * 1e-6, wall};
+}
+}  // namespace
 
 void FlightRecorder::awake() {
     last = this;
@@ -32,12 +43,14 @@ void FlightRecorder::fixedUpdate() {
     distance_ += glm::length(p - previous_);
     previous_ = p;
     if (AviatorController* c = controller_.get()) {
+        if (c->state == HeroState::Fly && lastState_ != HeroState::Fly) takeOffs.push_back(now());
         lastState_ = c->state;
         parachute_ = c->parachuteIsOpened;
         if (float h = 0; ground::clearance(p, h)) lowestClearance_ = std::min(lowestClearance_, h);
     } else if (hadController_ && endTime_ < 0) {
         endTime_ = engine().time().time();
         endPosition_ = p;
+        crashes.push_back(now());
     }
 }
 
@@ -90,7 +103,39 @@ nlohmann::json FlightRecorder::report() const {
             {"lowestClearance",
              std::isfinite(lowestClearance_) ? nlohmann::json(lowestClearance_) : nlohmann::json()},
             {"end", {endAt.x, endAt.y, endAt.z}},
-            {"track", rows}};
+            {"track", rows},
+            {"retry", retryReport()}};
+}
+
+void FlightRecorder::noteEndPage() {
+    if (engine::Engine::exists()) endPages.push_back(now());
+}
+
+nlohmann::json FlightRecorder::retryReport() {
+    auto list = [](const std::vector<Moment>& m, bool wall) {
+        nlohmann::json a = nlohmann::json::array();
+        for (const Moment& x : m) a.push_back(wall ? x.wall : x.game);
+        return a;
+    };
+    // For each crash, the first take-off after it (null when the run ended before one).
+    auto gaps = [](const std::vector<Moment>& after, bool wall) {
+        nlohmann::json a = nlohmann::json::array();
+        for (const Moment& c : crashes) {
+            nlohmann::json gap;
+            for (const Moment& t : after)
+                if (t.game >= c.game) {
+                    gap = wall ? t.wall - c.wall : t.game - c.game;
+                    break;
+                }
+            a.push_back(gap);
+        }
+        return a;
+    };
+    return {{"crashes", list(crashes, false)},
+            {"takeOffs", list(takeOffs, false)},
+            {"crashToEndPage", gaps(endPages, false)},
+            {"crashToFlight", gaps(takeOffs, false)},
+            {"crashToFlightWall", gaps(takeOffs, true)}};
 }
 
 void FlightRecorder::registerType() {

@@ -1,4 +1,4 @@
-#include "game/ui/SuitWearer.h"
+#include "game/flight/SuitWearer.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/Reflection.h"

@@ -46,10 +46,12 @@ if grep -q "runtime error\|Sanitizer" "$run/out.txt"; then
   echo "sanitized road run reported:"; grep -B2 -A30 "runtime error\|Sanitizer" "$run/out.txt" | head -80
   exit 1
 fi
-python3 - "$run/r.json" <<'PY'
-import json, sys
+python3 - "$run/r.json" "$run/data/settings.sqlite3" <<'PY'
+import json, sqlite3, sys
 r = json.load(open(sys.argv[1]))
-assert r["scene"] == "Menu" and r.get("flight", {}).get("crashed"), r
-print("sanitized road run: %d frames, flight of %.1f s, back in %s" %
-      (r["frames"], r["flight"]["time"], r["scene"]))
+banked = sqlite3.connect(sys.argv[2]).execute(
+    "SELECT value FROM settings WHERE key = 'Scores'").fetchone()
+assert r["scene"] == "Menu" and banked and banked[0] > 0, (r["scene"], banked)
+print("sanitized road run: %d frames, a flight banked (%d), back in %s" %
+      (r["frames"], banked[0], r["scene"]))
 PY

@@ -6,11 +6,11 @@
 #include "engine/app/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Layers.h"
+#include "engine/core/Reflection.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Queries.h"
 #include "game/flight/AviatorManager.h"
 #include "game/state/GameManager.h"
-#include "game/ui/EndGamePageScript.h"
 #include "game/world/HitChecker.h"
 #include "game/world/TerrainSurface.h"
 #include "game/world/WorldBuilder.h"
@@ -74,8 +74,16 @@ void Autopilot::update() {
                 if (++flightsFlown_ >= app->options().flights) {
                     app->requestQuit();
                 } else {
-                    auto pages = engine().findAll<EndGamePageScript>();
-                    if (!pages.empty()) pages.front()->onFlyAgain();
+                    // The end page's own "fly again" button, reached by name (the pages
+                    // come after the world in the game's layers).
+                    const auto& types = engine::TypeRegistry::instance();
+                    for (engine::Component* c : engine().findAll<engine::Component>()) {
+                        const engine::TypeInfo* t = types.typeOf(*c);
+                        if (t && t->name == "EndGamePageScript") {
+                            types.call(*c, "onFlyAgain");
+                            break;
+                        }
+                    }
                 }
             }
         } else if (app && quitAfterFlight && app->options().frames == 0 &&

@@ -7,6 +7,7 @@
 #include "game/state/GameScoreScript.h"
 #include "game/state/HighScoerTable.h"
 #include "game/ui/AbstractUIScript.h"
+#include "game/ui/ComfortPanel.h"
 #include "game/ui/CustomizePageScript.h"
 #include "game/ui/EndGamePageScript.h"
 #include "game/ui/GameMenuController.h"
@@ -54,6 +55,7 @@ void registerPageTypes() {
     SensitivitySliderScript::registerType();
     musicsliderListener::registerType();
     SettingsPageScript::registerType();
+    ComfortPanel::registerType();
     LoadingPageScript::registerType();
     LoadingAnimationControllerScript::registerType();
     EndGamePageScript::registerType();

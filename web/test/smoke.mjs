@@ -244,6 +244,17 @@ async function run() {
   const kept = Number(await textUnder("TOTAL SCORE"));
   check(kept === banked, "the banked score survives a reload", `${banked} -> ${kept}`);
 
+  // --- a setting changed just before leaving the page is kept too (saved as the page goes) ---
+  if (await tap("SETTINGS")) {
+    await tap("Music mute");
+    r = await waitFor("the music is unmuted", (x) => x.settings && x.settings.musicState === true, 5000);
+    await page.reload();
+    await page.waitForFunction(() => window.wingsuitStartMs || window.wingsuitError, { timeout: 90000 });
+    r = await waitFor("the page reaches the menu once more", (x) => x.scene === "Menu" && x.page, 60000);
+    check(r && r.settings.musicState === true, "a setting changed just before a reload is kept",
+          JSON.stringify(r && r.settings.musicState));
+  }
+
   // --- figures -------------------------------------------------------------------------------
   figures.startMs = await page.evaluate(() => window.wingsuitStartMs);
   figures.flightFrameMs = frameTimes[0];

@@ -10,19 +10,41 @@
 namespace {
 
 // clang-format off
+// What was saved as the page went away waits in the page's synchronous storage (localStorage):
+// the browser's file storage (IndexedDB) answers too late for a page being closed. The next
+// visit puts it back before the game reads anything.
 EM_JS(void, webMount, (const char* dir), {
     const path = UTF8ToString(dir);
     Module.wingsuitStorageReady = false;
+    Module.wingsuitMount = path;
     try { FS.mkdirTree(path); } catch (e) {}
     FS.mount(IDBFS, {}, path);
     FS.syncfs(true, function(err) {
         if (err) console.warn("wingsuit: the saved settings could not be read: " + err);
+        let restored = false;
+        try {
+            const kept = JSON.parse(localStorage.getItem("wingsuit-on-leave") || "null");
+            if (kept && kept.mount === path && kept.files) {
+                for (const name in kept.files) {
+                    const text = atob(kept.files[name]);
+                    const bytes = new Uint8Array(text.length);
+                    for (let i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
+                    FS.writeFile(path + "/" + name, bytes);
+                }
+                restored = true;
+            }
+            localStorage.removeItem("wingsuit-on-leave");
+        } catch (e) {
+            console.warn("wingsuit: what was saved on leaving could not be restored: " + e);
+        }
         Module.wingsuitStorageReady = true;
+        if (restored) _wingsuitSyncAgain();
     });
 });
 EM_JS(int, webMountReady, (), { return Module.wingsuitStorageReady ? 1 : 0; });
 EM_JS(void, webSync, (), {
     // One write at a time; a request during a write runs after it, so the last state wins.
+    Module.wingsuitUnsaved = true;
     if (Module.wingsuitSyncing) { Module.wingsuitSyncAgain = true; return; }
     Module.wingsuitSyncing = true;
     const done = function(err) {
@@ -30,8 +52,36 @@ EM_JS(void, webSync, (), {
         Module.wingsuitSyncing = false;
         Module.wingsuitSyncCount = (Module.wingsuitSyncCount || 0) + 1;
         if (Module.wingsuitSyncAgain) { Module.wingsuitSyncAgain = false; _wingsuitSyncAgain(); }
+        else if (!err) {
+            // All of it is in the browser's storage: an older copy kept on leaving must go.
+            Module.wingsuitUnsaved = false;
+            try { localStorage.removeItem("wingsuit-on-leave"); } catch (e) {}
+        }
     };
     FS.syncfs(false, done);
+});
+EM_JS(void, webSaveOnLeave, (), {
+    if (!Module.wingsuitUnsaved || !Module.wingsuitMount) return;
+    const path = Module.wingsuitMount;
+    const files = {};
+    let total = 0;
+    try {
+        for (const name of FS.readdir(path)) {
+            if (name === "." || name === "..") continue;
+            const st = FS.stat(path + "/" + name);
+            if (!FS.isFile(st.mode) || st.size > 1048576) continue;
+            const bytes = FS.readFile(path + "/" + name);
+            let text = "";
+            for (let i = 0; i < bytes.length; i += 8192)
+                text += String.fromCharCode.apply(null, bytes.subarray(i, i + 8192));
+            files[name] = btoa(text);
+            total += files[name].length;
+        }
+        if (total < 4000000)
+            localStorage.setItem("wingsuit-on-leave", JSON.stringify({mount: path, files: files}));
+    } catch (e) {
+        console.warn("wingsuit: the settings could not be kept on leaving: " + e);
+    }
 });
 EM_JS(int, webScreenAngle, (), {
     if (screen.orientation && typeof screen.orientation.angle === "number")
@@ -84,6 +134,10 @@ bool persistentReady() {
 
 void syncPersistent() {
     webSync();
+}
+
+void saveOnLeave() {
+    webSaveOnLeave();
 }
 
 bool orientation(double& beta, double& gamma, double& screenAngle) {

@@ -15,6 +15,9 @@ void mountPersistent(const std::string& dir);
 bool persistentReady();
 // Writes what changed under the mounted folder back to the browser's storage (in the background).
 void syncPersistent();
+// The page is going away: what the background write has not finished is kept at once where the
+// next visit finds it.
+void saveOnLeave();
 
 // The latest device orientation (degrees: beta, gamma as the browser reports them, and the
 // screen's rotation). False until the page has reported one (a desktop browser never does; a

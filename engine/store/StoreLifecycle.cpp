@@ -3,6 +3,10 @@
 #include "engine/platform/SdlEvents.h"
 #include "engine/store/SettingsStore.h"
 
+#ifdef __EMSCRIPTEN__
+#include "engine/platform/Web.h"
+#endif
+
 namespace engine {
 
 #ifdef __EMSCRIPTEN__
@@ -15,6 +19,7 @@ int flushNow(void* store, SDL_Event* ev) {
         (ev->type == SDL_WINDOWEVENT && ev->window.event == SDL_WINDOWEVENT_HIDDEN);
     auto* s = static_cast<SettingsStore*>(store);
     if (leaving && s->pendingCount() > 0) s->flush();
+    if (leaving) web::saveOnLeave();
     return 1;
 }
 }  // namespace

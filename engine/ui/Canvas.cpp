@@ -8,6 +8,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Screen.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 
 namespace engine::ui {
 namespace {
@@ -105,13 +106,20 @@ std::vector<Graphic*> Canvas::graphics() const {
 void Canvas::paint(Painter& painter) const {
     const float s = scaleFactor();
     const auto list = graphics();
+    // A canvas nested in this one (a panel drawn at its own scale) gives its graphics its own
+    // scale; without nested canvases every graphic has this one's.
+    const bool nested = canvasRegister().enabled.size() > 1;
+    auto scaleOf = [&](const Graphic* g) {
+        const RectTransform* rt = nested ? g->rectTransform() : nullptr;
+        return rt ? rt->scaleFactor() : s;
+    };
     for (Graphic* g : list) {
         const Rect r = g->screenRect();
         if (r.w <= 0 && r.h <= 0 && !g->rectTransform()) continue;
-        g->paint(painter, r, s);
+        g->paint(painter, r, scaleOf(g));
     }
     for (Graphic* g : list)
-        if (g->hasOverlay()) g->paintOverlay(painter, s);
+        if (g->hasOverlay()) g->paintOverlay(painter, scaleOf(g));
 }
 
 Graphic* Canvas::raycast(Vec2 p) const {

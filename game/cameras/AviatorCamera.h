@@ -2,6 +2,7 @@
 // it looking at a smoothed aviator position. In turning and rolling poses the offset turns with
 // the aviator; otherwise it keeps its world direction. A view switched on again (chosen with
 // the change-camera button) starts at its place behind the aviator, not where it was left.
+// The comfort settings scale the offset (camera distance) and add a shake at speed.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -27,4 +28,6 @@ class AviatorCamera : public engine::Component {
     // Where the object goes this frame: the offset along the aviator's axes in turning poses,
     // in world axes otherwise.
     engine::Vec3 target() const;
+    // The comfort setting's camera shake, turning the view a little after it looks.
+    void shake();
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Engine.h"
+#include "game/settings/ComfortSettings.h"
 #include "game/state/GameManager.h"
 
 void CameraManager::awake() {
@@ -42,7 +43,9 @@ void CameraManager::lateUpdate() {
     if (!mainVirtualCamera) return;
     const float v = GameManager::currentSpeed;
     const float dt = std::clamp(engine().time().deltaTime(), 0.0f, 1.0f);
+    // The comfort setting scales the widening: 1 is the full law, 0 a calm view fixed at 70.
+    const float widening = comfort::get(comfort::Setting::FovStrength);
     float f = mainVirtualCamera->fieldOfView;
-    f = f + (v / 3.0f + 70.0f - f) * dt;
+    f = f + (v / 3.0f * widening + 70.0f - f) * dt;
     mainVirtualCamera->fieldOfView = std::clamp(f, 40.0f, 150.0f);
 }

@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/settings/ComfortSettings.h"
 #include "game/state/GameManager.h"
 
 float SpeedStreaks::rand01() {
@@ -40,8 +41,10 @@ void SpeedStreaks::lateUpdate() {
     lastPosition_ = cam;
     hasLast_ = true;
     const float speed = GameManager::currentSpeed;
+    // The comfort setting thins and fades them (0: none).
     const float amount =
-        std::clamp((speed - startSpeed) / std::max(fullSpeed - startSpeed, 1.0f), 0.0f, 1.0f);
+        std::clamp((speed - startSpeed) / std::max(fullSpeed - startSpeed, 1.0f), 0.0f, 1.0f) *
+        comfort::get(comfort::Setting::SpeedStreaks);
     std::vector<engine::Vec3> pos;
     std::vector<engine::Color> col;
     std::vector<std::uint32_t> idx;

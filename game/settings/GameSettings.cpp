@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "game/settings/AssetFields.h"
+#include "game/settings/ComfortSettings.h"
 #include "game/settings/Device.h"
 #include "game/settings/SettingsKeys.h"
 #include "game/settings/Store.h"
@@ -167,5 +168,6 @@ std::shared_ptr<GameSettings> GameSettings::load(engine::ResourceStore& store,
 
 void GameSettings::resetForTests() {
     forgetInstance();
+    comfort::forgetForTests();
     sensitivityCached = -1.0f;
 }

@@ -17,6 +17,12 @@ inline constexpr const char* volumeState = "volume_state";             // int, 1
 inline constexpr const char* volume = "volume";                        // int, 0..100
 inline constexpr const char* soundState = "sound_state";               // int, 1 on / 0 off
 inline constexpr const char* sound = "sound";                          // int, 0..100
+// Comfort (ComfortSettings), floats; see ComfortSettings.h for their ranges.
+inline constexpr const char* fovStrength = "fov_strength";
+inline constexpr const char* cameraDistance = "camera_distance";
+inline constexpr const char* cameraShake = "camera_shake";
+inline constexpr const char* speedStreaks = "speed_streaks";
+inline constexpr const char* hudSize = "hud_size";
 
 // Player data (PlayerModel)
 inline constexpr const char* currentSuitType = "current_suit_type";               // int, a Suit

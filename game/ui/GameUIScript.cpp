@@ -1,5 +1,7 @@
 #include "game/ui/GameUIScript.h"
 
+#include "game/ui/ComfortPanel.h"
+
 #include <cmath>
 #include <string>
 
@@ -7,6 +9,7 @@
 #include "engine/core/Reflection.h"
 #include "engine/ui/RectTransform.h"
 #include "game/state/GameManager.h"
+#include "game/ui/ComfortPanel.h"
 #include "game/ui/SettingsPageScript.h"
 
 std::string GameUIScript::wholeNumber(float value) {
@@ -76,6 +79,7 @@ void GameUIScript::getBonus() {
 }
 
 void GameUIScript::onEnable() {
+    ComfortPanel::applyHudSize(object());
     if (!bonusPending_) return;
     bonusPending_ = false;
     startSequence(bonusDelay());

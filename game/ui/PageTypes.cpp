@@ -7,6 +7,7 @@
 #include "engine/app/Application.h"
 #include "engine/core/Screen.h"
 #include "game/ui/AbstractUIScript.h"
+#include "game/ui/ComfortPanel.h"
 #include "game/ui/CustomizePageScript.h"
 #include "game/ui/EndGamePageScript.h"
 #include "game/ui/GameMenuController.h"
@@ -56,6 +57,7 @@ void registerPageTypes() {
     SensitivitySliderScript::registerType();
     musicsliderListener::registerType();
     SettingsPageScript::registerType();
+    ComfortPanel::registerType();
     LoadingPageScript::registerType();
     LoadingAnimationControllerScript::registerType();
     EndGamePageScript::registerType();

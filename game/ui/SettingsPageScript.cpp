@@ -8,6 +8,7 @@
 #include "game/settings/Device.h"
 #include "game/settings/GameSettings.h"
 #include "game/state/GameManager.h"
+#include "game/ui/ComfortPanel.h"
 #include "game/ui/GameUIScript.h"
 #include "game/ui/LoadingPageScript.h"
 #include "game/ui/MenuPageScript.h"
@@ -23,6 +24,10 @@ GameSettings& settings() {
 
 void SettingsPageScript::show() {
     AbstractUIScript::show();
+    if (ComfortPanel* c = getComponent<ComfortPanel>())
+        c->reset();
+    else
+        object().addComponent<ComfortPanel>();
     const ControlType type = settings().controlType();
     setToggle(UIToggle.get(), type == ControlType::UI, &SettingsPageScript::onUI);
     engine::log::info(nameOf(type) + "12");

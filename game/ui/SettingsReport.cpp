@@ -1,6 +1,15 @@
 #include "game/ui/SettingsReport.h"
 
+#include "engine/render/VirtualCamera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "game/cameras/CameraManager.h"
+#include "game/flight/AviatorManager.h"
+#include "game/settings/ComfortSettings.h"
 #include "game/settings/GameSettings.h"
+#include "game/state/GameManager.h"
+#include "game/ui/ComfortPanel.h"
+#include "game/ui/GameUIScript.h"
 #include "game/ui/PageEngineScript.h"
 #include "game/ui/SettingsPageScript.h"
 
@@ -14,6 +23,33 @@ void labelText(nlohmann::json& out, const char* name, const SliderUIScript* s) {
     if (s && s->percentText) out[name] = s->percentText->text;
 }
 
+// The comfort values and what they do in the flight: the main view's field of view, how far
+// the view is from the aviator, and the in-flight display's scale against the scene's.
+nlohmann::json comfortReport() {
+    nlohmann::json c;
+    static constexpr const char* kNames[] = {"fovStrength", "cameraDistance", "cameraShake",
+                                             "speedStreaks", "hudSize"};
+    for (comfort::Setting s : comfort::kAll) c[kNames[static_cast<int>(s)]] = comfort::get(s);
+    if (CameraManager* m = GameManager::cameraManager.get(); m && m->mainVirtualCamera)
+        c["fieldOfView"] = m->mainVirtualCamera->fieldOfView;
+    const engine::VirtualCamera* view = engine::VirtualCamera::active();
+    if (AviatorManager* a = GameManager::instance().aviatorManager.get(); a && view)
+        c["cameraToAviator"] =
+            glm::length(view->transform().position() - a->transform().position());
+    if (GameUIScript* hud = GameManager::gameUIScript.get()) {
+        const auto* own = hud->getComponent<engine::ui::Canvas>();
+        const auto* parent = hud->transform().parent();
+        const auto* scene =
+            parent ? parent->object().getComponentInParent<engine::ui::Canvas>() : nullptr;
+        c["hudScale"] = own && scene ? own->scaleFactor() / scene->scaleFactor() : 1.0f;
+    }
+    const PageEngineScript* e = PageEngineScript::last();
+    const SettingsPageScript* p = e ? e->getPage<SettingsPageScript>() : nullptr;
+    if (const ComfortPanel* panel = p ? p->getComponent<ComfortPanel>() : nullptr)
+        c["panelOpen"] = panel->isOpen();
+    return c;
+}
+
 }  // namespace
 
 nlohmann::json settingsReport() {
@@ -25,6 +61,7 @@ nlohmann::json settingsReport() {
         {"soundState", s.soundState()},           {"volume", s.volume()},
         {"volumeState", s.volumeState()},
     };
+    r["comfort"] = comfortReport();
     const PageEngineScript* e = PageEngineScript::last();
     const SettingsPageScript* p = e ? e->getPage<SettingsPageScript>() : nullptr;
     if (!p) return r;

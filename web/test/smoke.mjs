@@ -209,7 +209,8 @@ async function run() {
   await tilt(-0.6, -0.6, -0.5);  // rolled to the left
   await sleep(2000);
   const headingAfter = heading(await report());
-  check(headingAfter < headingBefore - 5, "tilting the phone left turns the aviator left",
+  const turned = ((headingAfter - headingBefore + 540) % 360) - 180;  // degrees, right positive
+  check(turned < -5, "tilting the phone left turns the aviator left",
         `heading ${headingBefore.toFixed(1)} -> ${headingAfter.toFixed(1)} degrees`);
   await tilt(0, 0.2, -1);  // nose down, hard
   r = await waitFor("the aviator crashes into the ground", (x) => x.flight && x.flight.crashed, 60000);
@@ -243,6 +244,17 @@ async function run() {
         "the settings survive a reload", JSON.stringify({ chosen, now: r.settings }));
   const kept = Number(await textUnder("TOTAL SCORE"));
   check(kept === banked, "the banked score survives a reload", `${banked} -> ${kept}`);
+
+  // --- a setting changed just before leaving the page is kept too (saved as the page goes) ---
+  if (await tap("SETTINGS")) {
+    await tap("Music mute");
+    r = await waitFor("the music is unmuted", (x) => x.settings && x.settings.musicState === true, 5000);
+    await page.reload();
+    await page.waitForFunction(() => window.wingsuitStartMs || window.wingsuitError, { timeout: 90000 });
+    r = await waitFor("the page reaches the menu once more", (x) => x.scene === "Menu" && x.page, 60000);
+    check(r && r.settings.musicState === true, "a setting changed just before a reload is kept",
+          JSON.stringify(r && r.settings.musicState));
+  }
 
   // --- figures -------------------------------------------------------------------------------
   figures.startMs = await page.evaluate(() => window.wingsuitStartMs);

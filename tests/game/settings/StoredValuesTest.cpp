@@ -6,6 +6,7 @@
 #include <functional>
 #include <limits>
 
+#include "game/settings/ComfortSettings.h"
 #include "game/settings/SettingsKeys.h"
 #include "game/settings/StoredValue.h"
 #include "game/state/GameManager.h"
@@ -73,6 +74,12 @@ TEST_F(StoredValues, SettingsAreReadIntoTheirRangeWithOneWarningNamingTheKey) {
          keys::money},
         {"maxScore -1", [] { store::setInt(keys::maxScore, -1); },
          [] { return PlayerModel::maxScore(); }, 0, keys::maxScore},
+        {"camera distance 9", [] { store::setFloat(keys::cameraDistance, 9.0f); },
+         [] { return comfort::get(comfort::Setting::CameraDistance); }, 1.6f, keys::cameraDistance},
+        {"camera shake -1", [] { store::setFloat(keys::cameraShake, -1.0f); },
+         [] { return comfort::get(comfort::Setting::CameraShake); }, 0.0, keys::cameraShake},
+        {"display size nan", [] { store::setFloat(keys::hudSize, std::nanf("")); },
+         [] { return comfort::get(comfort::Setting::HudSize); }, 1.0, keys::hudSize},
         {"Time above the start", [] { store::setInt(keys::time, 99999); },
          [] { return GameManager::instance().GetTime(); }, 19200, keys::time},
     };

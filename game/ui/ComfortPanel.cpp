@@ -1,0 +1,172 @@
+#include "game/ui/ComfortPanel.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Reflection.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Theme.h"
+#include "game/ui/AbstractUIScript.h"
+
+namespace {
+
+namespace theme = engine::ui::theme;
+
+engine::Object* child(engine::Object& parent, const std::string& name) {
+    engine::Object* o = engine::Engine::current().createObject(name);
+    o->transform().setParent(&parent.transform(), false);
+    return o;
+}
+
+engine::ui::RectTransform* place(engine::Object& o, engine::Vec2 anchor, engine::Vec2 pivot,
+                                 engine::Vec2 at, engine::Vec2 size) {
+    auto* r = o.addComponent<engine::ui::RectTransform>();
+    r->anchorMin = r->anchorMax = anchor;
+    r->pivot = pivot;
+    r->anchoredPosition = at;
+    r->sizeDelta = size;
+    return r;
+}
+
+engine::ui::Text* label(engine::Object& parent, const std::string& name, const std::string& text,
+                        engine::Vec2 at, engine::Vec2 size, float fontSize, engine::Color color,
+                        engine::ui::TextAlign align) {
+    engine::Object* o = child(parent, name);
+    place(*o, {0.5f, 1}, {0.5f, 0.5f}, at, size);
+    auto* t = o->addComponent<engine::ui::Text>();
+    t->setText(text);
+    t->fontSize = fontSize;
+    t->color = color;
+    t->alignment = align;
+    t->bold = true;
+    t->raycastTarget = false;
+    return t;
+}
+
+engine::ui::Button* button(engine::Object& parent, const std::string& text, engine::Vec2 anchor,
+                           engine::Vec2 pivot, engine::Vec2 at, engine::Vec2 size, bool accent) {
+    engine::Object* o = child(parent, text);
+    place(*o, anchor, pivot, at, size);
+    auto* b = o->addComponent<engine::ui::Button>();
+    b->text = text;
+    b->fontSize = 36;
+    b->cornerRadius = 22;
+    if (!accent) {
+        b->color = engine::Color(0.165f, 0.204f, 0.275f, 1.0f);
+        b->highlightedColor = engine::Color(0.227f, 0.282f, 0.376f, 1.0f);
+        b->pressedColor = engine::Color(0.110f, 0.141f, 0.192f, 1.0f);
+    }
+    return b;
+}
+
+}  // namespace
+
+void ComfortPanel::awake() {
+    // On the settings page's panel when it has one (the page itself is the whole screen).
+    engine::Object* host = &object();
+    if (engine::Transform* p = transform().find("Panel")) host = &p->object();
+
+    openButton_ = button(*host, "COMFORT", {1, 1}, {1, 1}, {-60, -50}, {250, 80}, false);
+    openButton_->onClick.addListener([self = engine::Handle<ComfortPanel>(this)] {
+        if (ComfortPanel* c = self.get()) c->open();
+    });
+
+    engine::Object* panel = child(*host, "Comfort panel");
+    panel->addComponent<engine::ui::RectTransform>()->stretch();
+    auto* back = panel->addComponent<engine::ui::Image>();
+    back->color = engine::Color(0.086f, 0.114f, 0.161f, 1.0f);
+    back->cornerRadius = 28;
+    back->raycastTarget = true;  // the settings underneath take no clicks while it is open
+    panel_ = panel;
+    label(*panel, "Title", "COMFORT", {0, -90}, {1000, 100}, 72, theme::kText,
+          engine::ui::TextAlign::MiddleCenter);
+
+    constexpr float kTop = -215, kRow = 112;
+    for (int i = 0; i < comfort::kCount; ++i) {
+        const comfort::Setting s = comfort::kAll[static_cast<std::size_t>(i)];
+        const comfort::Spec& sp = comfort::spec(s);
+        const float y = kTop - kRow * static_cast<float>(i);
+        label(*panel, std::string(sp.label) + " caption", sp.label, {-330, y}, {620, 50}, 34,
+              engine::Color(0.663f, 0.706f, 0.776f, 1.0f), engine::ui::TextAlign::MiddleLeft);
+        values_[static_cast<std::size_t>(i)] =
+            label(*panel, std::string(sp.label) + " value", "", {-330, y}, {620, 50}, 34,
+                  theme::kAccent, engine::ui::TextAlign::MiddleRight);
+        engine::Object* so = child(*panel, std::string(sp.label) + " slider");
+        place(*so, {0.5f, 1}, {0.5f, 0.5f}, {360, y}, {640, 60});
+        auto* slider = so->addComponent<engine::ui::Slider>();
+        slider->raycastTarget = true;
+        slider->setMinValue(sp.min);
+        slider->setMaxValue(sp.max);
+        slider->setValueWithoutNotify(comfort::get(s));
+        slider->onValueChanged.addListener(
+            [self = engine::Handle<ComfortPanel>(this), s, i](float v) {
+                comfort::set(s, v);
+                if (ComfortPanel* c = self.get())
+                    if (engine::ui::Text* t = c->values_[static_cast<std::size_t>(i)].get())
+                        t->setText(comfort::text(s, comfort::get(s)));
+            });
+        sliders_[static_cast<std::size_t>(i)] = slider;
+    }
+    auto* done = button(*panel, "DONE", {0.5f, 0}, {0.5f, 0}, {0, 50}, {400, 110}, true);
+    done->fontSize = 44;
+    done->onClick.addListener([self = engine::Handle<ComfortPanel>(this)] {
+        if (ComfortPanel* c = self.get()) c->close();
+    });
+    refresh();
+    panel->setActive(false);
+}
+
+void ComfortPanel::refresh() {
+    for (int i = 0; i < comfort::kCount; ++i) {
+        const comfort::Setting s = comfort::kAll[static_cast<std::size_t>(i)];
+        const float v = comfort::get(s);
+        if (engine::ui::Slider* sl = sliders_[static_cast<std::size_t>(i)].get())
+            sl->setValueWithoutNotify(v);
+        if (engine::ui::Text* t = values_[static_cast<std::size_t>(i)].get())
+            t->setText(comfort::text(s, v));
+    }
+}
+
+void ComfortPanel::open() {
+    AbstractUIScript::playClick();
+    refresh();
+    if (engine::Object* p = panel_.get()) p->setActive(true);
+}
+
+void ComfortPanel::close() {
+    AbstractUIScript::playClick();
+    if (engine::Object* p = panel_.get()) p->setActive(false);
+}
+
+void ComfortPanel::reset() {
+    refresh();
+    if (engine::Object* p = panel_.get()) p->setActive(false);
+}
+
+bool ComfortPanel::isOpen() const {
+    const engine::Object* p = panel_.get();
+    return p && p->activeSelf();
+}
+
+engine::ui::Slider* ComfortPanel::slider(comfort::Setting s) const {
+    return sliders_[static_cast<std::size_t>(s)].get();
+}
+
+void ComfortPanel::applyHudSize(engine::Object& page) {
+    const float size = comfort::get(comfort::Setting::HudSize);
+    auto* own = page.getComponent<engine::ui::Canvas>();
+    if (!own && size == 1.0f) return;
+    const engine::Transform* parent = page.transform().parent();
+    const engine::ui::Canvas* scene =
+        parent ? parent->object().getComponentInParent<engine::ui::Canvas>() : nullptr;
+    if (!scene) return;
+    if (!own) own = page.addComponent<engine::ui::Canvas>();
+    // A smaller reference resolution draws everything larger.
+    own->referenceResolution = scene->referenceResolution / size;
+    own->screenMatchMode = scene->screenMatchMode;
+    own->matchWidthOrHeight = scene->matchWidthOrHeight;
+    own->sortOrder = scene->sortOrder;
+}
+
+void ComfortPanel::registerType() {
+    engine::TypeRegistry::instance().add<ComfortPanel>("ComfortPanel");
+}

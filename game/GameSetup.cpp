@@ -115,6 +115,9 @@ void addOptions() {
     engine::addCommandLineFlag("--debug-panel",
                                "show the developer's flight panel (F2 toggles it)");
     engine::addCommandLineFlag("--autopilot", "a built-in pilot flies the aviator");
+    engine::addCommandLineNumber("--flights",
+                                 "with --autopilot: fly N flights back to back (each restarted "
+                                 "from its end page), then quit");
 }
 
 void setUp(engine::Application& app) {

@@ -106,6 +106,17 @@ void setCommandLineDescription(const std::string& text) {
     commandLineDescription() = text;
 }
 
+static std::vector<std::pair<std::string, std::string>>& gameNumbers() {
+    static std::vector<std::pair<std::string, std::string>> numbers;
+    return numbers;
+}
+
+void addCommandLineNumber(const std::string& name, const std::string& help) {
+    for (const auto& [n, h] : gameNumbers())
+        if (n == name) return;
+    gameNumbers().emplace_back(name, help);
+}
+
 void addCommandLineFlag(const std::string& name, const std::string& help) {
     for (const auto& [n, h] : gameFlags())
         if (n == name) return;
@@ -133,10 +144,6 @@ std::optional<AppOptions> parseCommandLine(int argc, char** argv, std::string& e
     cli.add_option("--data-dir", dataDir, "where the settings store lives");
     cli.add_option("--input-script", o.inputScript, "timed input events to replay")
         ->check(CLI::ExistingFile);
-    cli.add_option("--flights", o.flights,
-                   "with --autopilot: fly N flights back to back (each restarted from its end "
-                   "page), then quit")
-        ->check(CLI::PositiveNumber);
     cli.add_flag("--test-ads", o.testAds,
                  "the built-in ad layer has a test interstitial ready (none without)");
     cli.add_option("--screenshot", shots, "T:PATH, save the frame at game time T as PNG");
@@ -147,6 +154,10 @@ std::optional<AppOptions> parseCommandLine(int argc, char** argv, std::string& e
     const auto given = std::make_unique<bool[]>(gameFlags().size());
     for (std::size_t i = 0; i < gameFlags().size(); ++i)
         cli.add_flag(gameFlags()[i].first, given[i], gameFlags()[i].second);
+    std::vector<int> numbers(gameNumbers().size(), 0);
+    for (std::size_t i = 0; i < gameNumbers().size(); ++i)
+        cli.add_option(gameNumbers()[i].first, numbers[i], gameNumbers()[i].second)
+            ->check(CLI::PositiveNumber);
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -181,6 +192,8 @@ std::optional<AppOptions> parseCommandLine(int argc, char** argv, std::string& e
     }
     for (std::size_t i = 0; i < gameFlags().size(); ++i)
         if (given[i]) o.flags.insert(gameFlags()[i].first);
+    for (std::size_t i = 0; i < gameNumbers().size(); ++i)
+        if (numbers[i] > 0) o.numbers[gameNumbers()[i].first] = numbers[i];
     o.dataDir = dataDir.empty() ? defaultDataDir() : std::filesystem::path(dataDir);
     return o;
 }

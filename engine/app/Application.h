@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -36,7 +37,6 @@ struct AppOptions {
     double seconds = 0;       // 0: no limit (unscaled game time)
     std::filesystem::path dataDir;
     std::string inputScript;
-    int flights = 0;       // with --autopilot: fly this many flights back to back, then quit
     bool testAds = false;  // the built-in ad layer fills requests with a test page
     std::vector<Screenshot> screenshots;
     std::string reportPath;
@@ -44,10 +44,19 @@ struct AppOptions {
     std::string contentDir;       // empty: the build's content folder
     std::set<std::string> flags;  // the game's own switches that were given ("--debug-panel")
     bool flag(const std::string& name) const { return flags.count(name) != 0; }
+    std::map<std::string, int> numbers;  // the game's own numbers that were given ("--flights")
+    // A game number's value, or 0 when it was not given.
+    int number(const std::string& name) const {
+        const auto it = numbers.find(name);
+        return it == numbers.end() ? 0 : it->second;
+    }
 };
 
 // Adds a switch of the game's own to the command line (call before parseCommandLine).
 void addCommandLineFlag(const std::string& name, const std::string& help);
+// Adds an option of the game's own that takes a positive whole number (call before
+// parseCommandLine); AppOptions::number reads it.
+void addCommandLineNumber(const std::string& name, const std::string& help);
 // The line --help shows above the options (call before parseCommandLine).
 void setCommandLineDescription(const std::string& text);
 

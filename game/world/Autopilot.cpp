@@ -67,11 +67,11 @@ void Autopilot::update() {
         if (crashedAt_ < 0) crashedAt_ = engine().time().unscaledTime();
         engine::Application* app = engine::Application::current();
         const float since = engine().time().unscaledTime() - crashedAt_;
-        if (app && app->options().flights > 0) {
+        if (app && app->options().number("--flights") > 0) {
             // --flights N: fly again from the end page, as a player would, N times in all.
             if (since > 7.0f && !restartRequested_) {
                 restartRequested_ = true;
-                if (++flightsFlown_ >= app->options().flights) {
+                if (++flightsFlown_ >= app->options().number("--flights")) {
                     app->requestQuit();
                 } else {
                     // The end page's own "fly again" button, reached by name (the pages

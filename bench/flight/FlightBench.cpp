@@ -15,21 +15,13 @@
 #include "game/flight/JointsPoseController.h"
 #include "game/flight/SuitMembrane.h"
 #include "game/state/GameManager.h"
+#include "game/world/FlightRecorder.h"
+#include "tests/support/Registered.h"
 
 namespace {
 
 // Components of modules the benchmark does not register are left out of the prefab.
-void keepRegistered(nlohmann::json& desc) {
-    if (desc.contains("components")) {
-        nlohmann::json kept = nlohmann::json::array();
-        for (auto& c : desc["components"])
-            if (engine::TypeRegistry::instance().find(c["type"].get<std::string>()))
-                kept.push_back(c);
-        desc["components"] = kept;
-    }
-    if (desc.contains("children"))
-        for (auto& ch : desc["children"]) keepRegistered(ch);
-}
+using testsupport::keepRegistered;
 
 // The aviator from its prefab, with its kinematic body in a physics world, in free flight.
 struct FlyingAviator {
@@ -41,7 +33,8 @@ struct FlyingAviator {
 
     FlyingAviator() {
         registerFlightTypes();
-        engine::registerRenderTypes();  // meshes and the suit's sheets, with nothing drawn
+        FlightRecorder::registerType();  // the prefab's flight record, as before
+        engine::registerRenderTypes();   // meshes and the suit's sheets, with nothing drawn
         engine::log::setConsoleLevel(engine::log::Level::Warning);
         engine::layers::define(9, "Player");
         engine::random::seed(1);

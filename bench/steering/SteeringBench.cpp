@@ -17,20 +17,12 @@
 #include "game/settings/GameSettings.h"
 #include "game/settings/Store.h"
 #include "game/state/GameManager.h"
+#include "game/world/FlightRecorder.h"
+#include "tests/support/Registered.h"
 
 namespace {
 
-void keepRegistered(nlohmann::json& desc) {
-    if (desc.contains("components")) {
-        nlohmann::json kept = nlohmann::json::array();
-        for (auto& c : desc["components"])
-            if (engine::TypeRegistry::instance().find(c["type"].get<std::string>()))
-                kept.push_back(c);
-        desc["components"] = kept;
-    }
-    if (desc.contains("children"))
-        for (auto& ch : desc["children"]) keepRegistered(ch);
-}
+using testsupport::keepRegistered;
 
 // The input manager and the aviator with its manager, in free flight, a dive and a right turn
 // held on the named axes.
@@ -45,6 +37,7 @@ struct SteeredAviator {
         GameManager::reset();
         InputManager::reset();
         registerFlightTypes();
+        FlightRecorder::registerType();  // the prefab's flight record, as before
         registerSteeringTypes();
         engine::registerRenderTypes();
         engine::log::setConsoleLevel(engine::log::Level::Error);

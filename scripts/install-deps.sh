@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Wingsuit needs, only when one is missing (quiet and fast when
-# everything is there). Needs root or sudo for the install itself.
+# everything is there). Needs root or sudo for the install itself. clang and its runtime
+# (libFuzzer) are for scripts/fuzz.sh; python3 runs the kill and soak scripts.
 set -euo pipefail
 
 packages=(
@@ -10,6 +11,7 @@ packages=(
   libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core
   libgl1-mesa-dri libegl-mesa0 libegl-dev libgles-dev
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev xvfb xauth
+  clang libclang-rt-14-dev python3
 )
 
 missing=()

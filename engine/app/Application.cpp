@@ -3,13 +3,21 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <cmath>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <memory>
 #include <regex>
 #include <thread>
+
+#if defined(__linux__) && defined(__GLIBC__)
+#include <malloc.h>
+#include <unistd.h>
+#endif
 
 #include "engine/core/DebugLines.h"
 #include "engine/core/Engine.h"
@@ -29,6 +37,30 @@
 namespace engine {
 namespace {
 Application* gApp = nullptr;
+
+// SIGTERM and SIGINT end the run the way the last frame does: the loop stops after the frame
+// in progress, the store is flushed and the report written. (SDL's own handlers turn them into
+// a quit event that only a window's event loop would see.) A second signal while the first is
+// being handled ends the process at once.
+volatile std::sig_atomic_t gSignal = 0;
+
+extern "C" void onQuitSignal(int sig) {
+    if (gSignal != 0) {
+        std::signal(sig, SIG_DFL);
+        std::raise(sig);
+        return;
+    }
+    gSignal = sig;
+}
+
+void installQuitSignals() {
+    struct sigaction sa {};
+    sa.sa_handler = onQuitSignal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = 0;  // no SA_RESTART: a sleeping loop wakes at once
+    sigaction(SIGTERM, &sa, nullptr);
+    sigaction(SIGINT, &sa, nullptr);
+}
 std::vector<std::pair<std::string, std::string>>& gameFlags() {
     static std::vector<std::pair<std::string, std::string>> f;
     return f;
@@ -101,6 +133,10 @@ std::optional<AppOptions> parseCommandLine(int argc, char** argv, std::string& e
     cli.add_option("--data-dir", dataDir, "where the settings store lives");
     cli.add_option("--input-script", o.inputScript, "timed input events to replay")
         ->check(CLI::ExistingFile);
+    cli.add_option("--flights", o.flights,
+                   "with --autopilot: fly N flights back to back (each restarted from its end "
+                   "page), then quit")
+        ->check(CLI::PositiveNumber);
     cli.add_flag("--test-ads", o.testAds,
                  "the built-in ad layer has a test interstitial ready (none without)");
     cli.add_option("--screenshot", shots, "T:PATH, save the frame at game time T as PNG");
@@ -215,8 +251,7 @@ void Application::frame() {
     lastFrame_ = frameStart;
     e.runFrame(micros);
     const auto frameEnd = Clock::now();
-    frameMs_.push_back(static_cast<float>(
-        std::chrono::duration<double, std::milli>(frameEnd - frameStart).count()));
+    recordFrame(std::chrono::duration<double, std::milli>(frameEnd - frameStart).count());
     if (options_.frames > 0 && e.time().frameCount() >= options_.frames) quit_ = true;
     if (options_.seconds > 0 && e.time().unscaledMicros() >= std::llround(options_.seconds * 1e6))
         quit_ = true;
@@ -229,16 +264,21 @@ void Application::finish() {
 
 #ifndef __EMSCRIPTEN__
 int Application::run() {
+    gSignal = 0;
+    installQuitSignals();
     if (const int status = start(); status != 0) return status;
     const bool paced = fixedMicros_ == 0 && options_.noRender;  // nothing else paces the loop
     while (!quit_) {
         const auto frameStart = std::chrono::steady_clock::now();
         frame();
+        if (gSignal != 0) quit_ = true;
         if (paced && !quit_)
             std::this_thread::sleep_until(frameStart + std::chrono::microseconds(16'667));
+        if (gSignal != 0) quit_ = true;
     }
     finish();
-    return 0;
+    // Ended by a signal: the usual 128 + signal status, after a clean shutdown.
+    return gSignal != 0 ? 128 + static_cast<int>(gSignal) : 0;
 }
 #else
 // In a browser the page's frame callback drives the loop: run() hands over to it and never
@@ -300,14 +340,55 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* wingsuitReport() {
 
 namespace engine {
 
+namespace {
+constexpr int kFrameBins = 2100;  // 0.1 us x 1.01^2100 is past 100 s
+int frameBin(double ms) {
+    if (!(ms >= 1e-4)) return 0;
+    const double k = std::log(ms / 1e-4) / std::log(1.01);
+    return std::clamp(static_cast<int>(k) + 1, 1, kFrameBins - 1);
+}
+double frameBinMs(int bin) {
+    return bin == 0 ? 0.0 : 1e-4 * std::pow(1.01, static_cast<double>(bin) - 0.5);
+}
+
+// What the process holds at the end of the run: resident pages and the heap in use (the
+// latter exact to the byte, so runs of different length compare well).
+nlohmann::json memoryReport() {
+    nlohmann::json m = nlohmann::json::object();
+#if defined(__linux__) && defined(__GLIBC__)
+    if (std::ifstream statm("/proc/self/statm"); statm) {
+        long pages = 0, resident = 0;
+        statm >> pages >> resident;
+        m["rssKB"] = resident * (sysconf(_SC_PAGESIZE) / 1024);
+    }
+    m["heapKB"] = static_cast<double>(mallinfo2().uordblks) / 1024.0;
+#endif
+    return m;
+}
+}  // namespace
+
+void Application::recordFrame(double ms) {
+    if (frameHist_.empty()) frameHist_.assign(kFrameBins, 0);
+    ++frameHist_[static_cast<std::size_t>(frameBin(ms))];
+    ++frameCount_;
+    frameMaxMs_ = std::max(frameMaxMs_, ms);
+}
+
 Application::FrameStats Application::frameStats() const {
     FrameStats s;
-    if (frameMs_.empty()) return s;
-    std::vector<float> v = frameMs_;
-    std::sort(v.begin(), v.end());
-    s.median = v[v.size() / 2];
-    s.p99 = v[std::min(v.size() - 1, static_cast<std::size_t>(v.size() * 0.99))];
-    s.max = v.back();
+    if (frameCount_ == 0) return s;
+    auto at = [&](std::int64_t rank) {
+        std::int64_t seen = 0;
+        for (int b = 0; b < kFrameBins; ++b) {
+            seen += frameHist_[static_cast<std::size_t>(b)];
+            if (seen > rank) return std::min(frameBinMs(b), frameMaxMs_);
+        }
+        return frameMaxMs_;
+    };
+    s.median = at(frameCount_ / 2);
+    s.p99 = at(std::min(frameCount_ - 1,
+                        static_cast<std::int64_t>(static_cast<double>(frameCount_) * 0.99)));
+    s.max = frameMaxMs_;
     return s;
 }
 
@@ -333,6 +414,8 @@ nlohmann::json Application::buildReport() const {
     for (const auto& l : e.scenes().loadRecords())
         loads.push_back({{"scene", l.scene}, {"ms", l.ms}});
     r["loads"] = loads;
+    r["loadCount"] = e.scenes().loadCount();
+    r["memory"] = memoryReport();
     // Where the frames' time went, stage by stage (milliseconds).
     nlohmann::json stages = nlohmann::json::object();
     const FrameProfiler& prof = FrameProfiler::instance();

@@ -36,6 +36,7 @@ struct AppOptions {
     double seconds = 0;       // 0: no limit (unscaled game time)
     std::filesystem::path dataDir;
     std::string inputScript;
+    int flights = 0;       // with --autopilot: fly this many flights back to back, then quit
     bool testAds = false;  // the built-in ad layer fills requests with a test page
     std::vector<Screenshot> screenshots;
     std::string reportPath;
@@ -104,7 +105,12 @@ class Application {
     std::unique_ptr<Engine> engine_;
     std::vector<std::function<void(Application&)>> setup_, shutdown_;
     std::vector<std::function<void(nlohmann::json&)>> report_;
-    std::vector<float> frameMs_;
+    // Frame times as a histogram of 1 % wide bins (0.1 us to 100 s) and the exact maximum:
+    // memory stays the same however many frames and flights a run has.
+    std::vector<std::uint32_t> frameHist_;
+    std::int64_t frameCount_ = 0;
+    double frameMaxMs_ = 0;
+    void recordFrame(double ms);
     bool quit_ = false;
     bool started_ = false;
     std::int64_t fixedMicros_ = 0;

@@ -10,9 +10,11 @@ struct State {
     int nextId = 1;
     std::vector<std::pair<int, Source>> sources;
 };
+// Lives with the process (never destroyed): sources owned by other process-wide objects may
+// be removed during exit, after a function-local static would already be gone.
 State& state() {
-    static State s;
-    return s;
+    static State* s = new State;
+    return *s;
 }
 }  // namespace
 

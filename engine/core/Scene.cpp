@@ -183,9 +183,9 @@ bool SceneManager::loadScene(const std::string& name, LoadMode mode) {
     if (engine_.inFrame()) return true;
     // Outside a frame the scene is built at once: a scene that cannot be built is a failure
     // the caller sees, not an empty world.
-    const std::size_t loadsBefore = records_.size();
+    const std::size_t loadsBefore = loadsCompleted_;
     processQueued();
-    return records_.size() > loadsBefore && records_.back().scene == name;
+    return loadsCompleted_ > loadsBefore && records_.back().scene == name;
 }
 
 std::shared_ptr<AsyncOperation> SceneManager::loadSceneAsync(int buildIndex, LoadMode mode) {
@@ -372,7 +372,11 @@ void SceneManager::activate(std::unique_ptr<Scene> scene, LoadMode mode, double 
         for (Object* root : raw->rootObjects())
             if (root->activeSelf() && !root->destroyRequested()) engine_.activateTree(*root);
     }
+    // A long run of restarts keeps the first and the latest loads, not every one.
+    if (records_.size() >= kMaxLoadRecords)
+        records_.erase(records_.begin() + static_cast<std::ptrdiff_t>(kMaxLoadRecords / 2));
     records_.push_back({raw->name(), ms + msSince(t0)});
+    ++loadsCompleted_;
 }
 
 void SceneManager::unload(Scene& scene) {

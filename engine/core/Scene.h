@@ -105,6 +105,9 @@ class SceneManager {
     // Every scene, the persistent one last.
     std::vector<Scene*> allScenes() const;
 
+    // Scene loads completed in this run (all of them, unlike loadRecords).
+    std::size_t loadCount() const { return loadsCompleted_; }
+    // The first and the latest scene loads of the run (at most 1000 are kept).
     const std::vector<LoadRecord>& loadRecords() const { return records_; }
     // Called by the engine at the start and end of every frame.
     void advanceAsync();
@@ -125,6 +128,8 @@ class SceneManager {
     Scene* active_ = nullptr;
     std::vector<std::unique_ptr<Pending>> pending_;
     std::vector<LoadRecord> records_;
+    static constexpr std::size_t kMaxLoadRecords = 1000;
+    std::size_t loadsCompleted_ = 0;
 
     void activate(std::unique_ptr<Scene> scene, LoadMode mode, double ms);
     void fail(Pending& p, const std::string& message);

@@ -6,6 +6,7 @@
 #include "engine/app/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Layers.h"
+#include "engine/core/Reflection.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Queries.h"
 #include "game/flight/AviatorManager.h"
@@ -65,10 +66,32 @@ void Autopilot::update() {
     if (HitChecker* crash = GameManager::hitChecker.get(); crash && crash->crashed()) {
         if (crashedAt_ < 0) crashedAt_ = engine().time().unscaledTime();
         engine::Application* app = engine::Application::current();
-        if (app && quitAfterFlight && app->options().frames == 0 && app->options().seconds == 0 &&
-            engine().time().unscaledTime() - crashedAt_ > 8.0f)
+        const float since = engine().time().unscaledTime() - crashedAt_;
+        if (app && app->options().flights > 0) {
+            // --flights N: fly again from the end page, as a player would, N times in all.
+            if (since > 7.0f && !restartRequested_) {
+                restartRequested_ = true;
+                if (++flightsFlown_ >= app->options().flights) {
+                    app->requestQuit();
+                } else {
+                    // The end page's own "fly again" button, reached by name (the pages
+                    // come after the world in the game's layers).
+                    const auto& types = engine::TypeRegistry::instance();
+                    for (engine::Component* c : engine().findAll<engine::Component>()) {
+                        const engine::TypeInfo* t = types.typeOf(*c);
+                        if (t && t->name == "EndGamePageScript") {
+                            types.call(*c, "onFlyAgain");
+                            break;
+                        }
+                    }
+                }
+            }
+        } else if (app && quitAfterFlight && app->options().frames == 0 &&
+                   app->options().seconds == 0 && since > 8.0f) {
             app->requestQuit();
+        }
     } else {
+        restartRequested_ = false;
         crashedAt_ = -1;
     }
     AviatorManager* pilot = GameManager::instance().aviatorManager.get();

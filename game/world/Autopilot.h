@@ -12,7 +12,8 @@ class Autopilot : public engine::Component {
     float lookAhead = 2.0f;     // seconds of flight ahead it watches
     float gain = 0.02f;         // steering per unit of height error
     float zoneReach = 1500.0f;  // bonus zones closer than this pull it towards them, units
-    // A run given no --frames or --seconds stops 8 s after the crash (the end page is up).
+    // A run given no --frames or --seconds stops 8 s after the crash (the end page is up);
+    // with --flights N it flies again from the end page until N flights are flown.
     bool quitAfterFlight = true;
 
     float lastVertical = 0, lastHorizontal = 0;
@@ -29,4 +30,6 @@ class Autopilot : public engine::Component {
     engine::Vec3 lastPosition_{0};
     bool hasLast_ = false;
     float crashedAt_ = -1;
+    bool restartRequested_ = false;  // this crash's restart (or quit) is under way
+    int flightsFlown_ = 0;
 };

@@ -66,10 +66,13 @@ IslandGeometry islandGeometry(std::uint32_t seed, int rings, int segments, engin
                 if (row == rings) c = glm::mix(grass, engine::Color(0.45f, 0.35f, 0.24f, 1), 0.7f);
             } else {
                 const float t = static_cast<float>(row - rings) / below;  // 0 at the rim, 1 tip
-                d = std::pow(1.0f - t, 0.8f) * (0.95f + 0.1f * n.gradient(a * 2.0f, t * 5.0f));
-                const float depth = 0.75f + 0.35f * n.gradient(a * 0.7f + 20.0f, 1.5f);
+                // Noise read round a circle, so the seam at a = 0 and 2 pi closes.
+                const float ca = std::cos(a), sa = std::sin(a);
+                d = std::pow(1.0f - t, 0.8f) *
+                    (0.95f + 0.1f * n.gradient(ca * 1.3f + t * 5.0f, sa * 1.3f));
+                const float depth = 0.75f + 0.35f * n.gradient(ca * 0.45f + 20.0f, sa * 0.45f);
                 y = -depth * std::pow(t, 1.25f) - 0.04f;
-                const float shade = 0.85f + 0.25f * n.gradient(a * 4.0f, t * 8.0f);
+                const float shade = 0.85f + 0.25f * n.gradient(ca * 2.5f + t * 8.0f, sa * 2.5f);
                 c = glm::mix(engine::Color(0.45f, 0.35f, 0.24f, 1), rock, std::min(t * 3, 1.0f)) *
                     shade;
             }

@@ -30,10 +30,14 @@ void RockColumn::awake() {
                           : radius * (waist + (1 - waist) * std::pow(std::abs(2 * t - 1), 1.5f));
         for (int s = 0; s <= seg; ++s) {
             const float a = 6.2831853f * s / seg;
-            const float k = light ? 1.0f : 1.0f + 0.18f * noise.gradient(a * 1.5f, t * 4.0f);
+            // Noise read round a circle, so the seam at a = 0 and 2 pi closes.
+            const float ca = std::cos(a), sa = std::sin(a);
+            const float k =
+                light ? 1.0f : 1.0f + 0.18f * noise.gradient(ca * 0.8f + t * 4.0f, sa * 0.8f);
             pos.push_back({std::cos(a) * rad * k, y0 + (y1 - y0) * t, std::sin(a) * rad * k});
             nrm.push_back({std::cos(a), 0, std::sin(a)});
-            const float shade = light ? 1.0f : 0.85f + 0.25f * noise.gradient(a * 3, t * 9);
+            const float shade =
+                light ? 1.0f : 0.85f + 0.25f * noise.gradient(ca * 1.6f + t * 9.0f, sa * 1.6f);
             engine::Color c = color * shade;
             c.w = light ? color.w * (0.25f + 0.75f * t) : 1.0f;
             col.push_back(c);

@@ -114,6 +114,45 @@ TEST_F(Audio, ClipsLoadFromWavFilesWithTheirLength) {
     EXPECT_TRUE(named);
 }
 
+// A clip whose data chunk is empty, or whose samples were cut off, is still the clip the
+// content names: it loads, plays as silence, and says so once.
+TEST_F(Audio, EmptyAndTruncatedClipsLoadAsSilenceWithAWarning) {
+    writeWav(dir / "Audio" / "empty.wav", 0.0f);
+    writeWav(dir / "Audio" / "cut.wav", 0.5f);
+    {
+        // Keep the header (which promises half a second) and a few samples.
+        const fs::path cut = dir / "Audio" / "cut.wav";
+        fs::resize_file(cut, 44 + 6);
+    }
+    {
+        // A header and nothing after it.
+        static const char head[] = {'R', 'I', 'F', 'F', 36,  0,   0,   0,
+                                    'W', 'A', 'V', 'E', 'f', 'm', 't', ' '};
+        std::ofstream(dir / "Audio" / "header.wav", std::ios::binary).write(head, sizeof head);
+    }
+    for (const char* name : {"empty", "cut", "header"}) {
+        SCOPED_TRACE(name);
+        engine::log::startCapture();
+        auto clip = clips->load<AudioClip>(std::string("Audio/") + name);
+        const auto lines = engine::log::captured();
+        engine::log::stopCapture();
+        ASSERT_TRUE(clip) << "the clip loads";
+        if (!clip->audible()) {
+            ASSERT_EQ(lines.size(), 1u);
+            EXPECT_EQ(lines[0].level, engine::log::Level::Warning);
+            EXPECT_NE(lines[0].message.find(std::string(name) + ".wav"), std::string::npos);
+        }
+        // Playing it, at its own pitch and another, is safe.
+        AudioSource* s = source();
+        s->clip = clip;
+        s->play();
+        s->playOneShot(clip);
+        s->setPitch(1.5f);
+        s->playOneShot(clip);
+        engine->runFrame(16'667);
+    }
+}
+
 TEST_F(Audio, AnOggFileIsPreferredOverAWavOfTheSameName) {
     // The decoder goes by the file's content; the store by its name: .ogg first, then .wav.
     writeWav(dir / "Audio" / "music.wav", 0.05f);

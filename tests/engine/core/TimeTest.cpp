@@ -251,3 +251,37 @@ TEST(DelayedCalls, CallByNameAfterScaledDelay) {
 }
 
 }  // namespace
+
+namespace {
+
+// A wait whose predicate owns something (here a shared_ptr): named before the wait, as the
+// rule in Sequence.h says, it is released exactly once when the sequence goes on.
+class OwningWaiter : public engine::Component {
+  public:
+    std::shared_ptr<bool> flag = std::make_shared<bool>(false);
+    bool resumed = false;
+    engine::Sequence run() {
+        if (auto f = flag) {
+            const auto ready = [f] { return *f; };
+            co_await engine::until(ready);
+        }
+        resumed = true;
+    }
+
+  protected:
+    void start() override { startSequence(run()); }
+};
+
+TEST(Sequences, AnOwningPredicateIsReleasedOnceWhenTheWaitEnds) {
+    engine::Engine e;
+    auto* w = e.createObject("w")->addComponent<OwningWaiter>();
+    e.runFrame(20'000);
+    EXPECT_FALSE(w->resumed);
+    EXPECT_GT(w->flag.use_count(), 1) << "the waiting sequence holds it";
+    *w->flag = true;
+    e.runFrame(20'000);
+    EXPECT_TRUE(w->resumed);
+    EXPECT_EQ(w->flag.use_count(), 1) << "released once: no copy left, none destroyed twice";
+}
+
+}  // namespace

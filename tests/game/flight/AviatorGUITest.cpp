@@ -36,6 +36,8 @@ struct PanelFixture : ::testing::Test {
     engine::Object* aviator = nullptr;
     AviatorGUI* panel = nullptr;
     JointsPoseController* poses = nullptr;
+    // The panel's layer goes before the engine does: the engine must not call it on the way out.
+    ~PanelFixture() override { e.removeModule(&gui); }
 
     void SetUp() override {
         registerFlightTypes();

@@ -209,7 +209,8 @@ async function run() {
   await tilt(-0.6, -0.6, -0.5);  // rolled to the left
   await sleep(2000);
   const headingAfter = heading(await report());
-  check(headingAfter < headingBefore - 5, "tilting the phone left turns the aviator left",
+  const turned = ((headingAfter - headingBefore + 540) % 360) - 180;  // degrees, right positive
+  check(turned < -5, "tilting the phone left turns the aviator left",
         `heading ${headingBefore.toFixed(1)} -> ${headingAfter.toFixed(1)} degrees`);
   await tilt(0, 0.2, -1);  // nose down, hard
   r = await waitFor("the aviator crashes into the ground", (x) => x.flight && x.flight.crashed, 60000);

@@ -3,7 +3,9 @@
 // Rigidbody (or below one with no body of its own in between) moves with that body; a collider
 // with no body is static. Switch one on and off with setEnabled; a trigger collider only
 // reports entries (onTriggerEnter) and never pushes. Shapes follow the object's scale as it
-// was when the collider was (re)built; field changes are picked up at the next physics step.
+// was when the collider was (re)built. Change a built collider through its setters (or write
+// the fields and call refresh()): they mark it, and the next physics step or cast rebuilds only
+// the marked colliders. Fields written directly before the collider's first step need neither.
 #pragma once
 
 #include <cstdint>
@@ -28,7 +30,10 @@ class Collider : public Component {
 
     // A trigger reports colliders entering it and lets them pass.
     bool isTrigger = false;
-    void setIsTrigger(bool trigger) { isTrigger = trigger; }
+    void setIsTrigger(bool trigger) {
+        isTrigger = trigger;
+        markChanged();
+    }
 
     // The body this collider moves with (own object first, then the parents); nullptr when it
     // is static. Bodies that are switched off do not count.
@@ -41,9 +46,14 @@ class Collider : public Component {
     void bounds(Vec3& min, Vec3& max) const;
     // Rebuilds the shape at the next step even when no field changed (after editing a mesh or
     // heights in place, or changing the object's scale).
-    void refresh() { forceRebuild_ = true; }
+    void refresh() {
+        forceRebuild_ = true;
+        markChanged();
+    }
 
   protected:
+    // The shape fields may have changed: the next sync compares them with the built shape.
+    void markChanged() { changed_ = true; }
     void onEnable() override;
     void onDisable() override;
 
@@ -70,7 +80,9 @@ class Collider : public Component {
     std::uint64_t scaleStamp_ = 0;
     bool builtTrigger_ = false;
     bool forceRebuild_ = false;
-    bool failed_ = false;  // the fields make no shape; retried when they change
+    bool changed_ = false;       // marked by a setter, refresh() or switching on
+    bool toldUnmarked_ = false;  // a field was found written without marking (logged once)
+    bool failed_ = false;        // the fields make no shape; retried when they change
     int builtLayer_ = 0;
     Vec3 offset_{0};  // shape centre relative to the object origin (scaled, local axes)
     Rigidbody* wanted_ = nullptr;        // attachedRigidbody() as last looked up
@@ -87,6 +99,15 @@ class BoxCollider : public Collider {
     Vec3 center{0};
     Vec3 size{1};
 
+    void setCenter(const Vec3& c) {
+        center = c;
+        markChanged();
+    }
+    void setSize(const Vec3& s) {
+        size = s;
+        markChanged();
+    }
+
   protected:
     btCollisionShape* buildShape(const Vec3& scale, Vec3& offset) override;
     void shapeKey(std::vector<double>& out) const override;
@@ -96,6 +117,15 @@ class SphereCollider : public Collider {
   public:
     Vec3 center{0};
     float radius = 0.5f;
+
+    void setCenter(const Vec3& c) {
+        center = c;
+        markChanged();
+    }
+    void setRadius(float r) {
+        radius = r;
+        markChanged();
+    }
 
   protected:
     btCollisionShape* buildShape(const Vec3& scale, Vec3& offset) override;
@@ -110,6 +140,23 @@ class CapsuleCollider : public Collider {
     float radius = 0.5f;
     float height = 2.0f;
     int direction = 1;
+
+    void setCenter(const Vec3& c) {
+        center = c;
+        markChanged();
+    }
+    void setRadius(float r) {
+        radius = r;
+        markChanged();
+    }
+    void setHeight(float h) {
+        height = h;
+        markChanged();
+    }
+    void setDirection(int axis) {
+        direction = axis;
+        markChanged();
+    }
 
   protected:
     btCollisionShape* buildShape(const Vec3& scale, Vec3& offset) override;
@@ -131,6 +178,10 @@ class MeshCollider : public Collider {
         positions = std::move(meshPositions);
         indices = std::move(meshIndices);
         refresh();
+    }
+    void setConvex(bool hull) {
+        convex = hull;
+        markChanged();
     }
 
   protected:

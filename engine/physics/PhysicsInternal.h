@@ -150,6 +150,10 @@ struct PhysicsWorld::Impl {
     void dropConstraint(Joint& j);
     void forget(const Collider& c);  // drops contacts that name c
     void placeStandalone(Collider& c, bool force);
+    // Compares a few unmarked colliders' fields with their built shape, in turn.
+    void auditColliders();
+    static constexpr std::size_t kAuditPerStep = 4;
+    std::size_t auditNext = 0;
 
     // Stepping.
     // Sweeps b's solid parts from `from` to `to`, records what they touch on the way and, for a

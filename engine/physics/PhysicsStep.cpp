@@ -175,10 +175,32 @@ void PhysicsWorld::Impl::collectContacts() {
     }
 }
 
+void PhysicsWorld::Impl::auditColliders() {
+    // A few colliders a step, in turn: one whose fields were written without a setter is still
+    // rebuilt (late), and the developer is told once which one.
+    static thread_local std::vector<double> key;
+    const std::size_t n = std::min(kAuditPerStep, colliders.size());
+    for (std::size_t k = 0; k < n; ++k) {
+        if (auditNext >= colliders.size()) auditNext = 0;
+        Collider& c = *colliders[auditNext++];
+        if (c.changed_ || c.forceRebuild_) continue;
+        key.clear();
+        c.shapeKey(key);
+        if (key == c.builtKey_ && c.isTrigger == c.builtTrigger_) continue;
+        c.changed_ = true;
+        if (!c.toldUnmarked_)
+            log::warning("physics: a collider on '" + c.object().name() +
+                         "' had its fields written without its setters or refresh(); "
+                         "it is rebuilt late");
+        c.toldUnmarked_ = true;
+    }
+}
+
 void PhysicsWorld::physicsStep(float dt) {
     const auto t0 = std::chrono::steady_clock::now();
     Impl& I = *impl_;
     I.stepDt = dt > 0 ? dt : 0.02f;
+    I.auditColliders();
     sync();
     I.touchingNow.clear();
     int sweeps = 0;
@@ -188,10 +210,16 @@ void PhysicsWorld::physicsStep(float dt) {
         btRigidBody* rb = b->body_;
         if (!rb) continue;
         const Transform& t = b->transform();
-        const Vec3 p = t.position();
-        const Quat q = t.rotation();
         b->moveVelocity_ = Vec3(0);
-        const bool moved = p != b->lastPos_ || q != b->lastRot_;
+        // An unchanged stamp means the placement is still the one read after the last step.
+        const std::uint64_t stamp = t.hierarchyStamp();
+        const bool unchanged = stamp == b->lastStamp_;
+        const Vec3 p = unchanged ? b->lastPos_ : t.position();
+        const Quat q = unchanged ? b->lastRot_ : t.rotation();
+        b->seenPos_ = p;
+        b->seenRot_ = q;
+        b->seenStamp_ = stamp;
+        const bool moved = !unchanged && (p != b->lastPos_ || q != b->lastRot_);
         if (!moved) {
             b->moveRequested_ = false;
             // A fast dynamic body is swept along this step's motion and put where it would
@@ -264,8 +292,16 @@ void PhysicsWorld::physicsStep(float dt) {
             t.setPosition(toGlm(w.getOrigin()));
             t.setRotation(toGlm(w.getRotation()));
         }
-        b->lastPos_ = t.position();
-        b->lastRot_ = t.rotation();
+        // Read again only when the step or a parent's write-back moved it.
+        const std::uint64_t stamp = t.hierarchyStamp();
+        if (stamp == b->seenStamp_) {
+            b->lastPos_ = b->seenPos_;
+            b->lastRot_ = b->seenRot_;
+        } else {
+            b->lastPos_ = t.position();
+            b->lastRot_ = t.rotation();
+        }
+        b->lastStamp_ = stamp;
     }
     for (Collider* c : I.colliders)
         if (c->standalone_ && c->attached_) I.placeStandalone(*c, false);

@@ -146,6 +146,7 @@ void PhysicsWorld::Impl::rebuildBody(Rigidbody& b) {
         b.body_->setUserPointer(&b);
         b.lastPos_ = bt.position();
         b.lastRot_ = bt.rotation();
+        b.lastStamp_ = 0;
     } else {
         b.body_->setCollisionShape(b.compound_);
         b.body_->setMassProps(mass, inertia);
@@ -248,18 +249,29 @@ void PhysicsWorld::sync() {
     Impl& I = *impl_;
     static thread_local std::vector<double> key;
 
-    // 1. colliders: the shape, and which body (if any) carries it.
+    // 1. colliders: the shape, and which body (if any) carries it. Only marked colliders have
+    // their fields compared; the rest are looked at only when bodies came or went, their
+    // placement on the way to the root changed (scale, parent) or their layer changed.
     for (std::size_t i = 0; i < I.colliders.size(); ++i) {
         Collider& c = *I.colliders[i];
-        key.clear();
-        c.shapeKey(key);
+        const std::uint64_t stamp = c.transform().hierarchyStamp();
+        const bool marked = c.changed_ || c.forceRebuild_;
+        if (!marked && stamp == c.scaleStamp_ && c.wantedEpoch_ == I.bodyEpoch &&
+            c.object().layer() == c.builtLayer_)
+            continue;
         // The scale is worked out again only when the placement on the way to the root changed.
-        if (const std::uint64_t stamp = c.transform().hierarchyStamp(); stamp != c.scaleStamp_) {
+        if (stamp != c.scaleStamp_) {
             c.scaleSeen_ = c.transform().lossyScale();
             c.scaleStamp_ = stamp;
         }
         const Vec3 scale = c.scaleSeen_;
-        const bool shapeChanged = c.forceRebuild_ || key != c.builtKey_ || scale != c.builtScale_;
+        bool shapeChanged = c.forceRebuild_ || scale != c.builtScale_;
+        if (marked && !shapeChanged) {
+            key.clear();
+            c.shapeKey(key);
+            shapeChanged = key != c.builtKey_;
+        }
+        c.changed_ = false;
         // Which body carries it changes only when bodies come or go or the object is moved to
         // another parent.
         if (c.wantedEpoch_ != I.bodyEpoch || c.wantedParent_ != c.transform().parent()) {
@@ -276,6 +288,8 @@ void PhysicsWorld::sync() {
             I.detach(c);
             delete c.shape_;
             c.shape_ = nullptr;
+            key.clear();
+            c.shapeKey(key);
             c.builtKey_ = key;
             c.builtScale_ = scale;
             c.forceRebuild_ = false;
@@ -387,6 +401,7 @@ void Collider::onEnable() {
     world_ = &PhysicsWorld::current();
     world_->impl().colliders.push_back(this);
     forceRebuild_ = true;
+    changed_ = true;
 }
 
 void Collider::onDisable() {

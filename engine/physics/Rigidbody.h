@@ -11,6 +11,8 @@
 // way; a kinematic one goes on. Writing the Transform directly instead teleports the body.
 #pragma once
 
+#include <cstdint>
+
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -87,6 +89,10 @@ class Rigidbody : public Component {
     bool hasPendingVelocity_ = false, hasPendingAngular_ = false;
     Vec3 lastPos_{0};  // placement the body had after the last step (world)
     Quat lastRot_{1, 0, 0, 0};
+    std::uint64_t lastStamp_ = 0;  // the Transform's hierarchyStamp() when lastPos_ was read
+    Vec3 seenPos_{0};              // placement read before this step, at stamp seenStamp_
+    Quat seenRot_{1, 0, 0, 0};
+    std::uint64_t seenStamp_ = 0;
     Vec3 moveVelocity_{0};                 // motion of this step's move, units per second
     Vec3 preVelocity_{0}, preAngular_{0};  // velocities before this step's solve
     int depth_ = 0;                        // hierarchy depth, for writing parents first

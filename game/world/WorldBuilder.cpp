@@ -107,11 +107,16 @@ void WorldBuilder::buildOutcrop() {
     o->transform().setLocalScale({kWidth, kThick, length + kBack});
     o->setLayer(std::max(engine::layers::nameToLayer("WorldPart"), 0));
     o->addComponent<engine::BoxCollider>();
-    auto* r = o->addComponent<engine::MeshRenderer>();
-    r->mesh = engine::Mesh::primitive("Cube");
-    auto rock = std::make_shared<engine::Material>(engine::Material::Shader::Lit);
-    rock->setColor("_Color", def_->surface.rock);
-    r->material = rock;
+    // Drawn as the boulder stretched along the slab (about 12 x 7 x 10 units, its middle 1.5 up),
+    // so the jump-off reads as a spur of rock, not a box; the lumps rise a little round the feet.
+    engine::Object* look = engine().createObject("Outcrop rock");
+    look->transform().setParent(&o->transform(), false);
+    look->transform().setLocalScale({1.3f / 12.0f, 1.0f / 7.0f, 1.15f / 10.0f});
+    look->transform().setLocalPosition({0, -1.5f / 7.0f - 0.05f, 0});
+    look->setLayer(o->layer());
+    auto* r = look->addComponent<engine::MeshRenderer>();
+    r->mesh = engine().resources().load<engine::Mesh>("Meshes/Rock");
+    r->material = engine().resources().load<engine::Material>("Materials/VertexColored");
 }
 
 void WorldBuilder::buildZones() {

@@ -179,5 +179,73 @@ TEST_F(PhysicsTest, StaticCollidersFollowChangesAnywhereUpTheirParentChain) {
     }
 }
 
+// A built collider changed through its setters is rebuilt at the next cast; one whose fields are
+// written directly is still caught by the step's audit within a few steps, and named once.
+TEST_F(PhysicsTest, ChangedCollidersAreRebuiltOnlyWhenMarked) {
+    auto* boxObj = box("Box", {0, 0, 0}, {2, 2, 2});
+    auto* b = boxObj->getComponent<engine::BoxCollider>();
+    auto* ballObj = engine.createObject("Ball");
+    ballObj->transform().setPosition({40, 0, 0});
+    auto* ball = ballObj->addComponent<engine::SphereCollider>();
+    auto* pillarObj = engine.createObject("Pillar");
+    pillarObj->transform().setPosition({80, 0, 0});
+    auto* pillar = pillarObj->addComponent<engine::CapsuleCollider>();
+    frames(1);
+    // The height of the first solid surface below (x, 50, 0); -1 for none.
+    auto top = [&](float x) {
+        engine::RaycastHit hit;
+        if (!engine::physics::raycast({x, 50, 0}, {0, -1, 0}, 100, ~0u, hit)) return -1.0f;
+        return 50 - hit.distance;
+    };
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        float x, top;
+    } changes[] = {
+        {"box size",
+         [&] {
+             b->setSize({2, 8, 2});
+         },
+         0, 4},
+        {"box centre",
+         [&] {
+             b->setCenter({0, 6, 0});
+         },
+         0, 10},
+        {"sphere radius", [&] { ball->setRadius(3); }, 40, 3},
+        {"sphere centre",
+         [&] {
+             ball->setCenter({0, 2, 0});
+         },
+         40, 5},
+        {"capsule height", [&] { pillar->setHeight(12); }, 80, 6},
+        {"capsule on its side", [&] { pillar->setDirection(0); }, 80, 0.5f},
+        {"fields and refresh",
+         [&] {
+             ball->radius = 7;
+             ball->refresh();
+         },
+         40, 9},
+    };
+    for (const auto& c : changes) {
+        c.change();
+        EXPECT_NEAR(top(c.x), c.top, 0.05f) << c.what;
+    }
+
+    engine::log::startCapture();
+    pillar->direction = 1;  // no setter
+    frames(4);
+    EXPECT_NEAR(top(80), 6, 0.05f);
+    pillar->height = 20;
+    frames(4);
+    EXPECT_NEAR(top(80), 10, 0.05f);
+    int told = 0;
+    for (const auto& e : engine::log::captured())
+        told += e.message.find("'Pillar' had its fields written without its setters") !=
+                std::string::npos;
+    engine::log::stopCapture();
+    EXPECT_EQ(told, 1);
+}
+
 }  // namespace
 }  // namespace physics_test

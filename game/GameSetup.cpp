@@ -33,6 +33,7 @@
 #include "game/settings/GameSettings.h"
 #include "game/state/GameManager.h"
 #include "game/state/GameStateTypes.h"
+#include "game/ui/FlightPlot.h"
 #include "game/ui/PageTypes.h"
 #include "game/world/Autopilot.h"
 #include "game/world/FlightRecorder.h"
@@ -252,6 +253,9 @@ void setUp(engine::Application& app) {
     });
     app.addReportSection([](nlohmann::json& r) {
         if (auto* f = FlightRecorder::last) r["flight"] = f->report();
+    });
+    app.addReportSection([](nlohmann::json& r) {
+        if (const FlightPlot* p = FlightPlot::last.get()) r["endPage"] = p->report();
     });
     app.addReportSection([](nlohmann::json& r) {
         const auto& s = AviatorManager::record;

@@ -10,6 +10,7 @@
 #include "game/ui/ComfortPanel.h"
 #include "game/ui/CustomizePageScript.h"
 #include "game/ui/EndGamePageScript.h"
+#include "game/ui/FlightPlot.h"
 #include "game/ui/GameMenuController.h"
 #include "game/ui/GameUIScript.h"
 #include "game/ui/GradientTool.h"
@@ -56,6 +57,7 @@ void registerPageTypes() {
     musicsliderListener::registerType();
     SettingsPageScript::registerType();
     ComfortPanel::registerType();
+    FlightPlot::registerType();
     LoadingPageScript::registerType();
     LoadingAnimationControllerScript::registerType();
     EndGamePageScript::registerType();

@@ -4,6 +4,7 @@
 #include "game/scenes/SceneLoaderScript.h"
 #include "game/settings/GameSettings.h"
 #include "game/state/GameManager.h"
+#include "game/ui/FlightPlot.h"
 #include "game/ui/RetryKey.h"
 
 void EndGamePageScript::restartScene() {
@@ -12,6 +13,10 @@ void EndGamePageScript::restartScene() {
 
 void EndGamePageScript::show() {
     AbstractUIScript::show();
+    if (FlightPlot* plot = getComponent<FlightPlot>())
+        plot->fill();
+    else
+        object().addComponent<FlightPlot>();
     // The retry key that ended the wait after the crash flies again at once.
     if (retry::pressed()) onRetryKey();
 }

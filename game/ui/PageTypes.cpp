@@ -10,6 +10,7 @@
 #include "game/ui/ComfortPanel.h"
 #include "game/ui/CustomizePageScript.h"
 #include "game/ui/EndGamePageScript.h"
+#include "game/ui/FlightPlot.h"
 #include "game/ui/GameMenuController.h"
 #include "game/ui/GameUIScript.h"
 #include "game/ui/GradientTool.h"
@@ -21,6 +22,7 @@
 #include "game/ui/MenuWorldPlate.h"
 #include "game/ui/PageEngineScript.h"
 #include "game/ui/PageLayout.h"
+#include "game/ui/PhotoMode.h"
 #include "game/ui/SensitivitySliderScript.h"
 #include "game/ui/SettingsPageScript.h"
 #include "game/ui/SettingsReport.h"
@@ -58,6 +60,8 @@ void registerPageTypes() {
     musicsliderListener::registerType();
     SettingsPageScript::registerType();
     ComfortPanel::registerType();
+    FlightPlot::registerType();
+    PhotoMode::registerType();
     LoadingPageScript::registerType();
     LoadingAnimationControllerScript::registerType();
     EndGamePageScript::registerType();

@@ -13,6 +13,7 @@
 FlightRecorder* FlightRecorder::last = nullptr;
 
 namespace {
+constexpr float kBonusPoints = 20.0f;  // what one extreme-bonus zone adds to the score
 const auto kProcessStart = std::chrono::steady_clock::now();
 
 FlightRecorder::Moment now() {
@@ -68,8 +69,21 @@ void FlightRecorder::addRow() {
     std::string pose;
     if (AviatorController* c = controller_.get())
         if (c->posController) pose = nameOf(c->posController->NewPoseName);
+    // The bonus points so far (the score beyond the distance's share), in zones of 20 points.
+    GameManager& gm = GameManager::instance();
+    int bonuses = 0;
+    if (gm.aviatorManager) {
+        gm.getTotalDistance();
+        const float bonus = GameManager::totalScore - gm.totoalDistance / 100.0f * 19.0f;
+        bonuses = static_cast<int>(std::lround(std::max(0.0f, bonus) / kBonusPoints));
+    }
     track_.push_back(Row{engine().time().time() - startTime_, transform().position(),
-                         GameManager::currentSpeed, GameManager::currentHeight, pose});
+                         GameManager::currentSpeed, GameManager::currentHeight, pose,
+                         TargetChecker::coins, bonuses});
+}
+
+float FlightRecorder::flightTime() const {
+    return (endTime_ >= 0 ? endTime_ : engine().time().time()) - startTime_;
 }
 
 nlohmann::json FlightRecorder::report() const {

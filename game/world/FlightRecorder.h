@@ -25,7 +25,11 @@ class FlightRecorder : public engine::Component {
         engine::Vec3 position;
         float speed, height;  // as the display shows them (km/h, m)
         std::string pose;     // target pose
+        int coins = 0;        // coins collected so far
+        int bonuses = 0;      // bonus zones flown through so far
     };
+    // Game seconds from the flight's start to its end (the crash), or to now while it runs.
+    float flightTime() const;
     const std::vector<Row>& track() const { return track_; }
     float distance() const { return distance_; }
     // The lowest the aviator's origin came over the terrain while the flight controller flew

@@ -35,6 +35,7 @@
 #include "game/state/GameStateTypes.h"
 #include "game/ui/FlightPlot.h"
 #include "game/ui/PageTypes.h"
+#include "game/ui/PhotoMode.h"
 #include "game/world/Autopilot.h"
 #include "game/world/FlightRecorder.h"
 #include "game/world/HelicopterTypes.h"
@@ -256,6 +257,9 @@ void setUp(engine::Application& app) {
     });
     app.addReportSection([](nlohmann::json& r) {
         if (const FlightPlot* p = FlightPlot::last.get()) r["endPage"] = p->report();
+    });
+    app.addReportSection([](nlohmann::json& r) {
+        if (const PhotoMode* p = PhotoMode::last.get()) r["photo"] = p->report();
     });
     app.addReportSection([](nlohmann::json& r) {
         const auto& s = AviatorManager::record;

@@ -372,6 +372,20 @@ void Application::recordFrame(double ms) {
     ++frameHist_[static_cast<std::size_t>(frameBin(ms))];
     ++frameCount_;
     frameMaxMs_ = std::max(frameMaxMs_, ms);
+    if (slowest_.size() == kSlowFrames && ms <= slowest_.back().ms) return;
+    SlowFrame f;
+    f.frame = engine_->time().frameCount();
+    f.time = engine_->time().unscaledMicros() * 1e-6;
+    f.ms = ms;
+    f.scene = engine_->scenes().activeSceneName();
+    const auto& last = FrameProfiler::instance().last();
+    for (std::size_t i = 0; i < kFrameStageCount && i < f.stageNanos.size(); ++i)
+        f.stageNanos[i] = last.nanos[i];
+    if (slowest_.size() == kSlowFrames) slowest_.pop_back();
+    slowest_.insert(
+        std::upper_bound(slowest_.begin(), slowest_.end(), f,
+                         [](const SlowFrame& a, const SlowFrame& b) { return a.ms > b.ms; }),
+        std::move(f));
 }
 
 Application::FrameStats Application::frameStats() const {
@@ -425,6 +439,18 @@ nlohmann::json Application::buildReport() const {
         stages[frameStageName(stage)] = {{"median", sum.median}, {"p99", sum.p99}};
     }
     r["stages"] = stages;
+    nlohmann::json slow = nlohmann::json::array();
+    for (const SlowFrame& f : slowest_) {
+        nlohmann::json st = nlohmann::json::object();
+        for (std::size_t i = 0; i < kFrameStageCount && i < f.stageNanos.size(); ++i)
+            st[frameStageName(static_cast<FrameStage>(i))] = f.stageNanos[i] * 1e-6;
+        slow.push_back({{"frame", f.frame},
+                        {"time", f.time},
+                        {"scene", f.scene},
+                        {"ms", f.ms},
+                        {"stages", st}});
+    }
+    r["slowFrames"] = slow;
     for (auto& fn : report_) fn(r);
     return r;
 }

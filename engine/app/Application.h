@@ -3,6 +3,8 @@
 // game/main.cpp fills in the game's part (types, modules, report sections).
 #pragma once
 
+#include <array>
+
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -110,6 +112,15 @@ class Application {
     std::vector<std::uint32_t> frameHist_;
     std::int64_t frameCount_ = 0;
     double frameMaxMs_ = 0;
+    // The slowest frames of the run (at most kSlowFrames), with where their time went.
+    struct SlowFrame {
+        std::int64_t frame = 0;
+        double time = 0, ms = 0;  // unscaled game seconds at its end; its wall time
+        std::string scene;
+        std::array<std::int64_t, 7> stageNanos{};
+    };
+    static constexpr std::size_t kSlowFrames = 8;
+    std::vector<SlowFrame> slowest_;
     void recordFrame(double ms);
     bool quit_ = false;
     bool started_ = false;

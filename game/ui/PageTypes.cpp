@@ -22,6 +22,7 @@
 #include "game/ui/MenuWorldPlate.h"
 #include "game/ui/PageEngineScript.h"
 #include "game/ui/PageLayout.h"
+#include "game/ui/PhotoMode.h"
 #include "game/ui/SensitivitySliderScript.h"
 #include "game/ui/SettingsPageScript.h"
 #include "game/ui/SettingsReport.h"
@@ -58,6 +59,7 @@ void registerPageTypes() {
     SettingsPageScript::registerType();
     ComfortPanel::registerType();
     FlightPlot::registerType();
+    PhotoMode::registerType();
     LoadingPageScript::registerType();
     LoadingAnimationControllerScript::registerType();
     EndGamePageScript::registerType();

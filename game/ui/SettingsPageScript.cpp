@@ -12,6 +12,7 @@
 #include "game/ui/GameUIScript.h"
 #include "game/ui/LoadingPageScript.h"
 #include "game/ui/MenuPageScript.h"
+#include "game/ui/PhotoMode.h"
 #include "game/ui/RetryKey.h"
 
 namespace {
@@ -28,6 +29,8 @@ void SettingsPageScript::show() {
         c->reset();
     else
         object().addComponent<ComfortPanel>();
+    if (world != MainScenes::Menu && !(PhotoMode::last && PhotoMode::last->page() == this))
+        PhotoMode::attach(*this);
     const ControlType type = settings().controlType();
     setToggle(UIToggle.get(), type == ControlType::UI, &SettingsPageScript::onUI);
     engine::log::info(nameOf(type) + "12");

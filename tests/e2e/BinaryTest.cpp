@@ -60,6 +60,23 @@ TEST(Binary, SandboxRunsTenSecondsOfFixedFrames) {
         EXPECT_LE(st["median"].get<double>(), st["p99"].get<double>()) << stage;
         EXPECT_LE(st["p99"].get<double>(), j["frameMs"]["max"].get<double>() * 1.02) << stage;
     }
+    // The slowest frames, slowest first, the first being the run's maximum; each names its
+    // frame and scene, and its stages fit in its time.
+    const auto& slow = j["slowFrames"];
+    ASSERT_EQ(slow.size(), 8u);
+    EXPECT_DOUBLE_EQ(slow[0]["ms"].get<double>(), j["frameMs"]["max"].get<double>());
+    for (std::size_t i = 0; i < slow.size(); ++i) {
+        const auto& f = slow[i];
+        if (i > 0) {
+            EXPECT_LE(f["ms"].get<double>(), slow[i - 1]["ms"].get<double>()) << i;
+        }
+        EXPECT_GE(f["frame"].get<int>(), 1);
+        EXPECT_LE(f["frame"].get<int>(), 600);
+        EXPECT_EQ(f["scene"], "Sandbox");
+        double staged = 0;
+        for (const auto& [stage, ms] : f["stages"].items()) staged += ms.get<double>();
+        EXPECT_LE(staged, f["ms"].get<double>() * 1.02 + 0.01) << i;
+    }
     // The probe's work: every kind of call and wait happened.
     const auto& s = j["sandbox"];
     EXPECT_EQ(s["awakes"], 1);

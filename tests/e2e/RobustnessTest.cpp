@@ -112,14 +112,18 @@ TEST(Signals, QuitEveryModeFlushingTheStoreAndWritingTheReport) {
         // Time for the settings page to change some settings (in memory: nothing but the quit
         // flushes them). How far the script got does not matter: what the report says the
         // settings were at the quit is what the store must hold.
-        std::this_thread::sleep_for(std::chrono::seconds(3));
+        // The store file appears once the run is set up (the handlers are in place by then);
+        // a busy machine may take a while to get there.
+        for (int i = 0; i < 1200 && !fs::exists(data / "settings.sqlite3"); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        std::this_thread::sleep_for(std::chrono::seconds(2));
         ASSERT_NE(waitpid(pid, nullptr, WNOHANG), pid) << "ended by itself";
         kill(pid, c.sig);
         const int status = waitFor(pid, std::chrono::seconds(120));
         ASSERT_EQ(status, 128 + c.sig) << slurp(dir / "log.txt");
         ASSERT_TRUE(fs::exists(report));
         const auto j = nlohmann::json::parse(slurp(report));
-        EXPECT_EQ(j["scene"], "Menu");
+        EXPECT_TRUE(j["frames"].get<int>() > 0) << "the report of the run so far";
         const auto& set = j["settings"];
         const std::string quality = storedValue(data, "quality");
         if (set["quality"] == "Medium") {

@@ -151,6 +151,13 @@ TEST(WorldDefinition, BadValuesNameTheFileAndKey) {
         {R"({"surface": {"rock": "purple"}})", "rock"},
         {R"({"parts": [{"count": 3}]})", "prefab"},
         {R"({"quadsPerChunk": 60})", "quadsPerChunk"},
+        // Numbers that do not fit their field are refused, never converted.
+        {R"({"terrain": {"seed": -1}})", "seed"},
+        {R"({"partsSeed": 5e9})", "partsSeed"},
+        {R"({"terrain": {"samples": 1e30}})", "samples"},
+        {R"({"terrain": {"samples": 1048577}})", "samples"},
+        {R"({"quadsPerChunk": 0})", "quadsPerChunk"},
+        {R"({"terrain": {"peak": [0, 1e39]}})", "peak"},
     };
     for (const auto& c : cases) {
         try {

@@ -65,7 +65,7 @@ void ComfortPanel::awake() {
     engine::Object* host = &object();
     if (engine::Transform* p = transform().find("Panel")) host = &p->object();
 
-    openButton_ = button(*host, "COMFORT", {1, 1}, {1, 1}, {-60, -50}, {250, 80}, false);
+    openButton_ = button(*host, "COMFORT", {1, 1}, {1, 1}, {-60, -50}, {220, 80}, false);
     openButton_->onClick.addListener([self = engine::Handle<ComfortPanel>(this)] {
         if (ComfortPanel* c = self.get()) c->open();
     });

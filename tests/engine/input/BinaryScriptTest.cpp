@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -22,7 +23,8 @@ std::pair<int, std::string> runWingsuit(const std::string& args) {
 }
 
 TEST(BinaryInputScript, AMalformedLineEndsTheRunNamingFileAndLine) {
-    const auto dir = std::filesystem::temp_directory_path() / "wingsuit-input-script-e2e";
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("wingsuit-input-script-e2e-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     const auto script = dir / "bad.txt";
     std::ofstream(script) << "# demo\n0.5 key down Space\n1.0 key up Spcae\n";

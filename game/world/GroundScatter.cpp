@@ -7,6 +7,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/world/TerrainSurface.h"
 #include "game/world/TriggerInput.h"
@@ -58,4 +59,23 @@ void GroundScatter::awake() {
         o->addComponent<TriggerInput>()->triggerType = TriggerType::GroundChecker;
     }
     inst->setInstances(std::move(matrices));
+    inst_ = inst;
+    nearMesh_ = inst->mesh;
+}
+
+bool GroundScatter::usesFarMeshAt(float distance) const {
+    if (!farMesh) return false;
+    // A little either side of the switch, so a camera hovering at the line does not flicker.
+    const float edge = far_ ? farDistance - 20.0f : farDistance + 20.0f;
+    return distance - radius > edge;
+}
+
+void GroundScatter::update() {
+    if (!inst_ || !farMesh) return;
+    const engine::Camera* cam = engine::Camera::main();
+    if (!cam) return;
+    const float d = glm::length(cam->transform().position() - transform().position());
+    far_ = usesFarMeshAt(d);
+    const std::shared_ptr<engine::Mesh>& want = far_ ? farMesh : nearMesh_;
+    if (inst_->mesh != want) inst_->mesh = want;
 }

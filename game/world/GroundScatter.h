@@ -2,10 +2,18 @@
 // it (a grove of pines, a field of boulders), each standing on the terrain, or hanging from a
 // cave's roof. The spread is seeded by where the object stands, so a part looks the same every
 // time it streams back in. Each instance can carry a collider (a capsule, or a sphere when
-// colliderHeight is 0) that ends a flight like the ground.
+// colliderHeight is 0) that ends a flight like the ground. Seen from further than farDistance,
+// the instances are drawn with farMesh, a plainer shape of the same outline (when given).
 #pragma once
 
+#include <memory>
+
 #include "engine/core/Component.h"
+
+namespace engine {
+class Mesh;
+class InstancedMeshRenderer;
+}  // namespace engine
 
 class GroundScatter : public engine::Component {
   public:
@@ -17,7 +25,18 @@ class GroundScatter : public engine::Component {
     float colliderRadius = 0.0f;  // at an instance's scale 1, units; 0: no collider
     float colliderHeight = 0.0f;  // capsule height (tip to tip); 0: a sphere
     float colliderCenter = 0.0f;  // height of the collider's centre above the instance's foot
+    std::shared_ptr<engine::Mesh> farMesh;  // drawn beyond farDistance; none: always the mesh
+    float farDistance = 450.0f;             // from the camera to the nearest instance, units
+
+    // The mesh the instances would be drawn with seen from this far from the object.
+    bool usesFarMeshAt(float distance) const;
 
   protected:
     void awake() override;
+    void update() override;
+
+  private:
+    engine::InstancedMeshRenderer* inst_ = nullptr;
+    std::shared_ptr<engine::Mesh> nearMesh_;
+    bool far_ = false;
 };

@@ -15,11 +15,20 @@ struct Builder {
     std::vector<engine::Vec3> p, n;
     std::vector<engine::Color> c;
     std::vector<std::uint32_t> idx;
+    // Widens a frustum of few sides to halfway between its corners and its flats, so a plain
+    // shape keeps the width of the round one it stands for.
+    bool keepWidth = false;
 
-    // A cone or frustum about y from radius r0 at y0 to r1 at y1.
+    // A cone or frustum about y from radius r0 at y0 to r1 at y1; closed underneath unless
+    // the underside is never seen (a trunk's foot in the ground).
     void frustum(float y0, float r0, float y1, float r1, int seg, engine::Color col0,
-                 engine::Color col1) {
+                 engine::Color col1, bool closed = true) {
         const auto base = static_cast<std::uint32_t>(p.size());
+        if (keepWidth) {
+            const float k = 0.5f * (1.0f + 1.0f / std::cos(3.1415927f / static_cast<float>(seg)));
+            r0 *= k;
+            r1 *= k;
+        }
         const float slope = (r0 - r1) / std::max(y1 - y0, 1e-3f);
         for (int i = 0; i <= seg; ++i) {
             const float a = 6.2831853f * i / seg;
@@ -37,6 +46,7 @@ struct Builder {
             idx.insert(idx.end(), {a, b, d, d, b, e});
         }
         // Underside, so tiers seen from below are closed.
+        if (!closed) return;
         const auto centre = static_cast<std::uint32_t>(p.size());
         p.push_back({0, y0, 0});
         n.push_back({0, -1, 0});
@@ -54,49 +64,61 @@ struct Builder {
     }
 };
 
-std::shared_ptr<engine::Mesh> pine() {
+// The conifers near and far: the far shape keeps each tier's outline with fewer sides. A
+// trunk's foot stands in the ground, so it is left open.
+struct Detail {
+    int trunk, tier;
+    bool trunkFoot;
+};
+constexpr Detail kNear{6, 8, false}, kFar{4, 6, false};
+
+std::shared_ptr<engine::Mesh> pine(Detail d = {8, 10, true}) {
     Builder b;
     const engine::Color bark{0.33f, 0.22f, 0.14f, 1}, dark{0.09f, 0.24f, 0.12f, 1},
         light{0.16f, 0.36f, 0.18f, 1};
-    b.frustum(-2, 1.6f, 14, 1.0f, 8, bark, bark);
-    b.frustum(10, 11, 26, 3, 10, dark, light);
-    b.frustum(20, 8.5f, 38, 2, 10, dark, light);
-    b.frustum(31, 6, 50, 0.2f, 10, dark, light);
+    b.frustum(-2, 1.6f, 14, 1.0f, d.trunk, bark, bark, d.trunkFoot);
+    b.frustum(10, 11, 26, 3, d.tier, dark, light);
+    b.frustum(20, 8.5f, 38, 2, d.tier, dark, light);
+    b.frustum(31, 6, 50, 0.2f, d.tier, dark, light);
     return b.mesh();
 }
 
 // A conifer under snow: darker needles, each tier's upper side white.
-std::shared_ptr<engine::Mesh> snowPine() {
+std::shared_ptr<engine::Mesh> snowPine(Detail d = kNear) {
     Builder b;
+    b.keepWidth = d.tier < 8;
     const engine::Color bark{0.3f, 0.22f, 0.17f, 1}, dark{0.07f, 0.18f, 0.12f, 1},
         snow{0.93f, 0.95f, 0.99f, 1};
-    b.frustum(-2, 1.5f, 12, 1.0f, 8, bark, bark);
-    b.frustum(8, 12, 22, 4, 10, dark, snow);
-    b.frustum(17, 9.5f, 31, 3, 10, dark, snow);
-    b.frustum(26, 7, 41, 1.5f, 10, dark, snow);
-    b.frustum(35, 4.5f, 52, 0.2f, 10, dark, snow);
+    b.frustum(-2, 1.5f, 12, 1.0f, d.trunk, bark, bark, d.trunkFoot);
+    b.frustum(8, 12, 22, 4, d.tier, dark, snow);
+    b.frustum(17, 9.5f, 31, 3, d.tier, dark, snow);
+    b.frustum(26, 7, 41, 1.5f, d.tier, dark, snow);
+    b.frustum(35, 4.5f, 52, 0.2f, d.tier, dark, snow);
     return b.mesh();
 }
 
 // A tall forest spruce, about 80 units: a long bare trunk and a narrow crown.
-std::shared_ptr<engine::Mesh> tallTree() {
+std::shared_ptr<engine::Mesh> tallTree(Detail d = kNear) {
     Builder b;
+    b.keepWidth = d.tier < 8;
     const engine::Color bark{0.3f, 0.2f, 0.12f, 1}, dark{0.06f, 0.2f, 0.08f, 1},
         light{0.2f, 0.42f, 0.15f, 1};
-    b.frustum(-2, 2.2f, 40, 1.2f, 8, bark, bark);
-    b.frustum(26, 12, 46, 5, 10, dark, light);
-    b.frustum(40, 10, 60, 4, 10, dark, light);
-    b.frustum(54, 8, 72, 2.5f, 10, dark, light);
-    b.frustum(66, 5, 84, 0.2f, 10, dark, light);
+    b.frustum(-2, 2.2f, 40, 1.2f, d.trunk, bark, bark, d.trunkFoot);
+    b.frustum(26, 12, 46, 5, d.tier, dark, light);
+    b.frustum(40, 10, 60, 4, d.tier, dark, light);
+    b.frustum(54, 8, 72, 2.5f, d.tier, dark, light);
+    b.frustum(66, 5, 84, 0.2f, d.tier, dark, light);
     return b.mesh();
 }
 
 // A stalactite hanging from y 0 down to about -60.
-std::shared_ptr<engine::Mesh> stalactite() {
+// Its root is in the rock, so the top is left open; far ones have fewer sides.
+std::shared_ptr<engine::Mesh> stalactite(int sides = 9) {
     Builder b;
+    b.keepWidth = sides < 8;
     const engine::Color top{0.36f, 0.32f, 0.28f, 1}, tip{0.58f, 0.54f, 0.48f, 1};
-    b.frustum(-60, 0.3f, -30, 4.5f, 9, tip, top);
-    b.frustum(-30, 4.5f, 4, 9, 9, top, top);
+    b.frustum(-60, 0.3f, -30, 4.5f, sides, tip, top, false);
+    b.frustum(-30, 4.5f, 4, 9, sides, top, top, false);
     return b.mesh();
 }
 
@@ -187,11 +209,13 @@ void addWorldMeshes(engine::ResourceStore& store) {
     // Held here as well, so releasing unused assets (after a world part streams out) never
     // drops a mesh that has no file to come back from.
     static std::vector<std::shared_ptr<engine::Mesh>> kept;
-    kept = {pine(),     rock(),       coin(), snowPine(),
-            tallTree(), stalactite(), arch(), rock(engine::Vec3(1.9f, 1.2f, 0.75f))};
-    const char* names[] = {"Meshes/Pine",     "Meshes/Rock",     "Meshes/Coin",
-                           "Meshes/SnowPine", "Meshes/TallTree", "Meshes/Stalactite",
-                           "Meshes/Arch",     "Meshes/Sandstone"};
+    kept = {pine(),         rock(),         coin(),       snowPine(),
+            tallTree(),     stalactite(),   arch(),       rock(engine::Vec3(1.9f, 1.2f, 0.75f)),
+            snowPine(kFar), tallTree(kFar), stalactite(6)};
+    const char* names[] = {"Meshes/Pine",        "Meshes/Rock",         "Meshes/Coin",
+                           "Meshes/SnowPine",    "Meshes/TallTree",     "Meshes/Stalactite",
+                           "Meshes/Arch",        "Meshes/Sandstone",    "Meshes/SnowPineFar",
+                           "Meshes/TallTreeFar", "Meshes/StalactiteFar"};
     for (std::size_t i = 0; i < kept.size(); ++i) store.add<engine::Mesh>(names[i], kept[i]);
 }
 

@@ -1,6 +1,7 @@
 #include "game/world/WorldTypes.h"
 
 #include "engine/core/Reflection.h"
+#include "engine/render/Mesh.h"
 #include "game/world/Autopilot.h"
 #include "game/world/AviatorRagdoll.h"
 #include "game/world/FlightRecorder.h"
@@ -50,6 +51,8 @@ void registerWorldTypes() {
         .field("hang", &GroundScatter::hang)
         .field("colliderRadius", &GroundScatter::colliderRadius)
         .field("colliderHeight", &GroundScatter::colliderHeight)
+        .field("farMesh", &GroundScatter::farMesh)
+        .field("farDistance", &GroundScatter::farDistance)
         .field("colliderCenter", &GroundScatter::colliderCenter);
     r.add<FloatingIsland>("FloatingIsland")
         .field("meadow", &FloatingIsland::meadow)

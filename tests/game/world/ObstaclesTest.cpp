@@ -10,6 +10,9 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Queries.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderTypes.h"
 #include "game/common/GameTypes.h"
 #include "game/flight/AviatorController.h"
@@ -18,6 +21,7 @@
 #include "game/scenes/WorldManagerScript.h"
 #include "game/scenes/WorldPartScript.h"
 #include "game/state/GameManager.h"
+#include "game/world/GroundScatter.h"
 #include "game/world/HitChecker.h"
 #include "game/world/TerrainSurface.h"
 #include "game/world/TriggerInput.h"
@@ -94,6 +98,17 @@ class Obstacles : public ::testing::Test {
         }
         return h->crashed();
     }
+    template <class T>
+    static T* firstUnder(engine::Transform* t) {
+        std::vector<engine::Transform*> todo{t};
+        while (!todo.empty()) {
+            engine::Transform* x = todo.back();
+            todo.pop_back();
+            if (auto* c = x->object().getComponent<T>()) return c;
+            for (auto* ch : x->children()) todo.push_back(ch);
+        }
+        return nullptr;
+    }
     // Centre of the first collider under `t` (the obstacle to aim at).
     static engine::Vec3 firstObstacle(engine::Transform* t) {
         std::vector<engine::Transform*> todo{t};
@@ -156,6 +171,68 @@ TEST_F(Obstacles, TheRoofOfACaveEndsAFlightAndTheWayThroughAnArchIsOpen) {
     // Under the span, between the legs, along the arch's depth.
     EXPECT_FALSE(flyInto({500, 30, -200}, {500, 30, 200}, 3)) << "the opening is blocked";
     (void)arch;
+}
+
+// Trees and stalactites seen from afar are drawn with fewer sides but the same outline, and
+// turn back into the full shape as the camera comes near; their colliders never change.
+TEST_F(Obstacles, DistantTreesAreDrawnPlainerAndComeBackWhole) {
+    const struct {
+        const char* part;
+        const char* nearMesh;
+        const char* farMesh;
+        engine::Vec3 at;
+    } cases[] = {
+        {"Forest", "Meshes/TallTree", "Meshes/TallTreeFar", {0, 0, 0}},
+        {"SnowPine", "Meshes/SnowPine", "Meshes/SnowPineFar", {0, 0, 0}},
+        {"Stalactites", "Meshes/Stalactite", "Meshes/StalactiteFar", {0, 300, 0}},
+    };
+    auto* camObject = e.createObject("Camera");
+    camObject->addComponent<engine::Camera>();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.part);
+        auto nearMesh = e.resources().load<engine::Mesh>(c.nearMesh);
+        auto farMesh = e.resources().load<engine::Mesh>(c.farMesh);
+        ASSERT_TRUE(nearMesh && farMesh);
+        EXPECT_LT(farMesh->triangleCount() * 10, nearMesh->triangleCount() * 8);
+        for (int k = 0; k < 3; ++k)
+            EXPECT_NEAR(farMesh->bounds().extents[k], nearMesh->bounds().extents[k],
+                        0.12f * nearMesh->bounds().extents[k])
+                << "axis " << k;
+        engine::Transform* t = part(c.part, c.at);
+        ASSERT_NE(t, nullptr);
+        auto* inst = firstUnder<engine::InstancedMeshRenderer>(t);
+        ASSERT_NE(inst, nullptr);
+        const auto* scatter = firstUnder<GroundScatter>(t);
+        ASSERT_NE(scatter, nullptr);
+        const std::size_t colliders = [&] {
+            std::size_t n = 0;
+            std::vector<engine::Transform*> todo{t};
+            while (!todo.empty()) {
+                engine::Transform* x = todo.back();
+                todo.pop_back();
+                n += x->object().getComponent<engine::Collider>() != nullptr;
+                for (auto* ch : x->children()) todo.push_back(ch);
+            }
+            return n;
+        }();
+        // Camera positions along x from the part's centre, and the mesh then drawn: inside
+        // the switch distance, far beyond it, just inside it again (still far: the switch
+        // does not flicker), then close.
+        const float edge = scatter->farDistance + scatter->radius;
+        const struct {
+            float x;
+            bool far;
+        } path[] = {{30, false}, {edge + 300, true}, {edge - 10, true}, {0, false}};
+        for (const auto& step : path) {
+            camObject->transform().setPosition(c.at + engine::Vec3(step.x, 20, 0));
+            e.runFrame(20'000);
+            EXPECT_EQ(inst->mesh, step.far ? farMesh : nearMesh) << "camera at " << step.x;
+        }
+        EXPECT_EQ(inst->instanceCount(), static_cast<std::size_t>(scatter->count));
+        EXPECT_EQ(colliders, static_cast<std::size_t>(scatter->count));
+        e.destroy(&t->object());
+        e.runFrame(20'000);
+    }
 }
 
 TEST_F(Obstacles, TheGroundAndTheRoofAreFoundByHeight) {

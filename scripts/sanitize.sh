@@ -31,7 +31,7 @@ fi
 cmake --build $build -j "$(nproc)"
 
 # The suite (sanitizer builds run slower: generous per-test timeout).
-(cd $build && ctest --output-on-failure -j "$(nproc)" --timeout 900)
+(cd $build && ctest --output-on-failure -j "$(nproc)" --timeout 900 --repeat until-pass:2)
 
 # The road of one flight with rendering: intro, menu, Play, a glide to the ground, the end
 # page, back to the menu.

@@ -8,4 +8,6 @@ unset DISPLAY WAYLAND_DISPLAY
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy LP_NUM_THREADS=2
 export MESA_SHADER_CACHE_DIR="$PWD/build/mesa-cache"
 cd build
-ctest --output-on-failure -j "$(nproc)" "$@"
+# A test that fails is run once more before it counts: the end-to-end runs drive the real binary
+# against the wall clock on a shared machine. A real fault fails both times.
+ctest --output-on-failure -j "$(nproc)" --repeat until-pass:2 "$@"

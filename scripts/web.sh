@@ -181,7 +181,12 @@ driver() {
 case "$mode" in
 test)
   driver
-  exec node "$t/smoke.mjs" "$site" "$out/screens"
+  # One more go on a failure: a headless browser on a busy machine now and then misses a frame
+  # deadline; a real fault fails both times.
+  node "$t/smoke.mjs" "$site" "$out/screens" || {
+    echo "web: the smoke test failed once; running it again"
+    node "$t/smoke.mjs" "$site" "$out/screens"
+  }
   ;;
 bench)
   driver

@@ -30,7 +30,6 @@
 #include "game/scenes/IntroLoader.h"
 #include "game/scenes/SceneTypes.h"
 #include "game/scenes/WorldManagerScript.h"
-#include "game/settings/Device.h"
 #include "game/settings/GameSettings.h"
 #include "game/state/GameManager.h"
 #include "game/state/GameStateTypes.h"
@@ -58,17 +57,7 @@ void applyQualityAtLaunch(const std::string& option) {
     if (option == "Low") s.quality = static_cast<int>(Quality::Low);
     if (option == "Medium") s.quality = static_cast<int>(Quality::Medium);
     if (option == "High") s.quality = static_cast<int>(Quality::High);
-    switch (s.currentQuality()) {
-        case Quality::Low:
-            device::setRenderQualityLevel(0);
-            break;
-        case Quality::Medium:
-            device::setRenderQualityLevel(1);
-            break;
-        case Quality::High:
-            device::setRenderQualityLevel(2);
-            break;
-    }
+    GameSettings::applyRenderQuality(s.currentQuality());
 }
 
 // The project's input settings: mouse movement into the named steering axes, so the

@@ -115,6 +115,10 @@ void GameSettings::setSound(int level) {
 
 void GameSettings::setQuality(Quality value) {
     setCurrentQuality(value);
+    applyRenderQuality(value);
+}
+
+void GameSettings::applyRenderQuality(Quality value) {
     switch (value) {
         case Quality::Low:
             device::setRenderQualityLevel(0);

@@ -66,6 +66,8 @@ class GameSettings : public SingletonSettingsAsset<GameSettings> {
     // Makes `value` the current quality (stored) and switches the renderer to the matching
     // level: Low 0, Medium 1, High 2; any other value leaves the renderer's level as it is.
     void setQuality(Quality value);
+    // Sets the renderer's quality level (0, 1, 2) for a quality, without storing it.
+    static void applyRenderQuality(Quality value);
 
     // Reads the asset file. Bad fields are reported by name and keep their built-in default.
     static std::shared_ptr<GameSettings> load(engine::ResourceStore& store,

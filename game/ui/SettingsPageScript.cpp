@@ -10,6 +10,7 @@
 #include "game/state/GameManager.h"
 #include "game/ui/ComfortPanel.h"
 #include "game/ui/GameUIScript.h"
+#include "game/ui/GhostToggle.h"
 #include "game/ui/LoadingPageScript.h"
 #include "game/ui/MenuPageScript.h"
 #include "game/ui/PhotoMode.h"
@@ -31,6 +32,10 @@ void SettingsPageScript::show() {
         object().addComponent<ComfortPanel>();
     if (world != MainScenes::Menu && !(PhotoMode::last && PhotoMode::last->page() == this))
         PhotoMode::attach(*this);
+    if (GhostToggle* g = getComponent<GhostToggle>())
+        g->refresh();
+    else
+        object().addComponent<GhostToggle>();
     const ControlType type = settings().controlType();
     setToggle(UIToggle.get(), type == ControlType::UI, &SettingsPageScript::onUI);
     engine::log::info(nameOf(type) + "12");

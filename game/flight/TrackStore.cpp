@@ -1,7 +1,5 @@
 #include "game/flight/TrackStore.h"
 
-#include <cctype>
-
 #include "engine/core/Log.h"
 #include "game/settings/SettingsKeys.h"
 #include "game/settings/Store.h"
@@ -23,15 +21,35 @@ void keepAside(const std::string& key, const std::string& why) {
 }  // namespace
 
 std::string keyOf(GameWorlds world) {
-    std::string name = nameOf(world);
-    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return keys::ghostTrackPrefix + name;
+    // Spelled out here: a stored key never changes with the enumeration's registered names.
+    const char* name = nullptr;
+    switch (world) {
+        case GameWorlds::Mountains:
+            name = "mountains";
+            break;
+        case GameWorlds::Winter:
+            name = "winter";
+            break;
+        case GameWorlds::Skylands:
+            name = "skylands";
+            break;
+        case GameWorlds::Forest:
+            name = "forest";
+            break;
+        case GameWorlds::Desert:
+            name = "desert";
+            break;
+        case GameWorlds::Cave:
+            name = "cave";
+            break;
+    }
+    return name ? std::string(keys::ghostTrackPrefix) + name : std::string();
 }
 
 bool load(GameWorlds world, FlightTrack& out) {
     out = FlightTrack{};
     const std::string key = keyOf(world);
-    if (!store::hasKey(key)) return false;
+    if (key.empty() || !store::hasKey(key)) return false;
     if (!store::holdsString(key)) {
         keepAside(key, "is not text");
         return false;
@@ -43,7 +61,7 @@ bool load(GameWorlds world, FlightTrack& out) {
 }
 
 bool storeIfBest(GameWorlds world, const FlightTrack& track) {
-    if (track.samples.size() < 2) return false;
+    if (track.samples.size() < 2 || keyOf(world).empty()) return false;
     FlightTrack kept;
     if (load(world, kept) && kept.score >= track.score) return false;
     store::setString(keyOf(world), flighttrack::encode(track));

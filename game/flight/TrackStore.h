@@ -10,6 +10,7 @@
 
 namespace trackstore {
 
+// "ghost_track_mountains" ... "ghost_track_cave"; empty for a value that is no world.
 std::string keyOf(GameWorlds world);
 
 // The world's stored track; false when there is none or it could not be read (then moved to

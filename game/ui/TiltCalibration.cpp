@@ -31,18 +31,18 @@ void TiltCalibration::awake() {
                  {0, -190}, {1400, 60}, 34, panel::kCaption, engine::ui::TextAlign::MiddleCenter);
 
     // The gauge: the cross is the standard hold, the dot is the phone now.
-    engine::Object* gauge = panel::child(*panel, "Tilt gauge");
-    panel::place(*gauge, {0.5f, 1}, {0.5f, 1}, {0, -250}, {kGauge, kGauge});
+    engine::Object* gauge = pagewidgets::child(*panel, "Tilt gauge");
+    pagewidgets::place(*gauge, {0.5f, 1}, {0.5f, 1}, {0, -250}, {kGauge, kGauge});
     auto* back = gauge->addComponent<engine::ui::Image>();
     back->color = engine::Color(0.165f, 0.204f, 0.275f, 1.0f);
     back->cornerRadius = 24;
     for (engine::Vec2 size : {engine::Vec2(kGauge - 40, 4), engine::Vec2(4, kGauge - 40)}) {
-        engine::Object* line = panel::child(*gauge, "Gauge line");
-        panel::place(*line, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, size);
+        engine::Object* line = pagewidgets::child(*gauge, "Gauge line");
+        pagewidgets::place(*line, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, size);
         line->addComponent<engine::ui::Image>()->color = engine::Color(0.36f, 0.41f, 0.50f, 1.0f);
     }
-    engine::Object* dot = panel::child(*gauge, "Gauge dot");
-    dot_ = panel::place(*dot, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {44, 44});
+    engine::Object* dot = pagewidgets::child(*gauge, "Gauge dot");
+    dot_ = pagewidgets::place(*dot, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {44, 44});
     auto* d = dot->addComponent<engine::ui::Image>();
     d->color = theme::kAccent;
     d->cornerRadius = 22;
@@ -50,13 +50,14 @@ void TiltCalibration::awake() {
                             engine::ui::TextAlign::MiddleCenter);
 
     const engine::Handle<TiltCalibration> self(this);
-    auto* setButton = panel::button(*panel, "SET", {0.5f, 0}, {1, 0}, {-20, 50}, {400, 110}, true);
+    auto* setButton =
+        pagewidgets::button(*panel, "SET", {0.5f, 0}, {1, 0}, {-20, 50}, {400, 110}, true);
     setButton->fontSize = 44;
     setButton->onClick.addListener([self] {
         if (TiltCalibration* c = self.get()) c->set();
     });
-    auto* keep =
-        panel::button(*panel, "KEEP STANDARD", {0.5f, 0}, {0, 0}, {20, 50}, {400, 110}, false);
+    auto* keep = pagewidgets::button(*panel, "KEEP STANDARD", {0.5f, 0}, {0, 0}, {20, 50},
+                                     {400, 110}, false);
     keep->fontSize = 40;
     keep->onClick.addListener([self] {
         if (TiltCalibration* c = self.get()) c->keepStandard();

@@ -34,7 +34,7 @@ std::string neutralText() {
 void TiltPanel::awake() {
     engine::Object& host = hostOf(*this);
     const engine::Handle<TiltPanel> self(this);
-    openButton_ = panel::button(host, "TILT", {1, 1}, {1, 1}, {-300, -50}, {160, 80}, false);
+    openButton_ = pagewidgets::button(host, "TILT", {1, 1}, {1, 1}, {-300, -50}, {160, 80}, false);
     openButton_->onClick.addListener([self] {
         if (TiltPanel* t = self.get()) t->open();
     });
@@ -54,8 +54,8 @@ void TiltPanel::awake() {
                      panel::kCaption, engine::ui::TextAlign::MiddleLeft);
         values_[at] = panel::label(*p, std::string(sp.label) + " value", "", {-330, y}, {620, 50},
                                    34, theme::kAccent, engine::ui::TextAlign::MiddleRight);
-        engine::Object* so = panel::child(*p, std::string(sp.label) + " slider");
-        panel::place(*so, {0.5f, 1}, {0.5f, 0.5f}, {360, y}, {640, 60});
+        engine::Object* so = pagewidgets::child(*p, std::string(sp.label) + " slider");
+        pagewidgets::place(*so, {0.5f, 1}, {0.5f, 0.5f}, {360, y}, {640, 60});
         auto* slider = so->addComponent<engine::ui::Slider>();
         slider->raycastTarget = true;
         slider->setMinValue(sp.min);
@@ -71,8 +71,8 @@ void TiltPanel::awake() {
     }
 
     const float toggleY = kTop - kRow * tilt::kCount;
-    engine::Object* to = panel::child(*p, "First tilt toggle");
-    panel::place(*to, {0.5f, 1}, {0.5f, 0.5f}, {0, toggleY}, {1300, 60});
+    engine::Object* to = pagewidgets::child(*p, "First tilt toggle");
+    pagewidgets::place(*to, {0.5f, 1}, {0.5f, 0.5f}, {0, toggleY}, {1300, 60});
     auto* toggle = to->addComponent<engine::ui::Toggle>();
     toggle->text = "EACH FLIGHT'S FIRST TILT IS ITS NEUTRAL";
     toggle->fontSize = 34;
@@ -86,14 +86,14 @@ void TiltPanel::awake() {
     const float neutralY = toggleY - kRow;
     neutral_ = panel::label(*p, "Neutral", "", {-200, neutralY}, {900, 50}, 34, panel::kCaption,
                             engine::ui::TextAlign::MiddleLeft);
-    panel::button(*p, "CALIBRATE", {0.5f, 1}, {0.5f, 0.5f}, {500, neutralY}, {300, 80}, false)
+    pagewidgets::button(*p, "CALIBRATE", {0.5f, 1}, {0.5f, 0.5f}, {500, neutralY}, {300, 80}, false)
         ->onClick.addListener([self] {
             AbstractUIScript::playClick();
             if (TiltPanel* t = self.get())
                 if (TiltCalibration* c = t->calibration()) c->open();
         });
 
-    auto* done = panel::button(*p, "DONE", {0.5f, 0}, {0.5f, 0}, {0, 50}, {400, 110}, true);
+    auto* done = pagewidgets::button(*p, "DONE", {0.5f, 0}, {0.5f, 0}, {0, 50}, {400, 110}, true);
     done->fontSize = 44;
     done->onClick.addListener([self] {
         if (TiltPanel* t = self.get()) t->close();
@@ -108,8 +108,8 @@ TiltCalibration* TiltPanel::calibration() const {
 void TiltPanel::addRecentreButton() {
     if (recentre_) return;
     // Beside PHOTO, top left of the pause page.
-    recentre_ =
-        panel::button(hostOf(*this), "RECENTRE", {0, 1}, {0, 1}, {300, -50}, {280, 80}, false);
+    recentre_ = pagewidgets::button(hostOf(*this), "RECENTRE", {0, 1}, {0, 1}, {300, -50},
+                                    {280, 80}, false);
     recentre_->onClick.addListener([self = engine::Handle<TiltPanel>(this)] {
         if (TiltPanel* t = self.get()) t->recentre();
     });

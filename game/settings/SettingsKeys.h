@@ -25,6 +25,14 @@ inline constexpr const char* speedStreaks = "speed_streaks";
 inline constexpr const char* hudSize = "hud_size";
 // The ghost of the world's best flight (int, 1 on / 0 off; on when absent)
 inline constexpr const char* ghost = "ghost";
+// Tilt steering (TiltSettings); see TiltSettings.h for their ranges.
+inline constexpr const char* tiltDeadZone = "tilt_dead_zone";                   // float
+inline constexpr const char* tiltCurve = "tilt_curve";                          // float
+inline constexpr const char* tiltSmoothing = "tilt_smoothing";                  // float
+inline constexpr const char* tiltNeutralX = "tilt_neutral_x";                   // float, g
+inline constexpr const char* tiltNeutralY = "tilt_neutral_y";                   // float, g
+inline constexpr const char* tiltNeutralFromFirst = "tilt_neutral_from_first";  // int, 1 on
+inline constexpr const char* tiltCalibrated = "tilt_calibrated";  // int, 1 once the screen was seen
 
 // Player data (PlayerModel)
 inline constexpr const char* currentSuitType = "current_suit_type";               // int, a Suit

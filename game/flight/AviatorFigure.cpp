@@ -11,9 +11,10 @@
 
 namespace {
 
-// The ghost: a pale ice blue that reads against every world's sky and ground, lit like the
-// aviator but see-through.
-const engine::Color kGhostTint{0.55f, 0.95f, 1.0f, 0.5f};
+// The ghost: an ice blue, lit like the aviator but brighter than any suit (so it still glows in
+// a cave's gloom and against desert sand) and half see-through, strong enough in colour to
+// stand out of a white sky.
+const engine::Color kGhostTint{0.40f, 1.15f, 1.40f, 0.55f};
 
 std::shared_ptr<engine::Material> ghostly(const std::shared_ptr<engine::Material>& m) {
     auto g = m ? m->clone() : std::make_shared<engine::Material>();
@@ -21,7 +22,7 @@ std::shared_ptr<engine::Material> ghostly(const std::shared_ptr<engine::Material
     g->mainTexture.reset();  // one even tint, without the suit's pattern
     const engine::Color c = m ? m->color() : engine::Color(1);
     // Keep a little of each part's own shade so the figure still reads as a body.
-    const float shade = 0.75f + 0.25f * (c.x + c.y + c.z) / 3.0f;
+    const float shade = 0.8f + 0.2f * (c.x + c.y + c.z) / 3.0f;
     g->setColor("_Color", engine::Color(kGhostTint.x * shade, kGhostTint.y * shade,
                                         kGhostTint.z * shade, kGhostTint.w));
     return g;

@@ -13,6 +13,10 @@ namespace {
 // times to the millisecond, the canopy's scale to 1/1000.
 constexpr double kPositionSteps = 100.0;
 constexpr double kRotationSteps = 2048.0;
+// A joint is stored as the three vector parts of its rotation (the one of q and -q with w >= 0,
+// w found again from them), to 1/512: a limb's pose to about 0.3 degrees, a byte for most of a
+// flutter's changes.
+constexpr double kJointSteps = 512.0;
 constexpr double kTimeSteps = 1000.0;
 constexpr double kScaleSteps = 1000.0;
 // No sample lies further out than this (units from the world's origin), nor grows a canopy
@@ -85,7 +89,12 @@ void flatten(const TrackSample& s, std::vector<std::int64_t>& v) {
         v.push_back(quantise(q.z, kRotationSteps));
     };
     quat(s.rotation);
-    for (const engine::Quat& q : s.joints) quat(q);
+    for (const engine::Quat& j : s.joints) {
+        const engine::Quat q = j.w < 0 ? -j : j;
+        v.push_back(quantise(q.x, kJointSteps));
+        v.push_back(quantise(q.y, kJointSteps));
+        v.push_back(quantise(q.z, kJointSteps));
+    }
     v.push_back(s.parachute ? 1 : 0);
     for (int i = 0; i < 3; ++i) v.push_back(quantise(s.canopyScale[i], kScaleSteps));
 }
@@ -167,6 +176,18 @@ engine::Quat toQuat(const std::int64_t* v) {
             static_cast<float>(static_cast<double>(v[1]) / kRotationSteps),
             static_cast<float>(static_cast<double>(v[2]) / kRotationSteps),
             static_cast<float>(static_cast<double>(v[3]) / kRotationSteps)};
+}
+
+// A joint's rotation from its three stored parts; false when they are no rotation's.
+bool toJoint(const std::int64_t* v, engine::Quat& q) {
+    const double x = static_cast<double>(v[0]) / kJointSteps,
+                 y = static_cast<double>(v[1]) / kJointSteps,
+                 z = static_cast<double>(v[2]) / kJointSteps;
+    const double ww = 1.0 - (x * x + y * y + z * z);
+    if (ww < -0.02) return false;  // a little over 1 is rounding
+    q = engine::Quat(static_cast<float>(std::sqrt(std::max(0.0, ww))), static_cast<float>(x),
+                     static_cast<float>(y), static_cast<float>(z));
+    return true;
 }
 
 }  // namespace
@@ -263,7 +284,7 @@ namespace flighttrack {
 
 std::string encode(const FlightTrack& track) {
     std::vector<std::uint8_t> body;
-    body.reserve(track.samples.size() * (24 + track.jointCount * 6));
+    body.reserve(track.samples.size() * (24 + track.jointCount * 3));
     std::vector<std::int64_t> prev, prev2, cur;
     for (std::size_t n = 0; n < track.samples.size(); ++n) {
         flatten(track.samples[n], cur);
@@ -315,7 +336,7 @@ bool decode(const std::string& text, FlightTrack& out, std::string& why) {
     if (checksum(body, bodyBytes) != sum) return refuse("fails its checksum");
 
     Reader r{body, body + bodyBytes};
-    const std::size_t width = 1 + 3 + 4 + 4 * joints + 1 + 3;
+    const std::size_t width = 1 + 3 + 4 + 3 * joints + 1 + 3;
     std::vector<std::int64_t> prev(width, 0), prev2(width, 0), cur(width, 0);
     FlightTrack t;
     t.score = score;
@@ -339,16 +360,15 @@ bool decode(const std::string& text, FlightTrack& out, std::string& why) {
                 static_cast<double>(cur[1 + static_cast<std::size_t>(i)]) / kPositionSteps);
         s.rotation = toQuat(&cur[4]);
         s.joints.resize(joints);
-        for (std::size_t j = 0; j < joints; ++j) s.joints[j] = toQuat(&cur[8 + 4 * j]);
-        const std::size_t f = 8 + 4 * joints;
+        for (std::size_t j = 0; j < joints; ++j)
+            if (!toJoint(&cur[8 + 3 * j], s.joints[j])) return refuse("has a bad rotation");
+        const std::size_t f = 8 + 3 * joints;
         if (cur[f] != 0 && cur[f] != 1) return refuse("has a bad canopy flag");
         s.parachute = cur[f] == 1;
         for (int i = 0; i < 3; ++i)
             s.canopyScale[i] = static_cast<float>(
                 static_cast<double>(cur[f + 1 + static_cast<std::size_t>(i)]) / kScaleSteps);
         if (glm::length(s.rotation) < 0.5f) return refuse("has a bad rotation");
-        for (const engine::Quat& q : s.joints)
-            if (glm::length(q) < 0.5f) return refuse("has a bad rotation");
         if (!t.add(std::move(s))) return refuse("has a sample out of range");
         prev2 = prev;
         prev = cur;

@@ -51,7 +51,8 @@ struct FlightTrack {
 namespace flighttrack {
 
 // The track as printable text: a versioned binary form (header with sample and joint counts,
-// the body's byte count and a checksum; positions to 1 cm, rotations to about 0.06 degrees,
+// the body's byte count and a checksum; positions to 1 cm, the body's
+// rotation to about 0.06 degrees and each joint's to about 0.3,
 // each sample stored as its change from the one before) in base64.
 std::string encode(const FlightTrack& track);
 // Reads text written by encode. False, with `why` saying what is wrong, for text that is too

@@ -6,56 +6,22 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Theme.h"
 #include "game/ui/AbstractUIScript.h"
+#include "game/ui/PageWidgets.h"
 
 namespace {
 
 namespace theme = engine::ui::theme;
 
-engine::Object* child(engine::Object& parent, const std::string& name) {
-    engine::Object* o = engine::Engine::current().createObject(name);
-    o->transform().setParent(&parent.transform(), false);
-    return o;
-}
+using pagewidgets::button;
+using pagewidgets::child;
+using pagewidgets::place;
 
-engine::ui::RectTransform* place(engine::Object& o, engine::Vec2 anchor, engine::Vec2 pivot,
-                                 engine::Vec2 at, engine::Vec2 size) {
-    auto* r = o.addComponent<engine::ui::RectTransform>();
-    r->anchorMin = r->anchorMax = anchor;
-    r->pivot = pivot;
-    r->anchoredPosition = at;
-    r->sizeDelta = size;
-    return r;
-}
-
+// A label on the panel, placed from the panel's top centre.
 engine::ui::Text* label(engine::Object& parent, const std::string& name, const std::string& text,
                         engine::Vec2 at, engine::Vec2 size, float fontSize, engine::Color color,
                         engine::ui::TextAlign align) {
-    engine::Object* o = child(parent, name);
-    place(*o, {0.5f, 1}, {0.5f, 0.5f}, at, size);
-    auto* t = o->addComponent<engine::ui::Text>();
-    t->setText(text);
-    t->fontSize = fontSize;
-    t->color = color;
-    t->alignment = align;
-    t->bold = true;
-    t->raycastTarget = false;
-    return t;
-}
-
-engine::ui::Button* button(engine::Object& parent, const std::string& text, engine::Vec2 anchor,
-                           engine::Vec2 pivot, engine::Vec2 at, engine::Vec2 size, bool accent) {
-    engine::Object* o = child(parent, text);
-    place(*o, anchor, pivot, at, size);
-    auto* b = o->addComponent<engine::ui::Button>();
-    b->text = text;
-    b->fontSize = 36;
-    b->cornerRadius = 22;
-    if (!accent) {
-        b->color = engine::Color(0.165f, 0.204f, 0.275f, 1.0f);
-        b->highlightedColor = engine::Color(0.227f, 0.282f, 0.376f, 1.0f);
-        b->pressedColor = engine::Color(0.110f, 0.141f, 0.192f, 1.0f);
-    }
-    return b;
+    return pagewidgets::label(parent, name, text, {0.5f, 1}, {0.5f, 0.5f}, at, size, fontSize,
+                              color, align);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "game/state/HighScoerTable.h"
 #include "game/state/ScoreHolders.h"
 #include "game/ui/GameUIScript.h"
+#include "game/ui/PageWidgets.h"
 #include "game/world/FlightRecorder.h"
 
 namespace {
@@ -31,29 +32,14 @@ const engine::Color kCoinColour{1.0f, 0.84f, 0.30f, 1.0f};
 const engine::Color kBackColour{0.118f, 0.149f, 0.204f, 1.0f};
 const engine::Color kCaptionColour{0.663f, 0.706f, 0.776f, 1.0f};
 
-engine::Object* child(engine::Object& parent, const std::string& name, engine::Vec2 anchor,
-                      engine::Vec2 pivot, engine::Vec2 at, engine::Vec2 size) {
-    engine::Object* o = engine::Engine::current().createObject(name);
-    o->transform().setParent(&parent.transform(), false);
-    auto* r = o->addComponent<ui::RectTransform>();
-    r->anchorMin = r->anchorMax = anchor;
-    r->pivot = pivot;
-    r->anchoredPosition = at;
-    r->sizeDelta = size;
-    return o;
-}
+constexpr auto child = pagewidgets::placedChild;
 
+// A label placed from its parent's top-left corner.
 ui::Text* text(engine::Object& parent, const std::string& name, const std::string& value,
                engine::Vec2 at, engine::Vec2 size, float fontSize, engine::Color colour,
                ui::TextAlign align) {
-    auto* t = child(parent, name, {0, 1}, {0, 1}, at, size)->addComponent<ui::Text>();
-    t->setText(value);
-    t->fontSize = fontSize;
-    t->color = colour;
-    t->alignment = align;
-    t->bold = true;
-    t->raycastTarget = false;
-    return t;
+    return pagewidgets::label(parent, name, value, {0, 1}, {0, 1}, at, size, fontSize, colour,
+                              align);
 }
 
 }  // namespace

@@ -30,6 +30,8 @@
 #include "game/ui/SpeedFallowScript.h"
 #include "game/ui/SuitControllerScript.h"
 #include "game/ui/SuitPreviewFigure.h"
+#include "game/ui/TiltCalibration.h"
+#include "game/ui/TiltPanel.h"
 #include "game/ui/VelkorSoundEffects.h"
 #include "game/ui/WindSound.h"
 #include "game/ui/WorldControllerScript.h"
@@ -60,6 +62,8 @@ void registerPageTypes() {
     musicsliderListener::registerType();
     SettingsPageScript::registerType();
     ComfortPanel::registerType();
+    TiltPanel::registerType();
+    TiltCalibration::registerType();
     FlightPlot::registerType();
     PhotoMode::registerType();
     LoadingPageScript::registerType();

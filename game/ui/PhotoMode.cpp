@@ -18,6 +18,7 @@
 #include "game/flight/AviatorManager.h"
 #include "game/state/GameManager.h"
 #include "game/ui/AbstractUIScript.h"
+#include "game/ui/PageWidgets.h"
 #include "game/world/HitChecker.h"
 
 namespace {
@@ -28,31 +29,8 @@ constexpr float kMinDistance = 4.0f, kMaxDistance = 40.0f;  // units from the av
 constexpr float kDegreesPerPixel = 0.3f;                    // a drag's turn
 constexpr float kKeyDegreesPerSecond = 90.0f;
 
-engine::Object* child(engine::Object& parent, const std::string& name, engine::Vec2 anchor,
-                      engine::Vec2 pivot, engine::Vec2 at, engine::Vec2 size) {
-    engine::Object* o = engine::Engine::current().createObject(name);
-    o->transform().setParent(&parent.transform(), false);
-    auto* r = o->addComponent<ui::RectTransform>();
-    r->anchorMin = r->anchorMax = anchor;
-    r->pivot = pivot;
-    r->anchoredPosition = at;
-    r->sizeDelta = size;
-    return o;
-}
-
-ui::Button* button(engine::Object& parent, const std::string& text, engine::Vec2 anchor,
-                   engine::Vec2 pivot, engine::Vec2 at, engine::Vec2 size, bool accent) {
-    auto* b = child(parent, text, anchor, pivot, at, size)->addComponent<ui::Button>();
-    b->text = text;
-    b->fontSize = 36;
-    b->cornerRadius = 22;
-    if (!accent) {
-        b->color = engine::Color(0.165f, 0.204f, 0.275f, 1.0f);
-        b->highlightedColor = engine::Color(0.227f, 0.282f, 0.376f, 1.0f);
-        b->pressedColor = engine::Color(0.110f, 0.141f, 0.192f, 1.0f);
-    }
-    return b;
-}
+using pagewidgets::button;
+constexpr auto child = pagewidgets::placedChild;
 
 engine::Transform* aviator() {
     if (HitChecker* h = GameManager::hitChecker.get()) return &h->transform();

@@ -9,6 +9,7 @@
 #include "game/settings/TiltSettings.h"
 #include "game/ui/AbstractUIScript.h"
 #include "game/ui/PanelParts.h"
+#include "game/ui/TiltPanel.h"
 
 namespace {
 
@@ -75,6 +76,8 @@ void TiltCalibration::open() {
 
 void TiltCalibration::close() {
     if (engine::Object* p = panel_.get()) p->setActive(false);
+    // The tilt panel underneath shows the neutral just chosen.
+    if (TiltPanel* t = getComponent<TiltPanel>(); t && t->isOpen()) t->refresh();
 }
 
 void TiltCalibration::reset() {

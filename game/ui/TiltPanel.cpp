@@ -39,6 +39,13 @@ void TiltPanel::awake() {
         if (TiltPanel* t = self.get()) t->open();
     });
 
+    // RECENTRE beside PHOTO, top left; only the pause page shows it (addRecentreButton).
+    recentre_ = pagewidgets::button(host, "RECENTRE", {0, 1}, {0, 1}, {300, -50}, {280, 80}, false);
+    recentre_->onClick.addListener([self] {
+        if (TiltPanel* t = self.get()) t->recentre();
+    });
+    recentre_->object().setActive(false);
+
     engine::Object* p = panel::overlay(host, "Tilt panel");
     panel_ = p;
     panel::label(*p, "Title", "TILT", {0, -90}, {1000, 100}, 72, theme::kText,
@@ -106,13 +113,7 @@ TiltCalibration* TiltPanel::calibration() const {
 }
 
 void TiltPanel::addRecentreButton() {
-    if (recentre_) return;
-    // Beside PHOTO, top left of the pause page.
-    recentre_ = pagewidgets::button(hostOf(*this), "RECENTRE", {0, 1}, {0, 1}, {300, -50},
-                                    {280, 80}, false);
-    recentre_->onClick.addListener([self = engine::Handle<TiltPanel>(this)] {
-        if (TiltPanel* t = self.get()) t->recentre();
-    });
+    if (engine::ui::Button* b = recentre_.get()) b->object().setActive(true);
     refresh();
 }
 
@@ -169,7 +170,7 @@ engine::ui::Slider* TiltPanel::slider(tilt::Setting s) const {
 nlohmann::json TiltPanel::report() const {
     nlohmann::json r = {{"open", isOpen()}};
     if (const engine::ui::Text* t = neutral_.get()) r["neutral"] = t->text;
-    if (const engine::ui::Button* b = recentre_.get()) {
+    if (const engine::ui::Button* b = recentre_.get(); b && b->object().activeSelf()) {
         r["recentre"] = b->text;
         r["recentreOffered"] = b->interactable;
     }

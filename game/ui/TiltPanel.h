@@ -29,7 +29,7 @@ class TiltPanel : public engine::Component {
     void reset();
     // Every control set from the stored values and the control type.
     void refresh();
-    // The pause page's RECENTRE (once; nothing on the menu's settings page).
+    // Shows RECENTRE (the pause page's; the menu's settings page has none).
     void addRecentreButton();
     void recentre();
 

@@ -14,6 +14,7 @@
 #include "game/ui/GameMenuController.h"
 #include "game/ui/GameUIScript.h"
 #include "game/ui/GradientTool.h"
+#include "game/ui/KeysPanel.h"
 #include "game/ui/LoadingAnimationControllerScript.h"
 #include "game/ui/LoadingPageScript.h"
 #include "game/ui/MainMenuController.h"
@@ -60,6 +61,7 @@ void registerPageTypes() {
     musicsliderListener::registerType();
     SettingsPageScript::registerType();
     ComfortPanel::registerType();
+    KeysPanel::registerType();
     FlightPlot::registerType();
     PhotoMode::registerType();
     LoadingPageScript::registerType();

@@ -10,6 +10,7 @@
 #include "game/state/GameManager.h"
 #include "game/ui/ComfortPanel.h"
 #include "game/ui/GameUIScript.h"
+#include "game/ui/KeysPanel.h"
 #include "game/ui/LoadingPageScript.h"
 #include "game/ui/MenuPageScript.h"
 #include "game/ui/PhotoMode.h"
@@ -29,6 +30,7 @@ void SettingsPageScript::show() {
         c->reset();
     else
         object().addComponent<ComfortPanel>();
+    KeysPanel::attach(*this);
     if (world != MainScenes::Menu && !(PhotoMode::last && PhotoMode::last->page() == this))
         PhotoMode::attach(*this);
     const ControlType type = settings().controlType();
@@ -108,8 +110,19 @@ void SettingsPageScript::onResume() {
         changePage<GameUIScript>();
 }
 
+void SettingsPageScript::onBackKey() {
+    if (KeysPanel* k = getComponent<KeysPanel>(); k && k->isOpen()) {
+        k->close();
+        return;
+    }
+    onResume();
+}
+
 void SettingsPageScript::update() {
     if (isVisible() && retry::pressed()) onRetryKey();
+    // The pause page: the key or button that paused resumes.
+    if (world != MainScenes::Menu && isVisible() && !restarting_ && GameUIScript::pauseWanted())
+        onResume();
 }
 
 void SettingsPageScript::onRetryKey() {

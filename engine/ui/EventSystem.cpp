@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <iterator>
 
 #include "engine/core/Screen.h"
 #include "engine/input/Input.h"
@@ -207,8 +208,11 @@ void EventSystem::beginFrame() {
         if (r.kind == RawKind::Down) ringVisible_ = false;  // pointing again: no ring
         handle(r);
     }
-    if (navigation_ != Navigation::Off) readNavigation();
-    if (ringVisible_ && !refreshFocus()) ringVisible_ = false;
+    if (navigation_ != Navigation::Off) {
+        readNavigation();
+        // A page with nothing to focus (loading) keeps the ring for the next one.
+        if (ringVisible_) refreshFocus();
+    }
     // Pages open and close under pointers that stand still: what each is over is found anew
     // every frame (the mouse, and fingers that are down).
     for (auto& [id, d] : pointers_)
@@ -276,7 +280,23 @@ std::vector<Rect> rectsOf(const std::vector<Object*>& objects) {
 
 bool EventSystem::refreshFocus() {
     const auto list = focusCandidates();
-    if (focused_ && std::find(list.begin(), list.end(), focused_.get()) != list.end()) return true;
+    auto onScreen = [&](const Handle<Object>& h) {
+        return h && std::find(list.begin(), list.end(), h.get()) != list.end();
+    };
+    if (onScreen(focused_)) return true;
+    // Back on a page left earlier: focus returns to the control it was on there.
+    for (auto it = leftBehind_.rbegin(); it != leftBehind_.rend(); ++it)
+        if (onScreen(*it)) {
+            const Handle<Object> back = *it;
+            leftBehind_.erase(std::next(it).base());
+            if (focused_) leftBehind_.push_back(focused_);
+            focused_ = back;
+            return true;
+        }
+    if (focused_) {
+        leftBehind_.push_back(focused_);
+        if (leftBehind_.size() > 8) leftBehind_.erase(leftBehind_.begin());
+    }
     const int first = firstFocus(rectsOf(list));
     focused_ = first >= 0 ? list[static_cast<std::size_t>(first)] : nullptr;
     return first >= 0;

@@ -52,13 +52,17 @@ class EventSystem : public EngineModule {
     Navigation navigation() const { return navigation_; }
     // The focused control's object, nullptr when none.
     Object* focusedObject() const { return focused_.get(); }
-    // Whether the ring shows (and where it is painted: the focused object, or nullptr).
-    bool focusVisible() const { return ringVisible_ && focused_; }
+    // Whether the ring shows (and where it is painted: the focused object, or nullptr). With
+    // navigation off it is not painted, but comes back on the next page that navigates (a
+    // player who paused with a controller finds the ring on the pause page).
+    bool focusVisible() const { return ringVisible_ && focused_ && navigation_ != Navigation::Off; }
     Object* ringObject() const { return focusVisible() ? focused_.get() : nullptr; }
     // Focus on `o` (the object of a control) with the ring shown; nullptr hides the ring.
     void setFocus(Object* o);
     // A navigation press from code: the first one while the ring is hidden only shows it (on
-    // the focused control if it is still on screen, else where a page's focus starts).
+    // the focused control if it is still on screen, else where a page's focus starts). When
+    // the focused control goes away (its page closed) and a page shown before comes back, the
+    // focus returns to where it was on that page.
     void moveFocus(FocusMove move);
     void confirmFocus();
     // The controls focus can reach, in drawing order: interactable, enabled selectables that
@@ -114,6 +118,7 @@ class EventSystem : public EngineModule {
 
     Navigation navigation_ = Navigation::Off;
     Handle<Object> focused_;
+    std::vector<Handle<Object>> leftBehind_;  // focuses of pages that went away, oldest first
     bool ringVisible_ = false;
     int stickHeld_ = -1;  // the FocusMove the left stick is held in, -1 at rest
 

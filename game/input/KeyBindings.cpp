@@ -124,6 +124,7 @@ bool KeyBindings::bind(KeyAction action, Key k) {
         Key given = old;
         if (!allowed(other, old)) {
             given = spec(other).defaultKey;
+            if (given == k) given = Key::None;  // its default is the key being given away
             for (KeyAction a : all())
                 if (keys[index(a)] == given && a != other) given = Key::None;
         }

@@ -53,7 +53,8 @@ void KeysPanel::awake() {
     engine::Object* host = &object();
     if (engine::Transform* p = transform().find("Panel")) host = &p->object();
 
-    openButton_ = button(*host, "KEYS", {0, 1}, {0, 1}, {60, -50}, {220, 80}, false);
+    // Beside COMFORT at the top right (the pause page has PHOTO at the top left).
+    openButton_ = button(*host, "KEYS", {1, 1}, {1, 1}, {-310, -50}, {220, 80}, false);
     openButton_->onClick.addListener([self = engine::Handle<KeysPanel>(this)] {
         if (KeysPanel* k = self.get()) k->open();
     });

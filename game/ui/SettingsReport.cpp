@@ -5,6 +5,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/cameras/CameraManager.h"
 #include "game/flight/AviatorManager.h"
+#include "game/input/KeyBindings.h"
 #include "game/settings/ComfortSettings.h"
 #include "game/settings/GameSettings.h"
 #include "game/state/GameManager.h"
@@ -62,6 +63,10 @@ nlohmann::json settingsReport() {
         {"volumeState", s.volumeState()},
     };
     r["comfort"] = comfortReport();
+    // The keys of the flight's actions, by their labels ("DIVE": "W").
+    nlohmann::json& keysOf = r["keys"];
+    for (KeyAction a : KeyBindings::all())
+        keysOf[KeyBindings::spec(a).label] = std::string(engine::keyName(KeyBindings::key(a)));
     const PageEngineScript* e = PageEngineScript::last();
     const SettingsPageScript* p = e ? e->getPage<SettingsPageScript>() : nullptr;
     if (!p) return r;

@@ -15,9 +15,9 @@ class Controllers : public inputtest::InputFixture {
   protected:
     // A virtual controller: its device index is opened as a joystick so the test can move it.
     SDL_Joystick* plug() {
-        const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER,
-                                                    SDL_CONTROLLER_AXIS_MAX,
-                                                    SDL_CONTROLLER_BUTTON_MAX, 0);
+        const int index =
+            SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                      SDL_CONTROLLER_BUTTON_MAX, 0);
         if (index < 0) return nullptr;
         SDL_Joystick* j = SDL_JoystickOpen(index);
         frame();  // the "added" event reaches the input module

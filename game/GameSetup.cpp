@@ -30,6 +30,7 @@
 #include "game/scenes/IntroLoader.h"
 #include "game/scenes/SceneTypes.h"
 #include "game/scenes/WorldManagerScript.h"
+#include "game/settings/Device.h"
 #include "game/settings/GameSettings.h"
 #include "game/state/GameManager.h"
 #include "game/state/GameStateTypes.h"
@@ -106,6 +107,9 @@ void addOptions() {
     engine::addCommandLineFlag("--debug-panel",
                                "show the developer's flight panel (F2 toggles it)");
     engine::addCommandLineFlag("--autopilot", "a built-in pilot flies the aviator");
+    engine::addCommandLineFlag("--tilt-sensor",
+                               "play as a phone with a tilt sensor (the tilt comes from "
+                               "--input-script's tilt lines), so TILT can be chosen");
     engine::addCommandLineNumber("--flights",
                                  "with --autopilot: fly N flights back to back (each restarted "
                                  "from its end page), then quit");
@@ -153,6 +157,7 @@ void setUp(engine::Application& app) {
     // sound device), the settings store in the data folder (flushed on quit and when the app
     // goes to the background), analytics and the interstitial-ad service.
     app.addSetup([](engine::Application& a) {
+        if (a.options().flag("--tilt-sensor")) device::overrideTiltSensors(true);
         engine::installInput(a.engine(), a.options().inputScript);
         engine::installAudio(a.engine());
         engine::SettingsStore::instance().open(a.options().dataDir);

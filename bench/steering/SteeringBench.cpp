@@ -1,5 +1,6 @@
 // What steering costs: one rendered frame of the input manager's work (the W/A/S/D pass, the
-// keys-and-mouse axes, the boost and parachute keys), and a whole 20 ms frame of the flying
+// keys-and-mouse axes, the boost and parachute keys; tilt steering at the standard settings and
+// with dead zone, curve and smoothing all on), and a whole 20 ms frame of the flying
 // aviator with a dive and a right turn held, against the same frame gliding hands-off.
 // Run: build/bench/steering/bench_steering
 #include <benchmark/benchmark.h>
@@ -16,6 +17,7 @@
 #include "game/input/SteeringTypes.h"
 #include "game/settings/GameSettings.h"
 #include "game/settings/Store.h"
+#include "game/settings/TiltSettings.h"
 #include "game/state/GameManager.h"
 #include "game/world/FlightRecorder.h"
 #include "tests/support/Registered.h"
@@ -70,6 +72,25 @@ void BM_InputManagerFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_InputManagerFrame);
+
+// Tilt steering's frame: the standard law (argument 0) or every option on (argument 1).
+void BM_TiltFrame(benchmark::State& state) {
+    SteeredAviator s;
+    GameSettings::instance().setControlType(ControlType::Gyroscope);
+    if (state.range(0)) {
+        tilt::set(tilt::Setting::DeadZone, 0.15f);
+        tilt::set(tilt::Setting::Curve, 0.5f);
+        tilt::set(tilt::Setting::Smoothing, 0.5f);
+    }
+    engine::Input::setOverrideTilt({0.3f, -0.4f, -0.86f});
+    for (auto _ : state) {
+        s.input->CalcualteForPc();
+        s.input->calculateForGyro();
+        s.input->keyboardButtons();
+        benchmark::DoNotOptimize(InputManager::vertical);
+    }
+}
+BENCHMARK(BM_TiltFrame)->Arg(0)->Arg(1);
 
 // A whole 20 ms frame of the steered flight: input, one physics step, the pose blend.
 void BM_SteeredFlightFrame(benchmark::State& state) {

@@ -27,6 +27,7 @@
 #include "engine/ui/Focus.h"
 #include "engine/ui/Painter.h"
 #include "engine/ui/PointerEvents.h"
+#include "engine/ui/TwoFingerTap.h"
 
 namespace engine::ui {
 
@@ -99,13 +100,15 @@ class EventSystem : public EngineModule {
     void beginFrame() override;
     void render() override;
 
+    // Two-finger taps (see TwoFingerTap.h): while `seconds` is above 0, a lone finger reaches
+    // the controls up to that much later, and two fingers down together reach none of them.
+    void setTwoFingerTapWindow(float seconds) { twoFingerTap_.window = seconds; }
+    // Two-finger taps made since the last call.
+    int takeTwoFingerTaps() { return twoFingerTap_.takeTaps(); }
+
     // Internal: input as it arrives from the SDL listener.
-    enum class RawKind { Down, Move, Up, Leave };
-    struct Raw {
-        RawKind kind;
-        int pointerId;
-        Vec2 position;
-    };
+    using RawKind = RawPointerKind;
+    using Raw = RawPointer;
     void queue(const Raw& raw) { queue_.push_back(raw); }
 
   private:
@@ -128,6 +131,7 @@ class EventSystem : public EngineModule {
     std::map<int, std::vector<Handle<Object>>> hovered_;  // pointer -> objects it is over
     Handle<Object> selected_;
     std::function<bool()> blocker_;
+    TwoFingerTap twoFingerTap_;
     Painter* painter_ = nullptr;
 };
 

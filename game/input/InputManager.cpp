@@ -3,12 +3,19 @@
 #include <algorithm>
 #include <cmath>
 
+#include <glm/geometric.hpp>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/input/Input.h"
+<<<<<<< HEAD
 #include "game/input/KeyBindings.h"
+=======
+#include "engine/ui/EventSystem.h"
+>>>>>>> main
 #include "game/settings/GameSettings.h"
+#include "game/settings/TiltSettings.h"
 #include "game/state/GameManager.h"
 
 using engine::Input;
@@ -30,6 +37,9 @@ engine::Vec2 InputManager::axises{0, 0};
 float InputManager::scroll = 0;
 bool InputManager::onPressed = false;
 float InputManager::boostDelay = 0;
+engine::Vec2 InputManager::tiltNeutral = tilt::kStandardNeutral;
+engine::Vec2 InputManager::tiltReading{0, 0};
+int InputManager::tiltRecentres = 0;
 
 namespace {
 float frameSeconds() {
@@ -50,6 +60,12 @@ void InputManager::reset() {
     onPressed = false;
     boostDelay = 0;
     accelerometerFallbackTold_ = false;
+    tiltNeutral = tilt::kStandardNeutral;
+    tiltReading = {0, 0};
+    tiltRecentres = 0;
+    tiltFromGyro_ = false;
+    neutralFromNextReading_ = false;
+    smoother_.reset();
 }
 
 // ---- on-screen buttons ----------------------------------------------------------------------
@@ -138,6 +154,45 @@ void InputManager::start() {
             "Gyroscope not supported on this device. Falling back to accelerometer.");
         isGyroAvailable = false;
     }
+    // A new flight: the player's neutral, or its first tilt reading when they chose that.
+    tiltFromGyro_ = isGyroAvailable;
+    tiltNeutral = tilt::neutral();
+    neutralFromNextReading_ = tilt::neutralFromFirstTilt();
+    tiltRecentres = 0;
+    smoother_.reset();
+}
+
+void InputManager::onDisable() {
+    if (auto* events = engine::ui::EventSystem::current()) events->setTwoFingerTapWindow(0);
+}
+
+engine::Vec2 InputManager::readTilt() {
+    const engine::Vec3 g = tiltFromGyro_ ? Input::gyroGravity() : Input::acceleration();
+    return {g.x, g.y};
+}
+
+void InputManager::recentreTilt() {
+    setTiltNeutral(readTilt());
+    ++tiltRecentres;
+    engine::log::info("tilt: recentred at x " + std::to_string(tiltNeutral.x) + ", y " +
+                      std::to_string(tiltNeutral.y));
+}
+
+void InputManager::setTiltNeutral(engine::Vec2 gravity) {
+    tiltNeutral = gravity;
+    neutralFromNextReading_ = false;
+    // Steering starts from the new neutral at once, with no smoothed sweep towards it.
+    smoother_.reset(gravity);
+}
+
+void InputManager::twoFingerTaps() {
+    auto* events = engine::ui::EventSystem::current();
+    if (!events) return;
+    const bool tiltFlight = GameSettings::instance().controlType() == ControlType::Gyroscope &&
+                            engine::Engine::exists() &&
+                            engine::Engine::current().time().timeScale() > 0;
+    events->setTwoFingerTapWindow(tiltFlight ? kTwoFingerWindow : 0.0f);
+    if (events->takeTwoFingerTaps() > 0 && tiltFlight) recentreTilt();
 }
 
 void InputManager::update() {
@@ -155,6 +210,7 @@ void InputManager::update() {
     }
     calculateForPad();
     keyboardButtons();
+    twoFingerTaps();
 }
 
 void InputManager::CalcualteForPc() {
@@ -185,23 +241,24 @@ void InputManager::calculateForUI() {
 }
 
 void InputManager::calculateForGyro() {
-    engine::Vec3 tilt;
-    if (isGyroAvailable) {
-        tilt = Input::gyroGravity();
-    } else {
+    if (!isGyroAvailable) {
         // Said once, not at every frame of tilt steering.
         if (!accelerometerFallbackTold_)
             engine::log::warning("Gyroscope not available. Switching to accelerometer controls.");
         accelerometerFallbackTold_ = true;
-        tilt = Input::acceleration();
     }
-    // Holding the phone with gravity's y at -0.75 is the neutral pitch. The sensitivity is
-    // applied here and once more by the aviator manager.
+    tiltFromGyro_ = isGyroAvailable;
+    tiltReading = readTilt();
+    // A reading of nothing is a sensor not started yet, no way of holding the phone.
+    if (neutralFromNextReading_ && glm::length(tiltReading) > 0.1f) setTiltNeutral(tiltReading);
+    const tiltlaw::Shape shape{tilt::get(tilt::Setting::DeadZone), tilt::get(tilt::Setting::Curve),
+                               tilt::get(tilt::Setting::Smoothing)};
+    const engine::Vec2 g = smoother_.step(tiltReading, frameSeconds(), shape.smoothing);
+    // With the standard neutral (y -0.75, x 0) this is (y + 0.75) x sensitivity and
+    // x x sensitivity. The sensitivity is applied here and once more by the aviator manager.
     const float sensitivity = GameSettings::instance().sensitivity();
-    vertical = (tilt.y + 0.75f) * sensitivity;
-    horizontal = tilt.x * sensitivity;
-    if (std::abs(vertical) < 0.1f) vertical = 0;
-    if (std::abs(horizontal) < 0.1f) horizontal = 0;
+    vertical = tiltlaw::axis(g.y - tiltNeutral.y, sensitivity, shape);
+    horizontal = tiltlaw::axis(g.x - tiltNeutral.x, sensitivity, shape);
     axises = {0, 0};
     scroll = 0;
     if (verticalButton == InputButton::Boost) addBoostTime(frameSeconds());

@@ -21,6 +21,7 @@
 #include "engine/core/Math.h"
 #include "game/common/GameTypes.h"
 #include "game/input/ClickInfo.h"
+#include "game/input/TiltSteering.h"
 
 class InputManager : public engine::Component {
   public:
@@ -40,6 +41,23 @@ class InputManager : public engine::Component {
     static float scroll;         // "Mouse ScrollWheel" this frame (control type Mouse)
     static bool onPressed;    // an on-screen control button has been released since the last press
     static float boostDelay;  // seconds the boost has been held in the current hold
+
+    // ---- tilt of the current flight ----------------------------------------------------------
+    // The gravity reading (x, y in g) that steers straight in this flight, and the latest
+    // reading. A flight starts with the player's neutral (TiltSettings); recentring makes the
+    // current reading the neutral for the rest of the flight.
+    static engine::Vec2 tiltNeutral;
+    static engine::Vec2 tiltReading;
+    static int tiltRecentres;  // recentres in this flight (the pause page's and the gesture's)
+    // The phone's gravity reading now (the gyroscope's, else the accelerometer's).
+    static engine::Vec2 readTilt();
+    // RECENTRE (the pause page) and the two-finger tap in flight.
+    static void recentreTilt();
+    // The neutral for the rest of the flight (the calibration screen's SET).
+    static void setTiltNeutral(engine::Vec2 gravity);
+    // A two-finger tap keeps the controls out of it for this long (a lone finger reaches them
+    // this much later) while tilt steers the flight.
+    static constexpr float kTwoFingerWindow = 0.12f;
 
     // ---- per component -----------------------------------------------------------------------
     bool isGyroAvailable = false;  // decided on the first frame
@@ -85,9 +103,15 @@ class InputManager : public engine::Component {
   protected:
     void start() override;
     void update() override;
+    void onDisable() override;
 
   private:
     static void addBoostTime(float seconds);
     bool boostKeyHeld_ = false;
     static inline bool accelerometerFallbackTold_ = false;  // the tilt fallback was logged
+    static inline bool tiltFromGyro_ = false;               // readTilt() reads the gyroscope
+    static inline bool neutralFromNextReading_ = false;     // the flight's first tilt sets it
+    static inline tiltlaw::Smoother smoother_;
+    // Two-finger taps recentre while tilt steers an unpaused flight.
+    void twoFingerTaps();
 };

@@ -9,6 +9,7 @@
 #include "game/settings/SettingsKeys.h"
 #include "game/settings/Store.h"
 #include "game/settings/StoredValue.h"
+#include "game/settings/TiltSettings.h"
 
 namespace {
 using stored::enumValue;
@@ -173,5 +174,6 @@ std::shared_ptr<GameSettings> GameSettings::load(engine::ResourceStore& store,
 void GameSettings::resetForTests() {
     forgetInstance();
     comfort::forgetForTests();
+    tilt::forgetForTests();
     sensitivityCached = -1.0f;
 }

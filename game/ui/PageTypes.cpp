@@ -31,6 +31,8 @@
 #include "game/ui/SpeedFallowScript.h"
 #include "game/ui/SuitControllerScript.h"
 #include "game/ui/SuitPreviewFigure.h"
+#include "game/ui/TiltCalibration.h"
+#include "game/ui/TiltPanel.h"
 #include "game/ui/VelkorSoundEffects.h"
 #include "game/ui/WindSound.h"
 #include "game/ui/WorldControllerScript.h"
@@ -61,7 +63,12 @@ void registerPageTypes() {
     musicsliderListener::registerType();
     SettingsPageScript::registerType();
     ComfortPanel::registerType();
+<<<<<<< HEAD
     KeysPanel::registerType();
+=======
+    TiltPanel::registerType();
+    TiltCalibration::registerType();
+>>>>>>> main
     FlightPlot::registerType();
     PhotoMode::registerType();
     LoadingPageScript::registerType();

@@ -15,6 +15,8 @@
 #include "game/ui/MenuPageScript.h"
 #include "game/ui/PhotoMode.h"
 #include "game/ui/RetryKey.h"
+#include "game/ui/TiltCalibration.h"
+#include "game/ui/TiltPanel.h"
 
 namespace {
 
@@ -33,6 +35,18 @@ void SettingsPageScript::show() {
     KeysPanel::attach(*this);
     if (world != MainScenes::Menu && !(PhotoMode::last && PhotoMode::last->page() == this))
         PhotoMode::attach(*this);
+    // Tilt: its panel, RECENTRE on the pause page, and the calibration screen over both.
+    TiltPanel* tiltPanel = getComponent<TiltPanel>();
+    if (!tiltPanel) tiltPanel = object().addComponent<TiltPanel>();
+    if (world != MainScenes::Menu) tiltPanel->addRecentreButton();
+    tiltPanel->reset();
+    if (TiltCalibration* c = getComponent<TiltCalibration>())
+        c->reset();
+    else
+        object().addComponent<TiltCalibration>();
+    // Where tilt is already the choice (a phone's own default), the first showing of the page
+    // offers the calibration screen that choosing TILT would.
+    if (settings().controlType() == ControlType::Gyroscope) offerCalibration();
     const ControlType type = settings().controlType();
     setToggle(UIToggle.get(), type == ControlType::UI, &SettingsPageScript::onUI);
     engine::log::info(nameOf(type) + "12");
@@ -177,6 +191,7 @@ void SettingsPageScript::setQuality(Quality quality) {
 void SettingsPageScript::onChangeControlType(int type) {
     playClick();
     GameManager::instance().setControllType(static_cast<ControlType>(type));
+    if (static_cast<ControlType>(type) == ControlType::Gyroscope) offerCalibration();
 }
 
 void SettingsPageScript::UiControllType() {
@@ -200,6 +215,12 @@ void SettingsPageScript::changeControlType(ControlType type) {
     playClick();
     settings().setControlType(type);
     GameManager::instance().refreshUIController();
+    if (type == ControlType::Gyroscope) offerCalibration();
+}
+
+void SettingsPageScript::offerCalibration() {
+    if (TiltCalibration* c = getComponent<TiltCalibration>()) c->offer();
+    if (TiltPanel* t = getComponent<TiltPanel>()) t->refresh();
 }
 
 void SettingsPageScript::onUI(bool) {
@@ -209,7 +230,9 @@ void SettingsPageScript::onUI(bool) {
 
 void SettingsPageScript::onGyroscope(bool) {
     playClick();
-    if (device::tiltSensorsPresent()) settings().setControlType(ControlType::Gyroscope);
+    if (!device::tiltSensorsPresent()) return;
+    settings().setControlType(ControlType::Gyroscope);
+    offerCalibration();
 }
 
 void SettingsPageScript::onMouse(bool) {

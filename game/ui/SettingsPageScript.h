@@ -76,6 +76,8 @@ class SettingsPageScript : public AbstractUIScript {
   private:
     bool restarting_ = false;
     void changeControlType(ControlType type);
+    // The first time tilt is chosen: the calibration screen.
+    void offerCalibration();
     void onUI(bool state);
     void onGyroscope(bool state);
     void onMouse(bool state);

@@ -5,14 +5,21 @@
 #include "engine/ui/RectTransform.h"
 #include "game/cameras/CameraManager.h"
 #include "game/flight/AviatorManager.h"
+<<<<<<< HEAD
 #include "game/input/KeyBindings.h"
+=======
+#include "game/input/InputManager.h"
+>>>>>>> main
 #include "game/settings/ComfortSettings.h"
 #include "game/settings/GameSettings.h"
+#include "game/settings/TiltSettings.h"
 #include "game/state/GameManager.h"
 #include "game/ui/ComfortPanel.h"
 #include "game/ui/GameUIScript.h"
 #include "game/ui/PageEngineScript.h"
 #include "game/ui/SettingsPageScript.h"
+#include "game/ui/TiltCalibration.h"
+#include "game/ui/TiltPanel.h"
 
 namespace {
 
@@ -51,6 +58,31 @@ nlohmann::json comfortReport() {
     return c;
 }
 
+// The tilt settings, the neutral of the flight under way and what tilt steers with now.
+nlohmann::json tiltReport(const SettingsPageScript* page) {
+    const engine::Vec2 n = tilt::neutral();
+    nlohmann::json t = {
+        {"deadZone", tilt::get(tilt::Setting::DeadZone)},
+        {"curve", tilt::get(tilt::Setting::Curve)},
+        {"smoothing", tilt::get(tilt::Setting::Smoothing)},
+        {"neutralFromFirstTilt", tilt::neutralFromFirstTilt()},
+        {"calibrated", tilt::neutralCalibrated()},
+        {"neutral", {n.x, n.y}},
+        {"calibrationSeen", tilt::calibrationSeen()},
+        {"flight",
+         {{"neutral", {InputManager::tiltNeutral.x, InputManager::tiltNeutral.y}},
+          {"reading", {InputManager::tiltReading.x, InputManager::tiltReading.y}},
+          {"recentres", InputManager::tiltRecentres},
+          {"vertical", InputManager::vertical},
+          {"horizontal", InputManager::horizontal}}},
+    };
+    if (const TiltPanel* panel = page ? page->getComponent<TiltPanel>() : nullptr)
+        t["panel"] = panel->report();
+    if (const TiltCalibration* c = page ? page->getComponent<TiltCalibration>() : nullptr)
+        t["calibration"] = c->report();
+    return t;
+}
+
 }  // namespace
 
 nlohmann::json settingsReport() {
@@ -69,6 +101,7 @@ nlohmann::json settingsReport() {
         keysOf[KeyBindings::spec(a).label] = std::string(engine::keyName(KeyBindings::key(a)));
     const PageEngineScript* e = PageEngineScript::last();
     const SettingsPageScript* p = e ? e->getPage<SettingsPageScript>() : nullptr;
+    r["tilt"] = tiltReport(p);
     if (!p) return r;
     nlohmann::json& page = r["page"];
     page["visible"] = p->isVisible();

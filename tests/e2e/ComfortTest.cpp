@@ -13,6 +13,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/support/BinaryRun.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -52,15 +54,18 @@ struct Shot {
 
 Shot fly(const fs::path& dir, const std::string& script) {
     std::ofstream(dir / "s.txt") << script;
-    const std::string cmd =
-        std::string(WINGSUIT_BINARY) +
-        " --headless --size 640x360 --scene Mountains --fixed-frame 20 --seconds 9.1 --data-dir " +
+    const std::string args =
+        "--headless --size 640x360 --scene Mountains --fixed-frame 20 "
+        "--seconds 9.1 --data-dir " +
         (dir / "data").string() + " --input-script " + (dir / "s.txt").string() + " --report " +
-        (dir / "r.json").string() + " --screenshot 9.0:" + (dir / "flight.png").string() + " > " +
-        (dir / "log").string() + " 2>&1";
-    EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
+        (dir / "r.json").string() + " --screenshot 9.0:" + (dir / "flight.png").string();
+    const testsupport::BinaryRun run = testsupport::runBinary(args);
+    // What the run printed is the only trace of why it failed.
+    EXPECT_TRUE(run.ok()) << args << "\nexited " << run.status << ":\n"
+                          << run.output.substr(run.output.size() > 6000 ? run.output.size() - 6000
+                                                                        : 0);
     Shot s;
-    s.report = nlohmann::json::parse(std::ifstream(dir / "r.json"));
+    s.report = testsupport::readJson(dir / "r.json");
     int w = 0, h = 0, n = 0;
     unsigned char* px = stbi_load((dir / "flight.png").c_str(), &w, &h, &n, 3);
     EXPECT_NE(px, nullptr);

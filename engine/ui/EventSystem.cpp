@@ -204,8 +204,11 @@ void EventSystem::beginFrame() {
     auto pending = std::move(queue_);
     queue_.clear();
     if (blocker_ && blocker_()) return;  // swallowed: a full-screen page is on top
-<<<<<<< HEAD
-    for (const Raw& r : pending) {
+    const bool fingerDown = std::any_of(pointers_.begin(), pointers_.end(), [](const auto& kv) {
+        return kv.first >= 0 && kv.second.pressed;
+    });
+    const double now = Engine::exists() ? Engine::current().time().unscaledMicros() * 1e-6 : 0.0;
+    for (const Raw& r : twoFingerTap_.filter(pending, now, fingerDown)) {
         if (r.kind == RawKind::Down) ringVisible_ = false;  // pointing again: no ring
         handle(r);
     }
@@ -214,13 +217,6 @@ void EventSystem::beginFrame() {
         // A page with nothing to focus (loading) keeps the ring for the next one.
         if (ringVisible_) refreshFocus();
     }
-=======
-    const bool fingerDown = std::any_of(pointers_.begin(), pointers_.end(), [](const auto& kv) {
-        return kv.first >= 0 && kv.second.pressed;
-    });
-    const double now = Engine::exists() ? Engine::current().time().unscaledMicros() * 1e-6 : 0.0;
-    for (const Raw& r : twoFingerTap_.filter(pending, now, fingerDown)) handle(r);
->>>>>>> main
     // Pages open and close under pointers that stand still: what each is over is found anew
     // every frame (the mouse, and fingers that are down).
     for (auto& [id, d] : pointers_)

@@ -9,11 +9,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/input/Input.h"
-<<<<<<< HEAD
-#include "game/input/KeyBindings.h"
-=======
 #include "engine/ui/EventSystem.h"
->>>>>>> main
+#include "game/input/KeyBindings.h"
 #include "game/settings/GameSettings.h"
 #include "game/settings/TiltSettings.h"
 #include "game/state/GameManager.h"

@@ -23,7 +23,14 @@ inline constexpr const char* cameraDistance = "camera_distance";
 inline constexpr const char* cameraShake = "camera_shake";
 inline constexpr const char* speedStreaks = "speed_streaks";
 inline constexpr const char* hudSize = "hud_size";
-<<<<<<< HEAD
+// Tilt steering (TiltSettings); see TiltSettings.h for their ranges.
+inline constexpr const char* tiltDeadZone = "tilt_dead_zone";                   // float
+inline constexpr const char* tiltCurve = "tilt_curve";                          // float
+inline constexpr const char* tiltSmoothing = "tilt_smoothing";                  // float
+inline constexpr const char* tiltNeutralX = "tilt_neutral_x";                   // float, g
+inline constexpr const char* tiltNeutralY = "tilt_neutral_y";                   // float, g
+inline constexpr const char* tiltNeutralFromFirst = "tilt_neutral_from_first";  // int, 1 on
+inline constexpr const char* tiltCalibrated = "tilt_calibrated";  // int, 1 once the screen was seen
 // Keyboard keys of the flight's actions (KeyBindings), strings: a key's name ("W", "Space").
 inline constexpr const char* keyDive = "key_dive";
 inline constexpr const char* keyClimb = "key_climb";
@@ -34,16 +41,6 @@ inline constexpr const char* keyParachute = "key_parachute";
 inline constexpr const char* keyView = "key_view";
 inline constexpr const char* keyPause = "key_pause";
 inline constexpr const char* keyRetry = "key_retry";
-=======
-// Tilt steering (TiltSettings); see TiltSettings.h for their ranges.
-inline constexpr const char* tiltDeadZone = "tilt_dead_zone";                   // float
-inline constexpr const char* tiltCurve = "tilt_curve";                          // float
-inline constexpr const char* tiltSmoothing = "tilt_smoothing";                  // float
-inline constexpr const char* tiltNeutralX = "tilt_neutral_x";                   // float, g
-inline constexpr const char* tiltNeutralY = "tilt_neutral_y";                   // float, g
-inline constexpr const char* tiltNeutralFromFirst = "tilt_neutral_from_first";  // int, 1 on
-inline constexpr const char* tiltCalibrated = "tilt_calibrated";  // int, 1 once the screen was seen
->>>>>>> main
 
 // Player data (PlayerModel)
 inline constexpr const char* currentSuitType = "current_suit_type";               // int, a Suit

@@ -53,8 +53,9 @@ void KeysPanel::awake() {
     engine::Object* host = &object();
     if (engine::Transform* p = transform().find("Panel")) host = &p->object();
 
-    // Beside COMFORT at the top right (the pause page has PHOTO at the top left).
-    openButton_ = button(*host, "KEYS", {1, 1}, {1, 1}, {-310, -50}, {220, 80}, false);
+    // At the end of the CONTROLS heading: the top row of the page belongs to its panels.
+    openButton_ = button(*host, "KEYS", {0, 1}, {1, 0.5f}, {748, -245}, {180, 52}, false);
+    openButton_->fontSize = 28;
     openButton_->onClick.addListener([self = engine::Handle<KeysPanel>(this)] {
         if (KeysPanel* k = self.get()) k->open();
     });
@@ -131,7 +132,12 @@ void KeysPanel::open() {
     AbstractUIScript::playClick();
     stopWaiting();
     refresh();
-    if (engine::Object* p = panel_.get()) p->setActive(true);
+    if (engine::Object* p = panel_.get()) {
+        // Over everything else on the page, buttons other panels put there later included.
+        if (engine::Transform* parent = p->transform().parent())
+            p->transform().setSiblingIndex(parent->childCount() - 1);
+        p->setActive(true);
+    }
     // A player on keys or a controller goes on from the first action.
     if (auto* events = engine::ui::EventSystem::current(); events && events->focusVisible())
         if (engine::ui::Button* first = keys_[0].get()) events->setFocus(&first->object());

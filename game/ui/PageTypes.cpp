@@ -63,12 +63,9 @@ void registerPageTypes() {
     musicsliderListener::registerType();
     SettingsPageScript::registerType();
     ComfortPanel::registerType();
-<<<<<<< HEAD
     KeysPanel::registerType();
-=======
     TiltPanel::registerType();
     TiltCalibration::registerType();
->>>>>>> main
     FlightPlot::registerType();
     PhotoMode::registerType();
     LoadingPageScript::registerType();

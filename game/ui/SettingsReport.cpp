@@ -5,11 +5,8 @@
 #include "engine/ui/RectTransform.h"
 #include "game/cameras/CameraManager.h"
 #include "game/flight/AviatorManager.h"
-<<<<<<< HEAD
-#include "game/input/KeyBindings.h"
-=======
 #include "game/input/InputManager.h"
->>>>>>> main
+#include "game/input/KeyBindings.h"
 #include "game/settings/ComfortSettings.h"
 #include "game/settings/GameSettings.h"
 #include "game/settings/TiltSettings.h"

@@ -144,9 +144,10 @@ TEST(PageNavigation, KeysAndAControllerWalkFromTheMenuThroughTheSettingsToAFligh
 TEST(KeyRemapping, AKeyReboundOnTheSettingsPageSteersTheNextFlightAfterARestart) {
     const auto dir = scratch("remap");
     const auto data = dir / "d";
-    // Menu -> SETTINGS -> up to KEYS -> DIVE: press I -> Escape closes the panel, Escape the page.
-    const std::string remap = keys(1.0, {"Down", "Down", "Right", "Return", "Up", "Up", "Up", "Up",
-                                         "Return", "Return", "I", "Escape", "Escape"});
+    // Menu -> SETTINGS -> left to SENSITIVITY, up the left column to KEYS -> DIVE: press I ->
+    // Escape closes the panel, Escape the page.
+    const std::string remap = keys(1.0, {"Down", "Down", "Right", "Return", "Left", "Up", "Up",
+                                         "Up", "Up", "Return", "Return", "I", "Escape", "Escape"});
     const auto menu = run(dir, data, "Menu", remap, 6);
     EXPECT_EQ(menu["settings"]["keys"]["DIVE"], "I") << menu["settings"]["keys"].dump();
     EXPECT_EQ(menu["settings"]["keys"]["CLIMB"], "S");

@@ -65,23 +65,32 @@ std::unique_ptr<Renderer> Renderer::create(const RendererConfig& config0, std::s
     // textures live in main memory, half the side is still sharp and costs a quarter.
     if (r->software_) g.shadowSize = 1024;
 
-    g.surface.id = gl::buildProgram("surface", shaders::kSurfaceVertex, shaders::kSurfaceFragment);
-    g.shadowed.id = gl::buildProgram("surface with shadows", shaders::kSurfaceVertex,
-                                     shaders::kSurfaceFragment, "#define SHADOWS\n");
+    bool built = true;
+    for (int v = 0; v < 4; ++v) {
+        const bool shadows = v & 1, textured = v & 2;
+        const std::string defines = std::string(shadows ? "#define SHADOWS\n" : "") +
+                                    (textured ? "#define TEXTURED\n" : "");
+        const std::string name = std::string("surface") + (textured ? ", textured" : "") +
+                                 (shadows ? ", with shadows" : "");
+        g.surfaces[v].id = gl::buildProgram(name, shaders::kSurfaceVertex,
+                                            shaders::kSurfaceFragment, defines.c_str());
+        built = built && g.surfaces[v].id;
+    }
     g.depthProgram =
         gl::buildProgram("shadow depth", shaders::kSurfaceVertex, shaders::kDepthFragment);
-    g.sky.id = gl::buildProgram("sky", shaders::kSkyVertex, shaders::kSkyFragment);
+    g.skies[0].id = gl::buildProgram("sky", shaders::kSkyVertex, shaders::kSkyFragment);
+    g.skies[1].id = gl::buildProgram("sky panorama", shaders::kSkyVertex, shaders::kSkyFragment,
+                                     "#define PANORAMA\n");
     g.colorProgram = gl::buildProgram("lines", shaders::kColorVertex, shaders::kColorFragment);
     g.blobProgram = gl::buildProgram("blob shadow", shaders::kColorVertex, shaders::kBlobFragment);
-    if (!g.surface.id || !g.shadowed.id || !g.depthProgram || !g.sky.id || !g.colorProgram ||
+    if (!built || !g.depthProgram || !g.skies[0].id || !g.skies[1].id || !g.colorProgram ||
         !g.blobProgram) {
         error = std::string("the shaders do not compile for ") + r->ctx_->description() +
                 " (see the log)";
         return nullptr;
     }
     auto u = [](GLuint p, const char* n) { return glGetUniformLocation(p, n); };
-    for (Gpu::Surface* sp : {&g.surface, &g.shadowed}) {
-        Gpu::Surface& s = *sp;
+    for (Gpu::Surface& s : g.surfaces) {
         s.viewProj = u(s.id, "uViewProj");
         s.camPos = u(s.id, "uCamPos");
         s.sunDir = u(s.id, "uSunDir");
@@ -98,15 +107,15 @@ std::unique_ptr<Renderer> Renderer::create(const RendererConfig& config0, std::s
         s.shadowTexel = u(s.id, "uShadowTexel");
     }
     g.depthViewProj = u(g.depthProgram, "uViewProj");
-    auto& k = g.sky;
-    k.invViewProj = u(k.id, "uInvViewProj");
-    k.top = u(k.id, "uTop");
-    k.horizon = u(k.id, "uHorizon");
-    k.bottom = u(k.id, "uBottom");
-    k.sunDir = u(k.id, "uSunDir");
-    k.sunColor = u(k.id, "uSunColor");
-    k.useTex = u(k.id, "uUseTex");
-    k.tex = u(k.id, "uTex");
+    for (Gpu::Sky& k : g.skies) {
+        k.invViewProj = u(k.id, "uInvViewProj");
+        k.top = u(k.id, "uTop");
+        k.horizon = u(k.id, "uHorizon");
+        k.bottom = u(k.id, "uBottom");
+        k.sunDir = u(k.id, "uSunDir");
+        k.sunColor = u(k.id, "uSunColor");
+        k.tex = u(k.id, "uTex");
+    }
     g.colorViewProj = u(g.colorProgram, "uViewProj");
     g.blobViewProj = u(g.blobProgram, "uViewProj");
     g.blobSoftness = u(g.blobProgram, "uSoftness");
@@ -139,12 +148,11 @@ Renderer::~Renderer() {
     Overlay2D::instance().setRecording(false);
     if (gpu_ && ctx_) {
         gpu_->deleteTargets();
-        glDeleteProgram(gpu_->surface.id);
-        glDeleteProgram(gpu_->shadowed.id);
+        for (const Gpu::Surface& s : gpu_->surfaces) glDeleteProgram(s.id);
         glDeleteProgram(gpu_->depthProgram);
         glDeleteFramebuffers(1, &gpu_->shadowFbo);
         glDeleteTextures(1, &gpu_->shadowTex);
-        glDeleteProgram(gpu_->sky.id);
+        for (const Gpu::Sky& k : gpu_->skies) glDeleteProgram(k.id);
         glDeleteProgram(gpu_->colorProgram);
         glDeleteProgram(gpu_->blobProgram);
         glDeleteVertexArrays(1, &gpu_->emptyVao);

@@ -50,46 +50,10 @@ struct Item {
     const Material* m;
     int sub;
     float dist;
+    bool shadowed;                // reaches into the sun's shadow map
     Mat4 world;                   // worked out once per frame and camera
     const Mesh* group = nullptr;  // the shared mesh it is drawn with in one call, if any
 };
-
-// What the atmosphere and sun say for this frame.
-struct Lighting {
-    Vec3 sunDir{0.3f, -0.8f, 0.5f};
-    Vec3 sunColor{0, 0, 0};
-    Vec3 ambient{0.35f, 0.38f, 0.45f};
-    bool fog = false;
-    Vec3 fogColor{0.7f, 0.8f, 0.9f};
-    float fogStart = 0, fogEnd = 1;
-    Vec3 top{0.25f, 0.45f, 0.8f}, horizon{0.72f, 0.8f, 0.9f}, bottom{0.35f, 0.37f, 0.4f};
-    const Texture* skyTexture = nullptr;
-};
-
-Lighting currentLighting() {
-    Lighting l;
-    SceneAtmosphere* a = SceneAtmosphere::current();
-    Light* sun =
-        a ? a->sunLight() : (Light::allEnabled().empty() ? nullptr : Light::allEnabled()[0]);
-    if (sun) {
-        l.sunDir = glm::normalize(sun->direction());
-        l.sunColor = Vec3(sun->color) * sun->intensity;
-        if (!a) l.ambient = Vec3(sun->ambientColor);
-    }
-    if (a) {
-        l.ambient = Vec3(a->ambientColor);
-        l.fog = a->fog && a->fogEnd > a->fogStart;
-        l.fogColor = Vec3(a->fogColor);
-        l.fogStart = a->fogStart;
-        l.fogEnd = a->fogEnd;
-        l.top = Vec3(a->topColor());
-        l.horizon = Vec3(a->horizonColor());
-        l.bottom = Vec3(a->bottomColor());
-        if (a->skyMaterial && a->skyMaterial->mainTexture)
-            l.skyTexture = a->skyMaterial->mainTexture.get();
-    }
-    return l;
-}
 
 const Material& defaultMaterial() {
     static const Material m;
@@ -98,10 +62,6 @@ const Material& defaultMaterial() {
 
 // Fewer renderers of one mesh and material than this are drawn one by one.
 constexpr std::size_t kMinBatch = 3;
-
-void setModel(const Mat4& m) {
-    for (int i = 0; i < 4; ++i) glVertexAttrib4fv(static_cast<GLuint>(4 + i), glm::value_ptr(m[i]));
-}
 
 }  // namespace
 
@@ -170,88 +130,6 @@ void Renderer::render() {
     rendered_ = true;
 }
 
-// The sun's shadow map around the main camera's view: small shadow casters within the shadow
-// reach of a point ahead of the main camera. Large meshes (terrain) only receive, so the depth
-// pass stays cheap.
-bool Renderer::drawShadowMap() {
-    const float kShadowReach = shadowReach_;  // half-size of the shadowed square, units
-    Gpu& g = *gpu_;
-    Camera* cam = Camera::main();
-    const Lighting L = currentLighting();
-    if (!cam || glm::length(L.sunColor) < 1e-4f) return false;
-    if (!g.shadowFbo) {
-        glGenTextures(1, &g.shadowTex);
-        glBindTexture(GL_TEXTURE_2D, g.shadowTex);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, g.shadowSize, g.shadowSize, 0,
-                     GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-        glGenFramebuffers(1, &g.shadowFbo);
-        glBindFramebuffer(GL_FRAMEBUFFER, g.shadowFbo);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, g.shadowTex, 0);
-        const GLenum none = GL_NONE;
-        glDrawBuffers(1, &none);
-        glReadBuffer(GL_NONE);
-    }
-    const Transform& ct = cam->transform();
-    const Vec3 focus = ct.position() + ct.forward() * (kShadowReach * 0.6f);
-    // Casters near the focus.
-    std::vector<const MeshRenderer*> casters;
-    for (const MeshRenderer* r : MeshRenderer::allEnabled()) {
-        if (!r->castShadows || !r->mesh || r->mesh->vertexCount() == 0) continue;
-        const Vec4 s = r->worldBoundingSphere();
-        if (s.w > kShadowReach || glm::length(Vec3(s) - focus) > kShadowReach * 1.5f + s.w)
-            continue;
-        const Material* m = r->materialFor(0);
-        if (m && m->transparent) continue;
-        casters.push_back(r);
-    }
-    if (casters.empty()) return false;
-    // The sun's view, its square snapped to whole texels so shadows do not shimmer as we fly.
-    const Vec3 up = std::abs(L.sunDir.y) > 0.99f ? axis::forward : axis::up;
-    const Mat4 view = glm::lookAt(Vec3(0), L.sunDir, up);
-    Vec3 f = Vec3(view * Vec4(focus, 1));
-    const float texel = 2 * kShadowReach / static_cast<float>(g.shadowSize);
-    f.x = std::floor(f.x / texel) * texel;
-    f.y = std::floor(f.y / texel) * texel;
-    const Mat4 proj = glm::ortho(f.x - kShadowReach, f.x + kShadowReach, f.y - kShadowReach,
-                                 f.y + kShadowReach, -f.z - 1000.0f, -f.z + 1000.0f);
-    g.shadowVP = proj * view;
-
-    glBindFramebuffer(GL_FRAMEBUFFER, g.shadowFbo);
-    glViewport(0, 0, g.shadowSize, g.shadowSize);
-    glDisable(GL_SCISSOR_TEST);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glDepthMask(GL_TRUE);
-    glClear(GL_DEPTH_BUFFER_BIT);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_BLEND);
-    glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(2.0f, 4.0f);
-    glUseProgram(g.depthProgram);
-    glUniformMatrix4fv(g.depthViewProj, 1, GL_FALSE, glm::value_ptr(g.shadowVP));
-    for (const MeshRenderer* r : casters) {
-        gl::uploadMesh(*r->mesh);
-        const auto& mg = r->mesh->gpu();
-        glBindVertexArray(mg.vao);
-        for (int i = 4; i < 8; ++i) glDisableVertexAttribArray(static_cast<GLuint>(i));
-        setModel(r->transform().localToWorldMatrix());
-        std::size_t count = 0;
-        for (std::size_t c : mg.subCounts) count += c;
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT, nullptr);
-        ++stats_.drawCalls;
-        stats_.triangles += static_cast<long long>(count / 3);
-    }
-    glBindVertexArray(0);
-    glDisable(GL_POLYGON_OFFSET_FILL);
-    return true;
-}
-
 void Renderer::drawCamera(Camera& cam) {
     Gpu& g = *gpu_;
     const QualitySettings q = activeQuality();
@@ -297,7 +175,8 @@ void Renderer::drawCamera(Camera& cam) {
         for (int i = 0; i < r->mesh->subMeshCount(); ++i) {
             const Material* m = r->materialFor(i);
             if (!m) m = &defaultMaterial();
-            (m->transparent ? transparent : opaque).push_back({r, m, i, d, world});
+            (m->transparent ? transparent : opaque)
+                .push_back({r, m, i, d, g.inShadowSquare(s), world});
         }
     }
     // Opaque surfaces by texture and material; within a material, meshes that many renderers
@@ -311,6 +190,7 @@ void Renderer::drawCamera(Camera& cam) {
             meshUses[it.r->mesh.get()] >= static_cast<int>(kMinBatch) ? it.r->mesh.get() : nullptr;
     std::sort(opaque.begin(), opaque.end(), [](const Item& a, const Item& b) {
         if (a.m->mainTexture != b.m->mainTexture) return a.m->mainTexture < b.m->mainTexture;
+        if (a.shadowed != b.shadowed) return a.shadowed < b.shadowed;
         if (a.m != b.m) return a.m < b.m;
         if (a.group != b.group) return std::less<const Mesh*>()(a.group, b.group);
         if (a.group && a.sub != b.sub) return a.sub < b.sub;
@@ -323,36 +203,50 @@ void Renderer::drawCamera(Camera& cam) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glFrontFace(GL_CW);  // the game's front faces wind clockwise; the view mirrors z
-    const auto& S = g.shadowReady ? g.shadowed : g.surface;
-    glUseProgram(S.id);
     if (g.shadowReady) {
-        glUniformMatrix4fv(S.shadowVP, 1, GL_FALSE, glm::value_ptr(g.shadowVP));
-        glUniform1i(S.shadowMap, 1);
-        glUniform1f(S.shadowTexel, 0.75f / static_cast<float>(g.shadowSize));
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, g.shadowTex);
     }
-    glUniformMatrix4fv(S.viewProj, 1, GL_FALSE, glm::value_ptr(vp));
-    glUniform3fv(S.camPos, 1, glm::value_ptr(camPos));
-    glUniform3fv(S.sunDir, 1, glm::value_ptr(L.sunDir));
-    glUniform3fv(S.sunColor, 1, glm::value_ptr(L.sunColor));
-    glUniform3fv(S.ambient, 1, glm::value_ptr(L.ambient));
-    glUniform3f(S.fog, L.fogStart, L.fogEnd, L.fog ? 1.0f : 0.0f);
-    glUniform3fv(S.fogColor, 1, glm::value_ptr(L.fogColor));
-    glUniform1i(S.tex, 0);
     glActiveTexture(GL_TEXTURE0);
     for (int i = 4; i < 8; ++i) glDisableVertexAttribArray(static_cast<GLuint>(i));
 
+    // The surface variant in use; each gets this camera's values the first time it is used.
+    const Gpu::Surface* S = nullptr;
     const Material* current = nullptr;
-    auto useMaterial = [&](const Material& m) {
+    unsigned prepared = 0;
+    auto useSurface = [&](bool shadowed, bool textured) {
+        const int v = Gpu::surfaceVariant(shadowed && g.shadowReady, textured);
+        const Gpu::Surface& want = g.surfaces[v];
+        if (S == &want) return;
+        S = &want;
+        current = nullptr;  // material values are the program's own
+        glUseProgram(want.id);
+        if (prepared & (1u << v)) return;
+        prepared |= 1u << v;
+        if (v & 1) {
+            glUniformMatrix4fv(want.shadowVP, 1, GL_FALSE, glm::value_ptr(g.shadowVP));
+            glUniform1i(want.shadowMap, 1);
+            glUniform1f(want.shadowTexel, 0.75f / static_cast<float>(g.shadowSize));
+        }
+        glUniformMatrix4fv(want.viewProj, 1, GL_FALSE, glm::value_ptr(vp));
+        glUniform3fv(want.camPos, 1, glm::value_ptr(camPos));
+        glUniform3fv(want.sunDir, 1, glm::value_ptr(L.sunDir));
+        glUniform3fv(want.sunColor, 1, glm::value_ptr(L.sunColor));
+        glUniform3fv(want.ambient, 1, glm::value_ptr(L.ambient));
+        glUniform3f(want.fog, L.fogStart, L.fogEnd, L.fog ? 1.0f : 0.0f);
+        glUniform3fv(want.fogColor, 1, glm::value_ptr(L.fogColor));
+        glUniform1i(want.tex, 0);
+    };
+    auto useMaterial = [&](const Material& m, bool shadowed) {
+        useSurface(shadowed, m.mainTexture != nullptr);
         if (&m == current) return;  // neighbours in the sorted list often share one
         current = &m;
         const Color c = m.color("_Color");
-        glUniform4f(S.color, c.x, c.y, c.z, c.w);
-        glUniform4f(S.uvST, m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x,
+        glUniform4f(S->color, c.x, c.y, c.z, c.w);
+        glUniform4f(S->uvST, m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x,
                     m.mainTextureOffset.y);
-        glUniform1f(S.lit, m.shader == Material::Shader::Lit ? 1.0f : 0.0f);
-        glBindTexture(GL_TEXTURE_2D, gl::textureId(m.mainTexture.get()));
+        glUniform1f(S->lit, m.shader == Material::Shader::Lit ? 1.0f : 0.0f);
+        if (m.mainTexture) glBindTexture(GL_TEXTURE_2D, gl::textureId(m.mainTexture.get()));
         if (m.doubleSided)
             glDisable(GL_CULL_FACE);
         else
@@ -364,10 +258,10 @@ void Renderer::drawCamera(Camera& cam) {
         const auto& mg = mesh.gpu();
         const auto sub = static_cast<std::size_t>(it.sub);
         if (sub >= mg.subCounts.size() || mg.subCounts[sub] == 0) return;
-        useMaterial(*it.m);
+        useMaterial(*it.m, it.shadowed);
         glBindVertexArray(mg.vao);
         for (int i = 4; i < 8; ++i) glDisableVertexAttribArray(static_cast<GLuint>(i));
-        setModel(it.world);
+        setModelAttributes(it.world);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(mg.subCounts[sub]), GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(mg.subOffsets[sub] * sizeof(std::uint32_t)));
         ++stats_.drawCalls;
@@ -384,7 +278,7 @@ void Renderer::drawCamera(Camera& cam) {
         const auto& mg = mesh.gpu();
         const auto sub = static_cast<std::size_t>(it.sub);
         if (sub >= mg.subCounts.size() || mg.subCounts[sub] == 0) return;
-        useMaterial(*it.m);
+        useMaterial(*it.m, it.shadowed);
         batch.clear();
         for (std::size_t k = first; k < first + count; ++k) batch.push_back(opaque[k].world);
         glBindBuffer(GL_ARRAY_BUFFER, g.batchVbo);
@@ -414,7 +308,8 @@ void Renderer::drawCamera(Camera& cam) {
     for (std::size_t i = 0; i < opaque.size();) {
         std::size_t j = i + 1;
         while (j < opaque.size() && opaque[j].r->mesh == opaque[i].r->mesh &&
-               opaque[j].m == opaque[i].m && opaque[j].sub == opaque[i].sub)
+               opaque[j].m == opaque[i].m && opaque[j].sub == opaque[i].sub &&
+               opaque[j].shadowed == opaque[i].shadowed)
             ++j;
         if (j - i >= kMinBatch)
             drawRun(i, j - i);
@@ -467,20 +362,26 @@ void Renderer::drawCamera(Camera& cam) {
             glEnableVertexAttribArray(static_cast<GLuint>(4 + i));
             glVertexAttribDivisor(static_cast<GLuint>(4 + i), 1);
         }
-        useMaterial(ir->material ? *ir->material : defaultMaterial());
+        const Material& im = ir->material ? *ir->material : defaultMaterial();
+        // Each run of visible chunks is one call, split where it enters or leaves the square
+        // the sun's shadow map covers.
+        enum Seen { Hidden, Plain, Shadowed };
+        auto seen = [&](const InstancedMeshRenderer::Chunk& k) {
+            const Vec4 s(Vec3(world * Vec4(Vec3(k.sphere), 1)), k.sphere.w);
+            if (glm::length(Vec3(s) - camPos) - s.w > reach || !fr.sees(s)) return Hidden;
+            return g.inShadowSquare(s) ? Shadowed : Plain;
+        };
         std::size_t c = 0;
         while (c < chunks.size()) {
-            auto visible = [&](const InstancedMeshRenderer::Chunk& k) {
-                const Vec4 s(Vec3(world * Vec4(Vec3(k.sphere), 1)), k.sphere.w);
-                return glm::length(Vec3(s) - camPos) - s.w <= reach && fr.sees(s);
-            };
-            if (!visible(chunks[c])) {
+            const Seen kind = seen(chunks[c]);
+            if (kind == Hidden) {
                 ++c;
                 continue;
             }
             const std::size_t first = chunks[c].first;
-            std::size_t count = 0;
-            while (c < chunks.size() && visible(chunks[c])) count += chunks[c++].count;
+            std::size_t count = chunks[c++].count;
+            while (c < chunks.size() && seen(chunks[c]) == kind) count += chunks[c++].count;
+            useMaterial(im, kind == Shadowed);
             for (int i = 0; i < 4; ++i)
                 glVertexAttribPointer(static_cast<GLuint>(4 + i), 4, GL_FLOAT, GL_FALSE,
                                       sizeof(Mat4),
@@ -502,24 +403,25 @@ void Renderer::drawCamera(Camera& cam) {
         glDepthMask(GL_FALSE);
         glDisable(GL_CULL_FACE);
         glDisable(GL_BLEND);
-        glUseProgram(g.sky.id);
+        const Gpu::Sky& k = g.skies[L.skyTexture ? 1 : 0];
+        glUseProgram(k.id);
         const Mat4 inv = glm::inverse(proj * Mat4(glm::mat3(view)));
-        glUniformMatrix4fv(g.sky.invViewProj, 1, GL_FALSE, glm::value_ptr(inv));
-        glUniform3fv(g.sky.top, 1, glm::value_ptr(L.top));
-        glUniform3fv(g.sky.horizon, 1, glm::value_ptr(L.horizon));
-        glUniform3fv(g.sky.bottom, 1, glm::value_ptr(L.bottom));
-        glUniform3fv(g.sky.sunDir, 1, glm::value_ptr(L.sunDir));
-        glUniform3fv(g.sky.sunColor, 1, glm::value_ptr(L.sunColor));
-        glUniform1f(g.sky.useTex, L.skyTexture ? 1.0f : 0.0f);
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, gl::textureId(L.skyTexture));
-        glUniform1i(g.sky.tex, 0);
+        glUniformMatrix4fv(k.invViewProj, 1, GL_FALSE, glm::value_ptr(inv));
+        glUniform3fv(k.top, 1, glm::value_ptr(L.top));
+        glUniform3fv(k.horizon, 1, glm::value_ptr(L.horizon));
+        glUniform3fv(k.bottom, 1, glm::value_ptr(L.bottom));
+        glUniform3fv(k.sunDir, 1, glm::value_ptr(L.sunDir));
+        glUniform3fv(k.sunColor, 1, glm::value_ptr(L.sunColor));
+        if (L.skyTexture) {
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, gl::textureId(L.skyTexture));
+            glUniform1i(k.tex, 0);
+        }
         glBindVertexArray(g.emptyVao);
         glDrawArrays(GL_TRIANGLES, 0, 3);
         ++stats_.drawCalls;
         ++stats_.triangles;
-        glUseProgram(S.id);
-        current = nullptr;  // the sky bound its own texture
+        S = nullptr;  // the sky had its own program and texture
         glActiveTexture(GL_TEXTURE0);
     }
 
@@ -592,8 +494,7 @@ void Renderer::drawCamera(Camera& cam) {
 
     // Transparent surfaces, far to near.
     if (!transparent.empty()) {
-        glUseProgram(S.id);
-        current = nullptr;  // blob shadows changed the culling
+        S = nullptr;  // blob shadows had their own program and culling
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
         glDepthMask(GL_FALSE);

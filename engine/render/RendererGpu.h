@@ -7,6 +7,24 @@
 
 namespace engine {
 
+class Texture;
+
+// What the atmosphere and sun say for this frame (RendererShadows.cpp).
+struct Lighting {
+    Vec3 sunDir{0.3f, -0.8f, 0.5f};
+    Vec3 sunColor{0, 0, 0};
+    Vec3 ambient{0.35f, 0.38f, 0.45f};
+    bool fog = false;
+    Vec3 fogColor{0.7f, 0.8f, 0.9f};
+    float fogStart = 0, fogEnd = 1;
+    Vec3 top{0.25f, 0.45f, 0.8f}, horizon{0.72f, 0.8f, 0.9f}, bottom{0.35f, 0.37f, 0.4f};
+    const Texture* skyTexture = nullptr;
+};
+Lighting currentLighting();
+
+// A mesh's model matrix for a draw that is not instanced: attributes 4..7 held constant.
+void setModelAttributes(const Mat4& model);
+
 struct Renderer::Gpu {
     // The frame at full size: what screenshots read and the window shows.
     GLuint frameFbo = 0, frameColor = 0, frameDepth = 0;
@@ -16,21 +34,33 @@ struct Renderer::Gpu {
     int sceneW = 0, sceneH = 0, samples = 0, maxSamples = 0;
     bool separateScene = false;
 
+    // The surface program's variants: with or without the main texture, with or without the
+    // sun's shadow map. Each surface is drawn with the least it needs, since a software
+    // rasteriser pays per pixel for every fetch and every value handed to the pixels.
     struct Surface {
         GLuint id = 0;
         GLint viewProj, camPos, sunDir, sunColor, ambient, color, uvST, fog, lit, tex, fogColor;
         GLint shadowVP = -1, shadowMap = -1, shadowTexel = -1;
-    } surface, shadowed;  // shadowed: the variant that reads the sun's shadow map
+    } surfaces[4];
+    static int surfaceVariant(bool shadows, bool textured) {
+        return (shadows ? 1 : 0) | (textured ? 2 : 0);
+    }
     // The sun's shadow map (high quality): depth texture, its framebuffer, the depth program.
     GLuint shadowFbo = 0, shadowTex = 0, depthProgram = 0;
     GLint depthViewProj = -1;
     int shadowSize = 2048;
     bool shadowReady = false;  // drawn this frame
     Mat4 shadowVP{1};
+    // The square the shadow map covers, in the sun's view (x, y: centre, z: depth centre) and
+    // its half-size: only surfaces that reach into it are drawn with the shadowed variant.
+    Mat4 shadowView{1};
+    Vec3 shadowCentre{0};
+    float shadowHalf = 0;
+    bool inShadowSquare(const Vec4& worldSphere) const;
     struct Sky {
         GLuint id = 0;
-        GLint invViewProj, top, horizon, bottom, sunDir, sunColor, useTex, tex;
-    } sky;
+        GLint invViewProj, top, horizon, bottom, sunDir, sunColor, tex;
+    } skies[2];  // the gradient, the panorama (a sky material with a texture)
     GLuint colorProgram = 0, blobProgram = 0;
     GLint colorViewProj = -1, blobViewProj = -1, blobSoftness = -1;
     GLuint emptyVao = 0, lineVao = 0, lineVbo = 0;

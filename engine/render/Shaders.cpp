@@ -20,9 +20,14 @@ uniform vec4 uColor;
 uniform vec4 uUvST;       // scale xy, offset zw
 uniform vec3 uFog;        // start, end, on (0/1)
 uniform float uLit;       // 1 lit, 0 unlit
+uniform vec3 uFogColor;
+#ifdef TEXTURED
 out vec2 vUv;
+#endif
 out vec4 vColor;
+#if defined(TEXTURED) || defined(SHADOWS)
 out float vFog;
+#endif
 #ifdef SHADOWS
 uniform mat4 uShadowVP;   // world to the sun's shadow map (0..1 after the divide)
 out vec3 vShadow;
@@ -43,18 +48,33 @@ void main() {
     vec3 light = mix(vec3(1.0), uAmbient + uSunColor * d, uLit);
 #endif
     vColor = vec4(albedo * light, aColor.a * uColor.a);
+#ifdef TEXTURED
     vUv = aUv * uUvST.xy + uUvST.zw;
+#endif
     float dist = length(wp.xyz - uCamPos);
-    vFog = uFog.z * clamp((dist - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+    float fog = uFog.z * clamp((dist - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+#if defined(TEXTURED) || defined(SHADOWS)
+    vFog = fog;
+#else
+    vColor.rgb = mix(vColor.rgb, uFogColor, fog);
+#endif
 }
 )";
 
+// TEXTURED: the material has a main texture (without one, the plain white of an untextured
+// material needs no fetch and no texture coordinates). SHADOWS: the surface reaches into the
+// sun's shadow map. With neither, the fog is mixed in per vertex too and the pixels only take
+// the colour handed to them: most of a world (its ground, trees and rocks) is drawn that way.
 const char* const kSurfaceFragment = R"(
+#ifdef TEXTURED
 in vec2 vUv;
-in vec4 vColor;
-in float vFog;
 uniform sampler2D uTex;
+#endif
+in vec4 vColor;
+#if defined(TEXTURED) || defined(SHADOWS)
+in float vFog;
 uniform vec3 uFogColor;
+#endif
 #ifdef SHADOWS
 in vec3 vShadow;
 in vec3 vSun;
@@ -73,11 +93,18 @@ void main() {
                       texture(uShadowMap, p + vec3(-o, o, 0.0)) +
                       texture(uShadowMap, p + vec3(o, o, 0.0)));
     }
-    vec4 c = texture(uTex, vUv) * vec4(vColor.rgb + vSun * lit, vColor.a);
+    vec4 c = vec4(vColor.rgb + vSun * lit, vColor.a);
 #else
-    vec4 c = texture(uTex, vUv) * vColor;
+    vec4 c = vColor;
 #endif
+#ifdef TEXTURED
+    c *= texture(uTex, vUv);
+#endif
+#if defined(TEXTURED) || defined(SHADOWS)
     fragColor = vec4(mix(c.rgb, uFogColor, vFog), c.a);
+#else
+    fragColor = c;
+#endif
 }
 )";
 
@@ -101,6 +128,8 @@ void main() {
 )";
 
 // Kept cheap per pixel (software rasterisers fill every pixel of it): no pow, no matrix.
+// PANORAMA: the sky material's texture wrapped around the view (else the three-colour
+// gradient); two programs, since a software rasteriser would run both ways for every pixel.
 const char* const kSkyFragment = R"(
 in vec3 vDir;
 uniform vec3 uTop;
@@ -108,21 +137,20 @@ uniform vec3 uHorizon;
 uniform vec3 uBottom;
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
-uniform float uUseTex;
+#ifdef PANORAMA
 uniform sampler2D uTex;
+#endif
 out vec4 fragColor;
 void main() {
     vec3 d = normalize(vDir);
-    vec3 c;
-    if (uUseTex > 0.5) {
-        float u = atan(d.x, d.z) * 0.15915494 + 0.5;
-        float v = asin(clamp(d.y, -1.0, 1.0)) * 0.31830989 + 0.5;
-        c = texture(uTex, vec2(u, v)).rgb;
-    } else if (d.y >= 0.0) {
-        c = mix(uHorizon, uTop, d.y * (2.0 - d.y));
-    } else {
-        c = mix(uHorizon, uBottom, -d.y * (2.0 + d.y));
-    }
+#ifdef PANORAMA
+    float u = atan(d.x, d.z) * 0.15915494 + 0.5;
+    float v = asin(clamp(d.y, -1.0, 1.0)) * 0.31830989 + 0.5;
+    vec3 c = texture(uTex, vec2(u, v)).rgb;
+#else
+    float y = abs(d.y);
+    vec3 c = mix(uHorizon, d.y >= 0.0 ? uTop : uBottom, y * (2.0 - y));
+#endif
     float s = max(dot(d, -uSunDir), 0.0);
     float s2 = s * s;
     float s4 = s2 * s2;

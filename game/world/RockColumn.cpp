@@ -19,7 +19,9 @@ void RockColumn::awake() {
     // In this object's own units (its scale multiplies them back).
     const float y0 = (floor - 6 - at.y) / scale, y1 = (roof + 6 - at.y) / scale;
     if (y1 <= y0) return;
-    const int rows = 10, seg = 14;
+    // A shaft of light tapers evenly, so one row of quads draws it exactly; a pillar's waist
+    // and knobbly rock need rows.
+    const int rows = light ? 1 : 10, seg = 14;
     const world::Noise2D noise(static_cast<std::uint32_t>(std::lround(at.x * 3 + at.z)));
     std::vector<engine::Vec3> pos, nrm;
     std::vector<engine::Color> col;

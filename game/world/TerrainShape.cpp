@@ -37,6 +37,19 @@ void TerrainShape::updateRange() {
     maxH_ = *hi;
 }
 
+void forRowBands(int n, const std::function<void(int, int)>& rows) {
+    const int workers =
+        engine::kWorkerThreads
+            ? std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 8)
+            : 1;
+    std::vector<std::thread> pool;
+    const int band = (n + workers - 1) / workers;
+    for (int w = 1; w < workers; ++w)
+        if (w * band < n) pool.emplace_back(rows, w * band, std::min(n, (w + 1) * band));
+    rows(0, std::min(n, band));
+    for (auto& t : pool) t.join();
+}
+
 TerrainShape TerrainShape::generate(const TerrainParams& p) {
     const int n = std::max(p.samples, 2);
     std::vector<float> h(static_cast<std::size_t>(n) * n);
@@ -82,16 +95,7 @@ TerrainShape TerrainShape::generate(const TerrainParams& p) {
             }
         }
     };
-    const int workers =
-        engine::kWorkerThreads
-            ? std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 8)
-            : 1;
-    std::vector<std::thread> pool;
-    const int band = (n + workers - 1) / workers;
-    for (int w = 1; w < workers; ++w)
-        if (w * band < n) pool.emplace_back(rows, w * band, std::min(n, (w + 1) * band));
-    rows(0, std::min(n, band));
-    for (auto& t : pool) t.join();
+    forRowBands(n, rows);
     return TerrainShape(n, p.size, std::move(h));
 }
 

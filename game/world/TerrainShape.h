@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -95,5 +96,9 @@ struct SurfaceColors {
 
     engine::Color at(float height01, const engine::Vec3& normal, float variation) const;
 };
+
+// Runs rows(begin, end) over bands of [0, n) on every core (in place where the platform has no
+// worker threads) and returns when all are done. The rows must not depend on each other.
+void forRowBands(int n, const std::function<void(int, int)>& rows);
 
 }  // namespace world

@@ -9,27 +9,30 @@
 namespace world {
 namespace {
 
-// One pass of a box filter of half width r samples along rows (stride 1) or columns.
+// One pass of a box filter of half width r samples along rows (stride 1) or columns; the
+// lines are independent, so bands of them run on every core.
 void boxPass(std::vector<float>& h, int n, int r, bool rows) {
-    std::vector<float> line(static_cast<std::size_t>(n)), out(static_cast<std::size_t>(n));
-    for (int k = 0; k < n; ++k) {
-        for (int i = 0; i < n; ++i)
-            line[i] = rows ? h[static_cast<std::size_t>(k) * n + i]
-                           : h[static_cast<std::size_t>(i) * n + k];
-        double sum = 0;
-        int count = 0;
-        for (int i = -r; i <= r; ++i)
-            if (i >= 0 && i < n) sum += line[i], ++count;
-        for (int i = 0; i < n; ++i) {
-            out[i] = static_cast<float>(sum / std::max(count, 1));
-            const int add = i + r + 1, drop = i - r;
-            if (add < n) sum += line[add], ++count;
-            if (drop >= 0) sum -= line[drop], --count;
+    forRowBands(n, [&](int begin, int end) {
+        std::vector<float> line(static_cast<std::size_t>(n)), out(static_cast<std::size_t>(n));
+        for (int k = begin; k < end; ++k) {
+            for (int i = 0; i < n; ++i)
+                line[i] = rows ? h[static_cast<std::size_t>(k) * n + i]
+                               : h[static_cast<std::size_t>(i) * n + k];
+            double sum = 0;
+            int count = 0;
+            for (int i = -r; i <= r; ++i)
+                if (i >= 0 && i < n) sum += line[i], ++count;
+            for (int i = 0; i < n; ++i) {
+                out[i] = static_cast<float>(sum / std::max(count, 1));
+                const int add = i + r + 1, drop = i - r;
+                if (add < n) sum += line[add], ++count;
+                if (drop >= 0) sum -= line[drop], --count;
+            }
+            for (int i = 0; i < n; ++i)
+                (rows ? h[static_cast<std::size_t>(k) * n + i]
+                      : h[static_cast<std::size_t>(i) * n + k]) = out[i];
         }
-        for (int i = 0; i < n; ++i)
-            (rows ? h[static_cast<std::size_t>(k) * n + i]
-                  : h[static_cast<std::size_t>(i) * n + k]) = out[i];
-    }
+    });
 }
 
 }  // namespace
@@ -45,25 +48,27 @@ TerrainShape makeRoof(const TerrainShape& floor, const CeilingParams& c, engine:
     }
     const Noise2D noise(c.seed);
     const float half = floor.size() * 0.5f, step = floor.spacing();
-    for (int iz = 0; iz < n; ++iz)
-        for (int ix = 0; ix < n; ++ix) {
-            const float x = -half + ix * step, z = -half + iz * step;
-            float& v = h[static_cast<std::size_t>(iz) * n + ix];
-            v += c.headroom +
-                 c.headroomVariation * noise.fbm(x / c.variationScale, z / c.variationScale, 4);
-            // Over the jump-off the roof stays clear of the stand and the first dive.
-            // From the ledge out to the rim the aviator stands on.
-            const engine::Vec2 a{jumpOff.x, jumpOff.z}, ab = engine::Vec2(rim.x, rim.z) - a;
-            const float t0 =
-                std::clamp(glm::dot(engine::Vec2(x, z) - a, ab) / std::max(glm::dot(ab, ab), 1e-6f),
-                           0.0f, 1.0f);
-            const float d = glm::distance(engine::Vec2(x, z), a + ab * t0);
-            const float keep = jumpOff.y + c.ledgeHeadroom;
-            if (d < 600.0f && v < keep) {
-                const float t = std::clamp((d - 250.0f) / 350.0f, 0.0f, 1.0f);
-                v = v + (keep - v) * (1.0f - t * t * (3 - 2 * t));
+    // Over the jump-off the roof stays clear of the stand and the first dive, from the ledge
+    // out to the rim the aviator stands on.
+    const engine::Vec2 a{jumpOff.x, jumpOff.z}, ab = engine::Vec2(rim.x, rim.z) - a;
+    const float keep = jumpOff.y + c.ledgeHeadroom;
+    forRowBands(n, [&](int begin, int end) {
+        for (int iz = begin; iz < end; ++iz)
+            for (int ix = 0; ix < n; ++ix) {
+                const float x = -half + ix * step, z = -half + iz * step;
+                float& v = h[static_cast<std::size_t>(iz) * n + ix];
+                v += c.headroom +
+                     c.headroomVariation * noise.fbm(x / c.variationScale, z / c.variationScale, 4);
+                const float t0 = std::clamp(
+                    glm::dot(engine::Vec2(x, z) - a, ab) / std::max(glm::dot(ab, ab), 1e-6f), 0.0f,
+                    1.0f);
+                const float d = glm::distance(engine::Vec2(x, z), a + ab * t0);
+                if (d < 600.0f && v < keep) {
+                    const float t = std::clamp((d - 250.0f) / 350.0f, 0.0f, 1.0f);
+                    v = v + (keep - v) * (1.0f - t * t * (3 - 2 * t));
+                }
             }
-        }
+    });
     return TerrainShape(n, floor.size(), std::move(h));
 }
 
@@ -137,13 +142,20 @@ WorldPlan planIslands(const TerrainShape& sea, const IslandParams& ip, const Pla
             islandTop(is, foot.x, foot.y, footH);
             plan.arches.push_back({{foot.x, footH - 3.0f, foot.y}, heading, 1.3f});
         }
-        // Coins across the gap before this island, on the glide.
+        // Coins across the gap before this island, low over the rims either side, where a
+        // flight that skims the chain passes (the first ones, on the way down from the jump,
+        // ride the glide).
         std::vector<engine::Vec3> coins;
+        const std::size_t last = plan.islands.size() - 1;
         for (int c = 0; c < p.coinsPerLine; ++c) {
             const float d = along - radius - gap * 0.5f + (c - p.coinsPerLine / 2) * p.coinSpacing;
             const engine::Vec2 q = dir * d + side * (std::sin(d / 2200.0f) * 380.0f);
-            coins.push_back(
-                {q.x, std::max(top + 25.0f, plan.jumpOff.y - d / p.glideRatio - 10), q.y});
+            float h = top + 30.0f;
+            for (std::size_t i = last > 0 ? last - 1 : 0; i <= last; ++i)
+                if (float t = 0; islandTop(plan.islands[i], q.x, q.y, t))
+                    h = std::max(h, t + 25.0f);
+            if (k == 0) h = std::max(h, plan.jumpOff.y - d / p.glideRatio - 10);
+            coins.push_back({q.x, h, q.y});
         }
         if (static_cast<int>(plan.coinLines.size()) < p.maxCoinLines)
             plan.coinLines.push_back(std::move(coins));

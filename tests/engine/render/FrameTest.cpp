@@ -239,14 +239,14 @@ TEST_F(Frame, QualityLevelsChangeScaleSamplesAndDrawDistance) {
     const struct {
         const char* glRenderer;
         bool software;
-    } renderers[] = {{"llvmpipe (LLVM 15.0.6, 256 bits)", true},
-                     {"ANGLE (Google, Vulkan 1.3.0 (SwiftShader Device (Subzero)), SwiftShader)",
-                      true},
-                     {"Software Rasterizer", true},
-                     {"Mali-G78", false},
-                     {"Adreno (TM) 650", false},
-                     {"AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.6, DRM 3.49)", false},
-                     {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false}};
+    } renderers[] = {
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+        {"ANGLE (Google, Vulkan 1.3.0 (SwiftShader Device (Subzero)), SwiftShader)", true},
+        {"Software Rasterizer", true},
+        {"Mali-G78", false},
+        {"Adreno (TM) 650", false},
+        {"AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.6, DRM 3.49)", false},
+        {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false}};
     for (const auto& r : renderers)
         EXPECT_EQ(Renderer::isSoftwareRasteriser(r.glRenderer), r.software) << r.glRenderer;
     EXPECT_NE(renderer->qualityDescription(0).find("70% resolution"), std::string::npos)
@@ -466,21 +466,70 @@ TEST_F(Frame, HighQualityCastsSunShadowsOfSmallObjects) {
     atm->fog = false;
     atm->ambientColor = {0.2f, 0.2f, 0.2f, 1};
     auto lit = std::make_shared<Material>(Material::Shader::Lit);
-    addBox({0, -0.5f, 10}, {80, 1, 80}, lit);  // the ground: too big to cast
-    addBox({0, 3, 5}, {2, 2, 2}, lit);         // a crate in the air
+    auto textured = std::make_shared<Material>(Material::Shader::Lit);
+    textured->setMainTexture(Texture::solid({1, 1, 1, 1}));
+    // The ground, too big to cast: plain or textured, in one piece or in tiles of which only
+    // the middle one holds the shadowed square's centre.
+    struct Ground {
+        const char* name;
+        std::shared_ptr<Material> material;
+        float tile;
+    };
+    addBox({0, 3, 5}, {2, 2, 2}, lit);  // a crate in the air
     const Vec3 under = cam->worldToScreenPoint({0, 0, 5});
     const Vec3 aside = cam->worldToScreenPoint({3, 0, 5});
-    for (int level : {1, 2}) {
-        renderer->setQualityLevel(level);
-        frame();
-        const float u = pixel(int(under.x), int(under.y)).x;
-        const float a = pixel(int(aside.x), int(aside.y)).x;
-        EXPECT_GT(a, 0.9f) << "level " << level << ": sunlit ground";
-        if (level == 2) {
-            EXPECT_NEAR(u, 0.2f, 0.05f) << "in the crate's shadow only ambient light is left";
-        } else {
-            EXPECT_GT(u, 0.9f) << "no shadow map below the high level";
+    for (const Ground& ground :
+         {Ground{"plain", lit, 80}, Ground{"textured", textured, 80}, Ground{"tiled", lit, 4}}) {
+        std::vector<MeshRenderer*> tiles;
+        for (float x = -40 + ground.tile / 2; x < 40; x += ground.tile)
+            for (float z = -30 + ground.tile / 2; z < 50; z += ground.tile)
+                tiles.push_back(
+                    addBox({x, -0.5f, z}, {ground.tile, 1, ground.tile}, ground.material));
+        for (int level : {1, 2}) {
+            renderer->setQualityLevel(level);
+            frame();
+            const float u = pixel(int(under.x), int(under.y)).x;
+            const float a = pixel(int(aside.x), int(aside.y)).x;
+            EXPECT_GT(a, 0.9f) << ground.name << ", level " << level << ": sunlit ground";
+            if (level == 2) {
+                EXPECT_NEAR(u, 0.2f, 0.05f)
+                    << ground.name << ": in the crate's shadow only ambient light is left";
+            } else {
+                EXPECT_GT(u, 0.9f) << ground.name << ": no shadow map below the high level";
+            }
         }
+        for (MeshRenderer* t : tiles) t->object().setActive(false);
+    }
+}
+
+TEST_F(Frame, TexturedAndPlainSurfacesTakeTheSameLightAndFog) {
+    // Surfaces with and without a texture are drawn by different programs; a white texture
+    // must look exactly like none, near (lit) and far (fogged).
+    Camera* cam = addCamera({0, 0, 0}, 60);
+    auto* sun = e->createObject("Sun")->addComponent<Light>();
+    sun->transform().setEulerAngles({30, 20, 0});
+    sun->color = {1, 0.9f, 0.8f, 1};
+    auto* atm = e->createObject("Atmosphere")->addComponent<SceneAtmosphere>();
+    atm->fogColor = {0.8f, 0.3f, 0.6f, 1};
+    atm->fogStart = 10;
+    atm->fogEnd = 60;
+    atm->ambientColor = {0.3f, 0.2f, 0.2f, 1};
+    auto plain = std::make_shared<Material>(Material::Shader::Lit);
+    plain->setColor("_Color", {0.2f, 0.7f, 0.3f, 1});
+    auto textured = plain->clone();
+    textured->setMainTexture(Texture::solid({1, 1, 1, 1}));
+    for (float z : {8.0f, 30.0f}) {  // before the fog, halfway into it
+        addBox({-2, 0, z}, {2, 2, 1}, plain);
+        addBox({2, 0, z}, {2, 2, 1}, textured);
+    }
+    frame();
+    for (float z : {7.4f, 29.4f}) {
+        const Vec3 a = cam->worldToScreenPoint({-2, 0, z});
+        const Vec3 b = cam->worldToScreenPoint({2, 0, z});
+        const Color pa = pixel(int(a.x), int(a.y)), pb = pixel(int(b.x), int(b.y));
+        EXPECT_TRUE(near(pa, pb, 0.01f)) << "at " << z << ": " << pa.x << " " << pa.y << " " << pa.z
+                                         << " against " << pb.x << " " << pb.y << " " << pb.z;
+        EXPECT_FALSE(near(pa, atm->fogColor, 0.1f)) << "not yet all fog at " << z;
     }
 }
 

@@ -1,0 +1,143 @@
+// The sun: the frame's lighting from the scene's atmosphere, and the shadow map the sun casts
+// around the main camera at high quality.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RendererGpu.h"
+#include "engine/render/SceneAtmosphere.h"
+
+namespace engine {
+
+Lighting currentLighting() {
+    Lighting l;
+    SceneAtmosphere* a = SceneAtmosphere::current();
+    Light* sun =
+        a ? a->sunLight() : (Light::allEnabled().empty() ? nullptr : Light::allEnabled()[0]);
+    if (sun) {
+        l.sunDir = glm::normalize(sun->direction());
+        l.sunColor = Vec3(sun->color) * sun->intensity;
+        if (!a) l.ambient = Vec3(sun->ambientColor);
+    }
+    if (a) {
+        l.ambient = Vec3(a->ambientColor);
+        l.fog = a->fog && a->fogEnd > a->fogStart;
+        l.fogColor = Vec3(a->fogColor);
+        l.fogStart = a->fogStart;
+        l.fogEnd = a->fogEnd;
+        l.top = Vec3(a->topColor());
+        l.horizon = Vec3(a->horizonColor());
+        l.bottom = Vec3(a->bottomColor());
+        if (a->skyMaterial && a->skyMaterial->mainTexture)
+            l.skyTexture = a->skyMaterial->mainTexture.get();
+    }
+    return l;
+}
+
+void setModelAttributes(const Mat4& m) {
+    for (int i = 0; i < 4; ++i) glVertexAttrib4fv(static_cast<GLuint>(4 + i), glm::value_ptr(m[i]));
+}
+
+bool Renderer::Gpu::inShadowSquare(const Vec4& s) const {
+    if (!shadowReady) return false;
+    const Vec3 c = Vec3(shadowView * Vec4(Vec3(s), 1));
+    return std::abs(c.x - shadowCentre.x) <= shadowHalf + s.w &&
+           std::abs(c.y - shadowCentre.y) <= shadowHalf + s.w &&
+           std::abs(c.z - shadowCentre.z) <= 1000.0f + s.w;
+}
+
+// The sun's shadow map around the main camera's view: small shadow casters within the shadow
+// reach of a point ahead of the main camera. Large meshes (terrain) only receive, so the depth
+// pass stays cheap.
+bool Renderer::drawShadowMap() {
+    const float kShadowReach = shadowReach_;  // half-size of the shadowed square, units
+    Gpu& g = *gpu_;
+    Camera* cam = Camera::main();
+    const Lighting L = currentLighting();
+    if (!cam || glm::length(L.sunColor) < 1e-4f) return false;
+    if (!g.shadowFbo) {
+        glGenTextures(1, &g.shadowTex);
+        glBindTexture(GL_TEXTURE_2D, g.shadowTex);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, g.shadowSize, g.shadowSize, 0,
+                     GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        glGenFramebuffers(1, &g.shadowFbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, g.shadowFbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, g.shadowTex, 0);
+        const GLenum none = GL_NONE;
+        glDrawBuffers(1, &none);
+        glReadBuffer(GL_NONE);
+    }
+    const Transform& ct = cam->transform();
+    const Vec3 focus = ct.position() + ct.forward() * (kShadowReach * 0.6f);
+    // Casters near the focus.
+    std::vector<const MeshRenderer*> casters;
+    for (const MeshRenderer* r : MeshRenderer::allEnabled()) {
+        if (!r->castShadows || !r->mesh || r->mesh->vertexCount() == 0) continue;
+        const Vec4 s = r->worldBoundingSphere();
+        if (s.w > kShadowReach || glm::length(Vec3(s) - focus) > kShadowReach * 1.5f + s.w)
+            continue;
+        const Material* m = r->materialFor(0);
+        if (m && m->transparent) continue;
+        casters.push_back(r);
+    }
+    if (casters.empty()) return false;
+    // The sun's view, its square snapped to whole texels so shadows do not shimmer as we fly.
+    const Vec3 up = std::abs(L.sunDir.y) > 0.99f ? axis::forward : axis::up;
+    const Mat4 view = glm::lookAt(Vec3(0), L.sunDir, up);
+    Vec3 f = Vec3(view * Vec4(focus, 1));
+    const float texel = 2 * kShadowReach / static_cast<float>(g.shadowSize);
+    f.x = std::floor(f.x / texel) * texel;
+    f.y = std::floor(f.y / texel) * texel;
+    const Mat4 proj = glm::ortho(f.x - kShadowReach, f.x + kShadowReach, f.y - kShadowReach,
+                                 f.y + kShadowReach, -f.z - 1000.0f, -f.z + 1000.0f);
+    g.shadowVP = proj * view;
+    g.shadowView = view;
+    g.shadowCentre = f;
+    g.shadowHalf = kShadowReach;
+
+    glBindFramebuffer(GL_FRAMEBUFFER, g.shadowFbo);
+    glViewport(0, 0, g.shadowSize, g.shadowSize);
+    glDisable(GL_SCISSOR_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(2.0f, 4.0f);
+    glUseProgram(g.depthProgram);
+    glUniformMatrix4fv(g.depthViewProj, 1, GL_FALSE, glm::value_ptr(g.shadowVP));
+    for (const MeshRenderer* r : casters) {
+        gl::uploadMesh(*r->mesh);
+        const auto& mg = r->mesh->gpu();
+        glBindVertexArray(mg.vao);
+        for (int i = 4; i < 8; ++i) glDisableVertexAttribArray(static_cast<GLuint>(i));
+        setModelAttributes(r->transform().localToWorldMatrix());
+        std::size_t count = 0;
+        for (std::size_t c : mg.subCounts) count += c;
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT, nullptr);
+        ++stats_.drawCalls;
+        stats_.triangles += static_cast<long long>(count / 3);
+    }
+    glBindVertexArray(0);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    return true;
+}
+
+}  // namespace engine

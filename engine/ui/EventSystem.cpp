@@ -306,9 +306,9 @@ bool EventSystem::refreshFocus() {
     return first >= 0;
 }
 
-void EventSystem::setFocus(Object* o) {
+void EventSystem::setFocus(Object* o, bool showRing) {
     focused_ = o;
-    ringVisible_ = o != nullptr;
+    if (showRing) ringVisible_ = o != nullptr;
 }
 
 void EventSystem::moveFocus(FocusMove move) {

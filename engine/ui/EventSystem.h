@@ -58,8 +58,10 @@ class EventSystem : public EngineModule {
     // player who paused with a controller finds the ring on the pause page).
     bool focusVisible() const { return ringVisible_ && focused_ && navigation_ != Navigation::Off; }
     Object* ringObject() const { return focusVisible() ? focused_.get() : nullptr; }
-    // Focus on `o` (the object of a control) with the ring shown; nullptr hides the ring.
-    void setFocus(Object* o);
+    // Focus on `o` (the object of a control) with the ring shown (nullptr hides it); with
+    // `showRing` false the ring stays as it was (shown or not), so a panel can say where keys
+    // start without showing a ring to a mouse player.
+    void setFocus(Object* o, bool showRing = true);
     // A navigation press from code: the first one while the ring is hidden only shows it (on
     // the focused control if it is still on screen, else where a page's focus starts). When
     // the focused control goes away (its page closed) and a page shown before comes back, the

@@ -138,17 +138,19 @@ void KeysPanel::open() {
             p->transform().setSiblingIndex(parent->childCount() - 1);
         p->setActive(true);
     }
-    // A player on keys or a controller goes on from the first action.
-    if (auto* events = engine::ui::EventSystem::current(); events && events->focusVisible())
-        if (engine::ui::Button* first = keys_[0].get()) events->setFocus(&first->object());
+    // Keys and a controller go on from the first action (the ring shows if it did).
+    if (auto* events = engine::ui::EventSystem::current())
+        if (engine::ui::Button* first = keys_[0].get())
+            events->setFocus(&first->object(), events->focusVisible());
 }
 
 void KeysPanel::close() {
     AbstractUIScript::playClick();
     stopWaiting();
     if (engine::Object* p = panel_.get()) p->setActive(false);
-    if (auto* events = engine::ui::EventSystem::current(); events && events->focusVisible())
-        if (engine::ui::Button* b = openButton_.get()) events->setFocus(&b->object());
+    if (auto* events = engine::ui::EventSystem::current())
+        if (engine::ui::Button* b = openButton_.get())
+            events->setFocus(&b->object(), events->focusVisible());
 }
 
 bool KeysPanel::isOpen() const {

@@ -37,9 +37,11 @@ void PageEngineScript::update() {
     const bool padBack =
         nav != Navigation::Off && engine::Input::getPadButtonDown(engine::PadButton::B);
     if (!engine::Input::backPressed() && !padBack) return;
+    // A page that stepped aside (photo mode, a replay) leaves the key to what took its place.
+    if (!p || !p->isVisible()) return;
     engine::Input::consumeKeyDown(engine::Key::Escape);
     if (padBack) engine::Input::consumePadButtonDown(engine::PadButton::B);
-    if (p && p->isVisible()) p->onBackKey();
+    p->onBackKey();
 }
 
 void PageEngineScript::onDestroy() {

@@ -144,10 +144,11 @@ TEST(PageNavigation, KeysAndAControllerWalkFromTheMenuThroughTheSettingsToAFligh
 TEST(KeyRemapping, AKeyReboundOnTheSettingsPageSteersTheNextFlightAfterARestart) {
     const auto dir = scratch("remap");
     const auto data = dir / "d";
-    // Menu -> SETTINGS -> left to SENSITIVITY, up the left column to KEYS -> DIVE: press I ->
-    // Escape closes the panel, Escape the page.
-    const std::string remap = keys(1.0, {"Down", "Down", "Right", "Return", "Left", "Up", "Up",
-                                         "Up", "Up", "Return", "Return", "I", "Escape", "Escape"});
+    // Menu -> SETTINGS by keys; a click on KEYS (at the CONTROLS heading); Return shows the
+    // ring on DIVE, Return chooses it, I is its new key; Escape closes the panel, Escape the page.
+    const std::string remap = keys(1.0, {"Down", "Down", "Right", "Return"}) +
+                              "2.2 pointer down 550 500\n2.25 pointer up 550 500\n" +
+                              keys(2.5, {"Return", "Return", "I", "Escape", "Escape"});
     const auto menu = run(dir, data, "Menu", remap, 6);
     EXPECT_EQ(menu["settings"]["keys"]["DIVE"], "I") << menu["settings"]["keys"].dump();
     EXPECT_EQ(menu["settings"]["keys"]["CLIMB"], "S");

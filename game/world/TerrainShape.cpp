@@ -23,6 +23,7 @@ TerrainShape::TerrainShape(const TerrainShape& o)
     : samples_(o.samples_),
       size_(o.size_),
       heights_(std::make_shared<std::vector<float>>(*o.heights_)),
+      open_(o.open_),
       minH_(o.minH_),
       maxH_(o.maxH_) {}
 
@@ -97,6 +98,19 @@ TerrainShape TerrainShape::generate(const TerrainParams& p) {
     };
     forRowBands(n, rows);
     return TerrainShape(n, p.size, std::move(h));
+}
+
+void TerrainShape::setOpenings(std::vector<std::uint8_t> open) {
+    assert(open.size() == heights_->size() && "TerrainShape: one opening flag per sample");
+    open_ = std::make_shared<const std::vector<std::uint8_t>>(std::move(open));
+}
+
+bool TerrainShape::isOpen(float x, float z) const {
+    if (!open_ || !contains(x, z)) return false;
+    const float half = size_ * 0.5f, s = spacing();
+    const int ix = std::min(static_cast<int>((x + half) / s), samples_ - 2);
+    const int iz = std::min(static_cast<int>((z + half) / s), samples_ - 2);
+    return openAt(ix, iz) || openAt(ix + 1, iz) || openAt(ix, iz + 1) || openAt(ix + 1, iz + 1);
 }
 
 float TerrainShape::at(int ix, int iz) const {

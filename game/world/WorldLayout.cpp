@@ -35,10 +35,69 @@ void boxPass(std::vector<float>& h, int n, int r, bool rows) {
     });
 }
 
+// Holes through the roof down the flight line, each at the top of a funnel rising through the
+// rock: the roof lifts smoothly towards the hole's rim and the samples inside are open.
+void cutOpenings(TerrainShape& roof, const TerrainShape& floor, const CeilingParams& c,
+                 WorldPlan& plan) {
+    plan.openings.clear();
+    if (c.openings <= 0 || plan.line.size() < 2) return;
+    std::mt19937 rng(c.seed * 977u + 3u);
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    // Lengths along the line, to spread the holes evenly down it.
+    std::vector<float> along(plan.line.size(), 0.0f);
+    for (std::size_t i = 1; i < plan.line.size(); ++i)
+        along[i] =
+            along[i - 1] + glm::distance(engine::Vec2(plan.line[i].x, plan.line[i].z),
+                                         engine::Vec2(plan.line[i - 1].x, plan.line[i - 1].z));
+    const float length = along.back() - c.openingStart;
+    if (length <= 0) return;
+    const int n = roof.samples();
+    std::vector<float> h = roof.heights();
+    std::vector<std::uint8_t> open(h.size(), 0);
+    const float half = roof.size() * 0.5f, s = roof.spacing();
+    const float funnel = c.openingRadius * 1.6f;  // how far out from the rim the rock rises
+    for (int k = 0; k < c.openings; ++k) {
+        const float at = c.openingStart + length * (k + 0.2f + 0.6f * unit(rng)) / c.openings;
+        const std::size_t i = static_cast<std::size_t>(
+            std::lower_bound(along.begin(), along.end(), at) - along.begin());
+        if (i == 0 || i >= plan.line.size()) continue;
+        const engine::Vec3 a = plan.line[i - 1], b = plan.line[i];
+        const float t = (at - along[i - 1]) / std::max(along[i] - along[i - 1], 1e-3f);
+        engine::Vec2 centre = glm::mix(engine::Vec2(a.x, a.z), engine::Vec2(b.x, b.z), t);
+        // Some straight over the line, some a little to either side of it.
+        const engine::Vec2 d = glm::normalize(engine::Vec2(b.x - a.x, b.z - a.z) + 1e-6f);
+        centre += engine::Vec2(d.y, -d.x) * ((unit(rng) * 2 - 1) * 120.0f);
+        const float radius = c.openingRadius * (0.8f + 0.4f * unit(rng));
+        if (!roof.contains(centre.x, centre.y)) continue;
+        // The rim stands openingDepth above the roof round the hole, and never below the floor.
+        const float base = roof.height(centre.x, centre.y);
+        const float rimH =
+            std::max(base, floor.height(centre.x, centre.y) + 60.0f) + c.openingDepth;
+        const float reach = radius + funnel;
+        const int x0 = std::max(0, static_cast<int>((centre.x - reach + half) / s));
+        const int x1 = std::min(n - 1, static_cast<int>((centre.x + reach + half) / s) + 1);
+        const int z0 = std::max(0, static_cast<int>((centre.y - reach + half) / s));
+        const int z1 = std::min(n - 1, static_cast<int>((centre.y + reach + half) / s) + 1);
+        for (int iz = z0; iz <= z1; ++iz)
+            for (int ix = x0; ix <= x1; ++ix) {
+                const float r = glm::distance(engine::Vec2(-half + ix * s, -half + iz * s), centre);
+                if (r > reach) continue;
+                const std::size_t q = static_cast<std::size_t>(iz) * n + ix;
+                // Steepening towards the rim, like rock worn round a hole.
+                const float u = std::clamp((reach - r) / funnel, 0.0f, 1.0f);
+                h[q] = std::max(h[q], h[q] + (rimH - h[q]) * u * u);
+                if (r < radius) open[q] = 1;
+            }
+        plan.openings.push_back({{centre.x, rimH, centre.y}, radius});
+    }
+    roof = TerrainShape(n, roof.size(), std::move(h));
+    roof.setOpenings(std::move(open));
+}
+
 }  // namespace
 
-TerrainShape makeRoof(const TerrainShape& floor, const CeilingParams& c, engine::Vec3 jumpOff,
-                      engine::Vec3 rim) {
+TerrainShape makeRoof(const TerrainShape& floor, const CeilingParams& c, WorldPlan& plan) {
+    const engine::Vec3 jumpOff = plan.jumpOff, rim = plan.rim;
     const int n = floor.samples();
     std::vector<float> h = floor.heights();
     const int r = std::max(1, static_cast<int>(c.blur / floor.spacing() * 0.5f));
@@ -69,7 +128,9 @@ TerrainShape makeRoof(const TerrainShape& floor, const CeilingParams& c, engine:
                 }
             }
     });
-    return TerrainShape(n, floor.size(), std::move(h));
+    TerrainShape roof(n, floor.size(), std::move(h));
+    cutOpenings(roof, floor, c, plan);
+    return roof;
 }
 
 WorldPlan planIslands(const TerrainShape& sea, const IslandParams& ip, const PlanParams& p) {
@@ -192,8 +253,7 @@ WorldLayout layoutWorld(const WorldDefinition& def, int samples) {
         out.plan = planWorld(*out.ground, def.terrain.peak, def.peakSearch, def.plan);
     }
     if (def.ceiling.enabled)
-        out.roof = std::make_shared<TerrainShape>(
-            makeRoof(*out.ground, def.ceiling, out.plan.jumpOff, out.plan.rim));
+        out.roof = std::make_shared<TerrainShape>(makeRoof(*out.ground, def.ceiling, out.plan));
     return out;
 }
 

@@ -93,6 +93,7 @@ void KeysPanel::awake() {
             if (KeysPanel* k = self.get()) k->choose(a);
         });
         keys_[static_cast<std::size_t>(i)] = b;
+        keyColour_ = b->color;
     }
     auto* defaults =
         button(*panel, "DEFAULTS", {0.5f, 0}, {0.5f, 0}, {-230, 50}, {400, 110}, false);
@@ -113,10 +114,13 @@ void KeysPanel::awake() {
 void KeysPanel::refresh() {
     const auto& actions = KeyBindings::all();
     for (int i = 0; i < KeyBindings::kCount; ++i)
-        if (engine::ui::Button* b = keys_[static_cast<std::size_t>(i)].get())
+        if (engine::ui::Button* b = keys_[static_cast<std::size_t>(i)].get()) {
+            // The row waiting for its key lights up in the accent colour.
+            b->color = i == waiting_ ? theme::kAccent : keyColour_;
             b->text = i == waiting_
                           ? "PRESS A KEY"
                           : shownName(KeyBindings::key(actions[static_cast<std::size_t>(i)]));
+        }
     // Keys need a keyboard: a phone's page shows no KEYS button until one is used.
     if (engine::ui::Button* b = openButton_.get())
         b->object().setActive(engine::Input::keyboardOrMousePresent());

@@ -24,7 +24,9 @@
 #include "game/cameras/CameraTypes.h"
 #include "game/flight/AviatorGUI.h"
 #include "game/flight/AviatorManager.h"
+#include "game/flight/FlightTrackRecorder.h"
 #include "game/flight/FlightTypes.h"
+#include "game/flight/GhostFlyer.h"
 #include "game/input/SteeringTypes.h"
 #include "game/sandbox/SandboxProbe.h"
 #include "game/scenes/IntroLoader.h"
@@ -35,6 +37,8 @@
 #include "game/state/GameManager.h"
 #include "game/state/GameStateTypes.h"
 #include "game/ui/FlightPlot.h"
+#include "game/ui/FlightReplay.h"
+#include "game/ui/GhostGapLabel.h"
 #include "game/ui/PageTypes.h"
 #include "game/ui/PhotoMode.h"
 #include "game/world/Autopilot.h"
@@ -258,6 +262,16 @@ void setUp(engine::Application& app) {
     });
     app.addReportSection([](nlohmann::json& r) {
         if (const PhotoMode* p = PhotoMode::last.get()) r["photo"] = p->report();
+    });
+    app.addReportSection([](nlohmann::json& r) {
+        if (const FlightTrackRecorder* t = FlightTrackRecorder::last.get())
+            r["flightTrack"] = t->report();
+        if (const GhostFlyer* g = GhostFlyer::current.get()) {
+            r["ghost"] = g->report();
+            if (const GhostGapLabel* l = GhostGapLabel::last.get())
+                r["ghost"]["label"] = l->shown() ? l->text() : std::string();
+        }
+        if (const FlightReplay* p = FlightReplay::last.get()) r["replay"] = p->report();
     });
     app.addReportSection([](nlohmann::json& r) {
         const auto& s = AviatorManager::record;

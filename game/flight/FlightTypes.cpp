@@ -2,10 +2,13 @@
 
 #include "game/common/GameTypes.h"
 #include "game/flight/AviatorController.h"
+#include "game/flight/AviatorFigure.h"
 #include "game/flight/AviatorGUI.h"
 #include "game/flight/AviatorManager.h"
 #include "game/flight/FlightRangeGround.h"
 #include "game/flight/FlightRangePilot.h"
+#include "game/flight/FlightTrackRecorder.h"
+#include "game/flight/GhostFlyer.h"
 #include "game/flight/JointsPoseController.h"
 #include "game/flight/RangeFollowCamera.h"
 #include "game/flight/SuitMembrane.h"
@@ -26,4 +29,7 @@ void registerFlightTypes() {
 
 void registerSuitTypes() {
     SuitWearer::registerType();
+    FlightTrackRecorder::registerType();
+    GhostFlyer::registerType();
+    AviatorFigure::registerType();
 }

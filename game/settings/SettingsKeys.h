@@ -23,6 +23,8 @@ inline constexpr const char* cameraDistance = "camera_distance";
 inline constexpr const char* cameraShake = "camera_shake";
 inline constexpr const char* speedStreaks = "speed_streaks";
 inline constexpr const char* hudSize = "hud_size";
+// The ghost of the world's best flight (int, 1 on / 0 off; on when absent)
+inline constexpr const char* ghost = "ghost";
 // Tilt steering (TiltSettings); see TiltSettings.h for their ranges.
 inline constexpr const char* tiltDeadZone = "tilt_dead_zone";                   // float
 inline constexpr const char* tiltCurve = "tilt_curve";                          // float
@@ -51,5 +53,9 @@ inline constexpr const char* skylandsScores = "avatarScores";
 inline constexpr const char* winterScores = "winterScores";
 inline constexpr const char* desertScores = "desertScores";
 inline constexpr const char* caveScores = "caveScores";
+
+// The best flight's track of each world, text (FlightTrack's stored form): this prefix and the
+// world's name in lower case, "ghost_track_mountains" ... "ghost_track_cave"
+inline constexpr const char* ghostTrackPrefix = "ghost_track_";
 
 }  // namespace keys

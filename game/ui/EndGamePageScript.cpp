@@ -5,6 +5,7 @@
 #include "game/settings/GameSettings.h"
 #include "game/state/GameManager.h"
 #include "game/ui/FlightPlot.h"
+#include "game/ui/FlightReplay.h"
 #include "game/ui/RetryKey.h"
 
 void EndGamePageScript::restartScene() {
@@ -17,6 +18,7 @@ void EndGamePageScript::show() {
         plot->fill();
     else
         object().addComponent<FlightPlot>();
+    if (!(FlightReplay::last && FlightReplay::last->page() == this)) FlightReplay::attach(*this);
     // The retry key that ended the wait after the crash flies again at once.
     if (retry::pressed()) onRetryKey();
 }

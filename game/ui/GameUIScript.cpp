@@ -10,6 +10,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/state/GameManager.h"
 #include "game/ui/ComfortPanel.h"
+#include "game/ui/GhostGapLabel.h"
 #include "game/ui/SettingsPageScript.h"
 
 std::string GameUIScript::wholeNumber(float value) {
@@ -24,6 +25,7 @@ void GameUIScript::awake() {
     // The flight clock starts with the display, not with the jump.
     GameManager::instance().startTime = engine().time().time();
     if (engine::ui::Text* b = bonusScore.get()) b->setEnabled(false);
+    if (!getComponent<GhostGapLabel>()) object().addComponent<GhostGapLabel>();
 }
 
 void GameUIScript::update() {

@@ -11,6 +11,7 @@
 #include "game/ui/CustomizePageScript.h"
 #include "game/ui/EndGamePageScript.h"
 #include "game/ui/FlightPlot.h"
+#include "game/ui/FlightReplay.h"
 #include "game/ui/GameMenuController.h"
 #include "game/ui/GameUIScript.h"
 #include "game/ui/GradientTool.h"
@@ -66,6 +67,7 @@ void registerPageTypes() {
     TiltCalibration::registerType();
     FlightPlot::registerType();
     PhotoMode::registerType();
+    FlightReplay::registerType();
     LoadingPageScript::registerType();
     LoadingAnimationControllerScript::registerType();
     EndGamePageScript::registerType();

@@ -10,6 +10,7 @@
 #include "game/state/GameManager.h"
 #include "game/ui/ComfortPanel.h"
 #include "game/ui/GameUIScript.h"
+#include "game/ui/GhostToggle.h"
 #include "game/ui/LoadingPageScript.h"
 #include "game/ui/MenuPageScript.h"
 #include "game/ui/PhotoMode.h"
@@ -33,6 +34,10 @@ void SettingsPageScript::show() {
         object().addComponent<ComfortPanel>();
     if (world != MainScenes::Menu && !(PhotoMode::last && PhotoMode::last->page() == this))
         PhotoMode::attach(*this);
+    if (GhostToggle* g = getComponent<GhostToggle>())
+        g->refresh();
+    else
+        object().addComponent<GhostToggle>();
     // Tilt: its panel, RECENTRE on the pause page, and the calibration screen over both.
     TiltPanel* tiltPanel = getComponent<TiltPanel>();
     if (!tiltPanel) tiltPanel = object().addComponent<TiltPanel>();

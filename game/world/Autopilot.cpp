@@ -22,6 +22,9 @@ void Autopilot::onDisable() {
 
 namespace {
 
+// A coin is only gone for while it hangs at least this far above what is below it, units.
+constexpr float kCoinFloor = 12.0f;
+
 std::uint32_t solidLayers() {
     // Everything the aviator can hit, but not the aviator, its limbs, zones and coins.
     return ~engine::layers::getMask({"Player", "Ragdoll", "Trigger", "Coin"});
@@ -59,6 +62,24 @@ bool Autopilot::roofAt(engine::Vec3 q, float altitude, float& h) const {
                                     hit))
         h = std::min(h, from + hit.distance + kRadius);
     return true;
+}
+
+const engine::Vec3* Autopilot::nextCoin(const world::WorldPlan& plan, engine::Vec3 p,
+                                        engine::Vec3 dir) const {
+    // The nearest coin in a narrow cone ahead; those behind are taken or missed.
+    const engine::Vec3* best = nullptr;
+    float bestAhead = coinReach;
+    for (const auto& line : plan.coinLines)
+        for (const engine::Vec3& c : line) {
+            const engine::Vec3 to = c - p;
+            const float ahead = glm::dot(to, dir);
+            if (ahead < 8.0f || ahead > bestAhead) continue;
+            const float across = glm::length(to - dir * ahead);
+            if (across > 40.0f + ahead * 0.35f) continue;
+            best = &c;
+            bestAhead = ahead;
+        }
+    return best;
 }
 
 void Autopilot::update() {
@@ -128,29 +149,56 @@ void Autopilot::update() {
         const float roofClear = std::min(clearance, (lowestRoof - highest) * 0.5f);
         desired = std::min(desired, lowestRoof - roofClear);
     }
+    // A coin ahead on the way pulls it down (or up) to the coin's height and round to it, as
+    // long as nothing ahead stands in between.
+    const WorldBuilder* w = WorldBuilder::current();
+    const engine::Vec3 right = glm::normalize(glm::cross(engine::axis::up, dir));
+    const engine::Vec3* coin = w ? nextCoin(w->plan(), p, dir) : nullptr;
+    if (coin && coin->y < highest + kCoinFloor) coin = nullptr;
+    if (coin && lowestRoof < 1e8f && coin->y > lowestRoof - kCoinFloor) coin = nullptr;
+    // Only a coin it can reach on a gentle path: a steep dive for one overshoots the line.
+    if (coin && std::abs(coin->y - p.y) > 0.3f * std::max(glm::dot(*coin - p, dir), 1.0f))
+        coin = nullptr;
+    // Never so low that the next second's sink would take it within reach of the ground.
+    if (coin && p.y + std::min(velocity.y, 0.0f) < highest + kCoinFloor) coin = nullptr;
+    if (coin) desired = std::max(coin->y, highest + kCoinFloor);
     const float error = p.y - desired;  // > 0: too high, dive
     const float sink = velocity.y;      // < 0 going down
     float vertical = std::clamp(error * gain + sink * 0.01f, -1.0f, 1.0f);
+    if (coin) {
+        // The climb or sink that arrives at the coin's height as it gets there.
+        const float toGo = std::max(glm::dot(*coin - p, dir), 1.0f);
+        const float need = (desired - p.y) * speed / toGo;
+        vertical = std::clamp((sink - need) * coinGain, -1.0f, 1.0f);
+    }
     // Far above everything (a gap between islands, the sea of cloud far below) it glides on
     // rather than diving straight down, which would leave it no way to pull out.
     // Sinking fast towards what is below: level out in time.
-    if (error > 0 && -velocity.y * 2.0f > error && error < 250.0f)
+    if (!coin && error > 0 && -velocity.y * 2.0f > error && error < 250.0f)
         vertical = std::min(vertical, -0.4f);
-    if (error > 250.0f) {
-        // Dive for speed, then hold a glide of about one down in three forward.
+    if (error > 250.0f && !coin) {
+        // Dive for speed, then hold a glide of about one down in three forward; steeper (one
+        // down in two) when what is below is in reach, an island under the glide.
         const float slope = -velocity.y / std::max(glm::length(flat), 1.0f);
+        const bool inReach = error < 700.0f;
+        const float steepest = inReach ? 0.6f : 0.45f, flattest = inReach ? 0.4f : 0.25f;
         if (glm::length(velocity) < 95.0f)
             vertical = 0.6f;
         else
-            vertical = slope > 0.45f ? -0.5f : slope < 0.25f ? 0.3f : 0.0f;
+            vertical = slope > steepest ? -0.5f : slope < flattest ? 0.3f : 0.0f;
     }
 
-    // Direction: the next bonus zone ahead, else the lower side of the valley.
-    const engine::Vec3 right = glm::normalize(glm::cross(engine::axis::up, dir));
+    // Direction: the coin it goes for, the world's flyable line, the next bonus zone ahead,
+    // else the lower side of the valley.
     float want = 0;
     bool zone = false;
-    const WorldBuilder* w = WorldBuilder::current();
-    if (w && w->plan().line.size() >= 2) {
+    if (coin) {
+        const engine::Vec3 to = *coin - p;
+        const float side = glm::dot(to, right) / std::max(glm::dot(to, dir), 30.0f);
+        want = std::clamp(side * 4.0f, -1.0f, 1.0f);
+        zone = true;
+    }
+    if (w && !zone && w->plan().line.size() >= 2) {
         // Along the world's flyable line (the valley, the island chain): towards the point a
         // few hundred units beyond the nearest one.
         const auto& line = w->plan().line;

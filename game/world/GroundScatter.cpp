@@ -28,7 +28,10 @@ void GroundScatter::awake() {
         const float a = unit(rng) * 6.2831853f, r = std::sqrt(unit(rng)) * radius;
         engine::Vec3 p = origin + engine::Vec3(std::cos(a) * r, 0, std::sin(a) * r);
         float h = origin.y;
-        if (ground && ground->heightAt(p.x, p.z, h)) p.y = hang ? h + sink : h - sink;
+        if (ground && ground->heightAt(p.x, p.z, h))
+            p.y = hang ? h + sink : h - sink;
+        else if (hang && ground)
+            continue;  // nothing hangs in an opening of the roof
         const float sc = minScale + (maxScale - minScale) * unit(rng);
         const float yaw = unit(rng) * 360;
         // Placed in world terms, then expressed relative to this object (whose own scale

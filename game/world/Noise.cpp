@@ -27,25 +27,11 @@ Noise2D::Noise2D(std::uint32_t seed) {
 }
 
 float Noise2D::grad(int hash, float x, float y) const {
-    // Eight directions around the circle.
-    switch (hash & 7) {
-        case 0:
-            return x + y;
-        case 1:
-            return x - y;
-        case 2:
-            return -x + y;
-        case 3:
-            return -x - y;
-        case 4:
-            return x * 1.4142f;
-        case 5:
-            return -x * 1.4142f;
-        case 6:
-            return y * 1.4142f;
-        default:
-            return -y * 1.4142f;
-    }
+    // Eight directions around the circle, looked up rather than switched on: the hashes are
+    // random, so a branch per corner would be mispredicted half the time.
+    static constexpr float kGx[8] = {1, 1, -1, -1, 1.4142f, -1.4142f, 0, 0};
+    static constexpr float kGy[8] = {1, -1, 1, -1, 0, 0, 1.4142f, -1.4142f};
+    return kGx[hash & 7] * x + kGy[hash & 7] * y;
 }
 
 float Noise2D::gradient(float x, float y) const {

@@ -15,11 +15,16 @@ void RockColumn::awake() {
     const float scale = std::max(transform().lossyScale().x, 1e-3f);
     float floor = at.y, roof = at.y + 400;
     if (const TerrainSurface* g = TerrainSurface::current()) g->heightAt(at.x, at.z, floor);
-    if (const TerrainSurface* r = TerrainSurface::roof()) r->heightAt(at.x, at.z, roof);
+    // Up to the roof's rock, or a shaft of light to the top of the opening it falls from.
+    if (const TerrainSurface* r = TerrainSurface::roof();
+        r && r->shape() && r->shape()->contains(at.x, at.z))
+        roof = r->shape()->height(at.x, at.z);
     // In this object's own units (its scale multiplies them back).
     const float y0 = (floor - 6 - at.y) / scale, y1 = (roof + 6 - at.y) / scale;
     if (y1 <= y0) return;
-    const int rows = 10, seg = 14;
+    // A shaft of light tapers evenly, so one row of quads draws it exactly; a pillar's waist
+    // and knobbly rock need rows.
+    const int rows = light ? 1 : 10, seg = 14;
     const world::Noise2D noise(static_cast<std::uint32_t>(std::lround(at.x * 3 + at.z)));
     std::vector<engine::Vec3> pos, nrm;
     std::vector<engine::Color> col;

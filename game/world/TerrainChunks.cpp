@@ -118,24 +118,36 @@ ChunkGeometry TerrainChunks::buildRegion(int x0, int z0, int quads, int stride) 
     for (int j = 0; j < n; ++j)
         for (int i = 0; i < n; ++i) vertexAt(x0 + i * stride, z0 + j * stride, 0);
     auto idx = [n](int i, int j) { return static_cast<std::uint32_t>(j * n + i); };
+    // An opening leaves out every quad with an open corner (or, coarse, an open middle), and
+    // the skirt beside it, so the hole stays a hole at every level.
+    auto open = [&](int i, int j) { return shape_.openAt(x0 + i * stride, z0 + j * stride); };
+    const bool holes = shape_.hasOpenings();
+    auto openQuad = [&](int i, int j) {
+        return open(i, j) || open(i + 1, j) || open(i, j + 1) || open(i + 1, j + 1) ||
+               (stride > 1 &&
+                shape_.openAt(x0 + i * stride + stride / 2, z0 + j * stride + stride / 2));
+    };
     for (int j = 0; j + 1 < n; ++j)
         for (int i = 0; i + 1 < n; ++i) {
+            if (holes && openQuad(i, j)) continue;
             const auto a = idx(i, j), b = idx(i + 1, j), c = idx(i, j + 1), d = idx(i + 1, j + 1);
             // Seen from above (y up, z forward, x right) these turn clockwise.
             g.indices.insert(g.indices.end(), {a, c, b, b, c, d});
         }
     // Skirts: a strip hanging below each edge hides the gaps to coarser neighbours.
     const float drop = stride * s * 0.75f + 2.0f;
-    auto skirt = [&](auto edgeVertex, bool flip) {
+    auto skirt = [&](auto edgeVertex, auto edgeOpen, bool flip) {
         std::uint32_t prevTop = 0, prevBottom = 0;
+        bool prevOpen = false;
         for (int k = 0; k < n; ++k) {
             const std::uint32_t top = edgeVertex(k);
+            const bool isOpen = holes && edgeOpen(k);
             const engine::Vec3 p = g.positions[top];
             g.positions.push_back({p.x, p.y - drop, p.z});
             g.normals.push_back(g.normals[top]);
             g.colors.push_back(g.colors[top]);
             const auto bottom = static_cast<std::uint32_t>(g.positions.size() - 1);
-            if (k > 0) {
+            if (k > 0 && !isOpen && !prevOpen) {
                 if (flip)
                     g.indices.insert(g.indices.end(),
                                      {prevTop, top, prevBottom, top, bottom, prevBottom});
@@ -145,12 +157,13 @@ ChunkGeometry TerrainChunks::buildRegion(int x0, int z0, int quads, int stride) 
             }
             prevTop = top;
             prevBottom = bottom;
+            prevOpen = isOpen;
         }
     };
-    skirt([&](int k) { return idx(k, 0); }, false);
-    skirt([&](int k) { return idx(k, n - 1); }, true);
-    skirt([&](int k) { return idx(0, k); }, true);
-    skirt([&](int k) { return idx(n - 1, k); }, false);
+    skirt([&](int k) { return idx(k, 0); }, [&](int k) { return open(k, 0); }, false);
+    skirt([&](int k) { return idx(k, n - 1); }, [&](int k) { return open(k, n - 1); }, true);
+    skirt([&](int k) { return idx(0, k); }, [&](int k) { return open(0, k); }, true);
+    skirt([&](int k) { return idx(n - 1, k); }, [&](int k) { return open(n - 1, k); }, false);
     return g;
 }
 

@@ -23,6 +23,7 @@ TerrainShape::TerrainShape(const TerrainShape& o)
     : samples_(o.samples_),
       size_(o.size_),
       heights_(std::make_shared<std::vector<float>>(*o.heights_)),
+      open_(o.open_),
       minH_(o.minH_),
       maxH_(o.maxH_) {}
 
@@ -35,6 +36,19 @@ void TerrainShape::updateRange() {
     const auto [lo, hi] = std::minmax_element(heights_->begin(), heights_->end());
     minH_ = *lo;
     maxH_ = *hi;
+}
+
+void forRowBands(int n, const std::function<void(int, int)>& rows) {
+    const int workers =
+        engine::kWorkerThreads
+            ? std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 8)
+            : 1;
+    std::vector<std::thread> pool;
+    const int band = (n + workers - 1) / workers;
+    for (int w = 1; w < workers; ++w)
+        if (w * band < n) pool.emplace_back(rows, w * band, std::min(n, (w + 1) * band));
+    rows(0, std::min(n, band));
+    for (auto& t : pool) t.join();
 }
 
 TerrainShape TerrainShape::generate(const TerrainParams& p) {
@@ -82,17 +96,21 @@ TerrainShape TerrainShape::generate(const TerrainParams& p) {
             }
         }
     };
-    const int workers =
-        engine::kWorkerThreads
-            ? std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 8)
-            : 1;
-    std::vector<std::thread> pool;
-    const int band = (n + workers - 1) / workers;
-    for (int w = 1; w < workers; ++w)
-        if (w * band < n) pool.emplace_back(rows, w * band, std::min(n, (w + 1) * band));
-    rows(0, std::min(n, band));
-    for (auto& t : pool) t.join();
+    forRowBands(n, rows);
     return TerrainShape(n, p.size, std::move(h));
+}
+
+void TerrainShape::setOpenings(std::vector<std::uint8_t> open) {
+    assert(open.size() == heights_->size() && "TerrainShape: one opening flag per sample");
+    open_ = std::make_shared<const std::vector<std::uint8_t>>(std::move(open));
+}
+
+bool TerrainShape::isOpen(float x, float z) const {
+    if (!open_ || !contains(x, z)) return false;
+    const float half = size_ * 0.5f, s = spacing();
+    const int ix = std::min(static_cast<int>((x + half) / s), samples_ - 2);
+    const int iz = std::min(static_cast<int>((z + half) / s), samples_ - 2);
+    return openAt(ix, iz) || openAt(ix + 1, iz) || openAt(ix, iz + 1) || openAt(ix + 1, iz + 1);
 }
 
 float TerrainShape::at(int ix, int iz) const {

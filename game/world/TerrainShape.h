@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -71,10 +72,23 @@ class TerrainShape {
     // to `radius + blend`); lower ground around it is left alone.
     void flatten(float x, float z, float radius, float blend, float h);
 
+    // Holes through a surface (openings in a cave's roof): one flag per sample, row-major like
+    // the heights. A grid cell with an open corner is not drawn and not there to touch.
+    void setOpenings(std::vector<std::uint8_t> open);
+    bool hasOpenings() const { return open_ != nullptr; }
+    bool openAt(int ix, int iz) const {
+        return open_ && (*open_)[static_cast<std::size_t>(iz) * samples_ + ix] != 0;
+    }
+    // Whether world x, z falls in a cell with an open corner.
+    bool isOpen(float x, float z) const;
+    // The same openings as `other` (a shape of the same grid), shared.
+    void shareOpenings(const TerrainShape& other) { open_ = other.open_; }
+
   private:
     int samples_;
     float size_;
     std::shared_ptr<std::vector<float>> heights_;
+    std::shared_ptr<const std::vector<std::uint8_t>> open_;
     float minH_ = 0, maxH_ = 0;
     void updateRange();
 };
@@ -95,5 +109,9 @@ struct SurfaceColors {
 
     engine::Color at(float height01, const engine::Vec3& normal, float variation) const;
 };
+
+// Runs rows(begin, end) over bands of [0, n) on every core (in place where the platform has no
+// worker threads) and returns when all are done. The rows must not depend on each other.
+void forRowBands(int n, const std::function<void(int, int)>& rows);
 
 }  // namespace world

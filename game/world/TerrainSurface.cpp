@@ -24,7 +24,7 @@ void TerrainSurface::onDestroy() {
 }
 
 bool TerrainSurface::heightAt(float x, float z, float& h) const {
-    if (!shape_ || !shape_->contains(x, z)) return false;
+    if (!shape_ || !shape_->contains(x, z) || shape_->isOpen(x, z)) return false;
     h = shape_->height(x, z);
     return true;
 }
@@ -42,8 +42,10 @@ void TerrainSurface::build(std::shared_ptr<const world::TerrainShape> shape,
         roof_ = this;
         std::vector<float> flipped = shape_->heights();
         for (float& v : flipped) v = -v;
-        meshShape_ =
+        auto turned =
             std::make_shared<world::TerrainShape>(shape_->samples(), shape_->size(), flipped);
+        turned->shareOpenings(*shape_);
+        meshShape_ = std::move(turned);
         transform().setLocalScale({1, -1, 1});
     } else {
         current_ = this;

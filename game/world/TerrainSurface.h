@@ -38,7 +38,8 @@ class TerrainSurface : public engine::Component {
     static TerrainSurface* current() { return current_.get(); }
     // The roof of the active world when it is a cave (nullptr otherwise).
     static TerrainSurface* roof() { return roof_.get(); }
-    // Ground height at world x, z, and whether the point lies on the terrain.
+    // Ground height at world x, z, and whether the point lies on the terrain (not in an
+    // opening of it).
     bool heightAt(float x, float z, float& h) const;
     std::size_t chunkCount() const { return chunks_.size(); }
     std::size_t blockCount() const { return blocks_.size(); }

@@ -7,8 +7,10 @@
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Light.h"
+#include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SceneAtmosphere.h"
+#include "engine/render/Texture.h"
 #include "game/scenes/WorldManagerScript.h"
 #include "game/scenes/WorldPartScript.h"
 #include "game/world/SharedTerrain.h"
@@ -88,6 +90,31 @@ void WorldBuilder::buildAtmosphere() {
     atm->fogStart = a.fogStart;
     atm->fogEnd = a.fogEnd;
     atm->sun = sun;
+    if (a.daylight.w > 0) {
+        // The sky as a panorama: its usual gradient, brightening to daylight high up.
+        constexpr int kRows = 128, kCols = 2;
+        std::vector<std::uint8_t> rgba;
+        rgba.reserve(kRows * kCols * 4);
+        for (int row = 0; row < kRows; ++row) {
+            // Bottom row first: looking straight down.
+            const float y =
+                std::sin((static_cast<float>(row) + 0.5f) / kRows * 3.1415927f - 1.5707964f);
+            const float t = std::abs(y) * (2 - std::abs(y));
+            engine::Color c = glm::mix(a.skyHorizon, y >= 0 ? a.skyTop : a.skyBottom, t);
+            if (y > 0) {
+                const float u = std::clamp((y - a.daylightFrom) / 0.25f, 0.0f, 1.0f);
+                c = glm::mix(c, a.daylight, u * u * (3 - 2 * u));
+            }
+            for (int col = 0; col < kCols; ++col) {
+                for (int k = 0; k < 3; ++k)
+                    rgba.push_back(static_cast<std::uint8_t>(std::clamp(c[k], 0.0f, 1.0f) * 255));
+                rgba.push_back(255);
+            }
+        }
+        auto sky = std::make_shared<engine::Material>(engine::Material::Shader::Unlit);
+        sky->setMainTexture(engine::Texture::fromPixels(kCols, kRows, std::move(rgba)));
+        atm->skyMaterial = sky;
+    }
 }
 
 void WorldBuilder::buildOutcrop() {
@@ -207,6 +234,21 @@ void WorldBuilder::buildParts() {
         const std::string prefix = "WorldParts/worldPart";
         const std::string name =
             k.prefab.rfind(prefix, 0) == 0 ? k.prefab.substr(prefix.size()) : k.prefab;
+        if (k.placement == "opening") {
+            for (const world::WorldPlan::Opening& o : plan_.openings) {
+                const float floorH = s.contains(o.centre.x, o.centre.z)
+                                         ? s.height(o.centre.x, o.centre.z)
+                                         : o.centre.y;
+                engine::Object* p = engine().createObject("Part " + std::to_string(index));
+                p->transform().setParent(&partsRoot->transform(), false);
+                p->transform().setPosition({o.centre.x, floorH, o.centre.z});
+                p->transform().setLocalScale(engine::Vec3(o.radius * k.maxScale));
+                auto* part = p->addComponent<WorldPartScript>();
+                part->index = index++;
+                part->name = name;
+            }
+            continue;
+        }
         int placed = 0;
         for (int attempt = 0; attempt < k.count * 20 && placed < k.count; ++attempt) {
             float x = (unit(rng) * 2 - 1) * half, z = (unit(rng) * 2 - 1) * half;

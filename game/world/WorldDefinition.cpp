@@ -125,6 +125,12 @@ WorldDefinition WorldDefinition::fromJson(const nlohmann::json& j, const std::st
         c.num("variationScale", cp.variationScale);
         c.num("ledgeHeadroom", cp.ledgeHeadroom);
         c.num("seed", cp.seed);
+        c.num("openings", cp.openings);
+        c.num("openingRadius", cp.openingRadius);
+        c.num("openingDepth", cp.openingDepth);
+        c.num("openingStart", cp.openingStart);
+        if (cp.openings < 0) c.fail("\"openings\" must not be negative");
+        if (cp.openingRadius <= 0) c.fail("\"openingRadius\" must be positive");
         if (c.has("surface")) readSurface(c.sub("surface"), cp.colors);
     }
     if (r.has("islands")) {
@@ -161,6 +167,8 @@ WorldDefinition WorldDefinition::fromJson(const nlohmann::json& j, const std::st
         a.color("sunColor", at.sunColor);
         a.num("sunIntensity", at.sunIntensity);
         a.color("ambient", at.ambient);
+        a.color("daylight", at.daylight);
+        a.num("daylightFrom", at.daylightFrom);
     }
     if (r.has("plan")) {
         const Reader p = r.sub("plan");
@@ -203,8 +211,9 @@ WorldDefinition WorldDefinition::fromJson(const nlohmann::json& j, const std::st
             p.str("placement", k.placement);
             p.num("clearOfLine", k.clearOfLine);
             p.num("nearLine", k.nearLine);
-            if (k.placement != "ground" && k.placement != "roof" && k.placement != "column")
-                p.fail("\"placement\" must be \"ground\", \"roof\" or \"column\"");
+            if (k.placement != "ground" && k.placement != "roof" && k.placement != "column" &&
+                k.placement != "opening")
+                p.fail("\"placement\" must be \"ground\", \"roof\", \"column\" or \"opening\"");
             w.parts.push_back(k);
         }
     }

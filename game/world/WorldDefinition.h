@@ -25,6 +25,11 @@ struct Atmosphere {
     engine::Color sunColor{1.0f, 0.96f, 0.88f, 1};
     float sunIntensity = 1.1f;
     engine::Color ambient{0.38f, 0.42f, 0.5f, 1};
+    // Daylight seen only looking up steeply (through a cave's openings), from `daylightFrom`
+    // (sine of the elevation) up; none when its alpha is 0. Everywhere lower the sky keeps its
+    // top, horizon and bottom colours, so the far reaches of a cave stay dark.
+    engine::Color daylight{0, 0, 0, 0};
+    float daylightFrom = 0.45f;
 };
 
 // One kind of world part: a prefab scattered over the terrain by rules.
@@ -36,7 +41,9 @@ struct PartKind {
     float minScale = 0.8f, maxScale = 1.3f;
     float sink = 0.5f;  // how far into the ground, units
     // "ground" stands on the terrain; "roof" hangs from a cave's roof; "column" stands where
-    // the roof is low enough to reach (pillars).
+    // the roof is low enough to reach (pillars); "opening" stands under each opening of a
+    // cave's roof, scaled by maxScale per unit of the opening's radius (shafts of daylight;
+    // count and the other rules are not used).
     std::string placement = "ground";
     float clearOfLine = 0.0f;  // keeps this far from the flyable line, units
     float nearLine = 0.0f;     // > 0: only within this distance of the line, units
@@ -53,6 +60,11 @@ struct CeilingParams {
     float variationScale = 1800.0f;  // wavelength of the variation, units
     float ledgeHeadroom = 180.0f;    // at least this above the jump-off near it
     std::uint32_t seed = 5;
+    // Openings to the sky over the flight line, where daylight falls in: `openings` of them,
+    // spread down the line from `openingStart` units past the jump-off, each a hole of
+    // `openingRadius` at the top of a funnel that rises `openingDepth` through the rock.
+    int openings = 0;
+    float openingRadius = 45.0f, openingDepth = 160.0f, openingStart = 700.0f;
     SurfaceColors colors;  // by height on the roof and slope
 };
 

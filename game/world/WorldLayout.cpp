@@ -9,33 +9,95 @@
 namespace world {
 namespace {
 
-// One pass of a box filter of half width r samples along rows (stride 1) or columns.
+// One pass of a box filter of half width r samples along rows (stride 1) or columns; the
+// lines are independent, so bands of them run on every core.
 void boxPass(std::vector<float>& h, int n, int r, bool rows) {
-    std::vector<float> line(static_cast<std::size_t>(n)), out(static_cast<std::size_t>(n));
-    for (int k = 0; k < n; ++k) {
-        for (int i = 0; i < n; ++i)
-            line[i] = rows ? h[static_cast<std::size_t>(k) * n + i]
-                           : h[static_cast<std::size_t>(i) * n + k];
-        double sum = 0;
-        int count = 0;
-        for (int i = -r; i <= r; ++i)
-            if (i >= 0 && i < n) sum += line[i], ++count;
-        for (int i = 0; i < n; ++i) {
-            out[i] = static_cast<float>(sum / std::max(count, 1));
-            const int add = i + r + 1, drop = i - r;
-            if (add < n) sum += line[add], ++count;
-            if (drop >= 0) sum -= line[drop], --count;
+    forRowBands(n, [&](int begin, int end) {
+        std::vector<float> line(static_cast<std::size_t>(n)), out(static_cast<std::size_t>(n));
+        for (int k = begin; k < end; ++k) {
+            for (int i = 0; i < n; ++i)
+                line[i] = rows ? h[static_cast<std::size_t>(k) * n + i]
+                               : h[static_cast<std::size_t>(i) * n + k];
+            double sum = 0;
+            int count = 0;
+            for (int i = -r; i <= r; ++i)
+                if (i >= 0 && i < n) sum += line[i], ++count;
+            for (int i = 0; i < n; ++i) {
+                out[i] = static_cast<float>(sum / std::max(count, 1));
+                const int add = i + r + 1, drop = i - r;
+                if (add < n) sum += line[add], ++count;
+                if (drop >= 0) sum -= line[drop], --count;
+            }
+            for (int i = 0; i < n; ++i)
+                (rows ? h[static_cast<std::size_t>(k) * n + i]
+                      : h[static_cast<std::size_t>(i) * n + k]) = out[i];
         }
-        for (int i = 0; i < n; ++i)
-            (rows ? h[static_cast<std::size_t>(k) * n + i]
-                  : h[static_cast<std::size_t>(i) * n + k]) = out[i];
+    });
+}
+
+// Holes through the roof down the flight line, each at the top of a funnel rising through the
+// rock: the roof lifts smoothly towards the hole's rim and the samples inside are open.
+void cutOpenings(TerrainShape& roof, const TerrainShape& floor, const CeilingParams& c,
+                 WorldPlan& plan) {
+    plan.openings.clear();
+    if (c.openings <= 0 || plan.line.size() < 2) return;
+    std::mt19937 rng(c.seed * 977u + 3u);
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    // Lengths along the line, to spread the holes evenly down it.
+    std::vector<float> along(plan.line.size(), 0.0f);
+    for (std::size_t i = 1; i < plan.line.size(); ++i)
+        along[i] =
+            along[i - 1] + glm::distance(engine::Vec2(plan.line[i].x, plan.line[i].z),
+                                         engine::Vec2(plan.line[i - 1].x, plan.line[i - 1].z));
+    const float length = along.back() - c.openingStart;
+    if (length <= 0) return;
+    const int n = roof.samples();
+    std::vector<float> h = roof.heights();
+    std::vector<std::uint8_t> open(h.size(), 0);
+    const float half = roof.size() * 0.5f, s = roof.spacing();
+    const float funnel = c.openingRadius * 1.6f;  // how far out from the rim the rock rises
+    for (int k = 0; k < c.openings; ++k) {
+        const float at = c.openingStart + length * (k + 0.2f + 0.6f * unit(rng)) / c.openings;
+        const std::size_t i = static_cast<std::size_t>(
+            std::lower_bound(along.begin(), along.end(), at) - along.begin());
+        if (i == 0 || i >= plan.line.size()) continue;
+        const engine::Vec3 a = plan.line[i - 1], b = plan.line[i];
+        const float t = (at - along[i - 1]) / std::max(along[i] - along[i - 1], 1e-3f);
+        engine::Vec2 centre = glm::mix(engine::Vec2(a.x, a.z), engine::Vec2(b.x, b.z), t);
+        // Some straight over the line, some a little to either side of it.
+        const engine::Vec2 d = glm::normalize(engine::Vec2(b.x - a.x, b.z - a.z) + 1e-6f);
+        centre += engine::Vec2(d.y, -d.x) * ((unit(rng) * 2 - 1) * 120.0f);
+        const float radius = c.openingRadius * (0.8f + 0.4f * unit(rng));
+        if (!roof.contains(centre.x, centre.y)) continue;
+        // The rim stands openingDepth above the roof round the hole, and never below the floor.
+        const float base = roof.height(centre.x, centre.y);
+        const float rimH =
+            std::max(base, floor.height(centre.x, centre.y) + 60.0f) + c.openingDepth;
+        const float reach = radius + funnel;
+        const int x0 = std::max(0, static_cast<int>((centre.x - reach + half) / s));
+        const int x1 = std::min(n - 1, static_cast<int>((centre.x + reach + half) / s) + 1);
+        const int z0 = std::max(0, static_cast<int>((centre.y - reach + half) / s));
+        const int z1 = std::min(n - 1, static_cast<int>((centre.y + reach + half) / s) + 1);
+        for (int iz = z0; iz <= z1; ++iz)
+            for (int ix = x0; ix <= x1; ++ix) {
+                const float r = glm::distance(engine::Vec2(-half + ix * s, -half + iz * s), centre);
+                if (r > reach) continue;
+                const std::size_t q = static_cast<std::size_t>(iz) * n + ix;
+                // Steepening towards the rim, like rock worn round a hole.
+                const float u = std::clamp((reach - r) / funnel, 0.0f, 1.0f);
+                h[q] = std::max(h[q], h[q] + (rimH - h[q]) * u * u);
+                if (r < radius) open[q] = 1;
+            }
+        plan.openings.push_back({{centre.x, rimH, centre.y}, radius});
     }
+    roof = TerrainShape(n, roof.size(), std::move(h));
+    roof.setOpenings(std::move(open));
 }
 
 }  // namespace
 
-TerrainShape makeRoof(const TerrainShape& floor, const CeilingParams& c, engine::Vec3 jumpOff,
-                      engine::Vec3 rim) {
+TerrainShape makeRoof(const TerrainShape& floor, const CeilingParams& c, WorldPlan& plan) {
+    const engine::Vec3 jumpOff = plan.jumpOff, rim = plan.rim;
     const int n = floor.samples();
     std::vector<float> h = floor.heights();
     const int r = std::max(1, static_cast<int>(c.blur / floor.spacing() * 0.5f));
@@ -45,26 +107,30 @@ TerrainShape makeRoof(const TerrainShape& floor, const CeilingParams& c, engine:
     }
     const Noise2D noise(c.seed);
     const float half = floor.size() * 0.5f, step = floor.spacing();
-    for (int iz = 0; iz < n; ++iz)
-        for (int ix = 0; ix < n; ++ix) {
-            const float x = -half + ix * step, z = -half + iz * step;
-            float& v = h[static_cast<std::size_t>(iz) * n + ix];
-            v += c.headroom +
-                 c.headroomVariation * noise.fbm(x / c.variationScale, z / c.variationScale, 4);
-            // Over the jump-off the roof stays clear of the stand and the first dive.
-            // From the ledge out to the rim the aviator stands on.
-            const engine::Vec2 a{jumpOff.x, jumpOff.z}, ab = engine::Vec2(rim.x, rim.z) - a;
-            const float t0 =
-                std::clamp(glm::dot(engine::Vec2(x, z) - a, ab) / std::max(glm::dot(ab, ab), 1e-6f),
-                           0.0f, 1.0f);
-            const float d = glm::distance(engine::Vec2(x, z), a + ab * t0);
-            const float keep = jumpOff.y + c.ledgeHeadroom;
-            if (d < 600.0f && v < keep) {
-                const float t = std::clamp((d - 250.0f) / 350.0f, 0.0f, 1.0f);
-                v = v + (keep - v) * (1.0f - t * t * (3 - 2 * t));
+    // Over the jump-off the roof stays clear of the stand and the first dive, from the ledge
+    // out to the rim the aviator stands on.
+    const engine::Vec2 a{jumpOff.x, jumpOff.z}, ab = engine::Vec2(rim.x, rim.z) - a;
+    const float keep = jumpOff.y + c.ledgeHeadroom;
+    forRowBands(n, [&](int begin, int end) {
+        for (int iz = begin; iz < end; ++iz)
+            for (int ix = 0; ix < n; ++ix) {
+                const float x = -half + ix * step, z = -half + iz * step;
+                float& v = h[static_cast<std::size_t>(iz) * n + ix];
+                v += c.headroom +
+                     c.headroomVariation * noise.fbm(x / c.variationScale, z / c.variationScale, 4);
+                const float t0 = std::clamp(
+                    glm::dot(engine::Vec2(x, z) - a, ab) / std::max(glm::dot(ab, ab), 1e-6f), 0.0f,
+                    1.0f);
+                const float d = glm::distance(engine::Vec2(x, z), a + ab * t0);
+                if (d < 600.0f && v < keep) {
+                    const float t = std::clamp((d - 250.0f) / 350.0f, 0.0f, 1.0f);
+                    v = v + (keep - v) * (1.0f - t * t * (3 - 2 * t));
+                }
             }
-        }
-    return TerrainShape(n, floor.size(), std::move(h));
+    });
+    TerrainShape roof(n, floor.size(), std::move(h));
+    cutOpenings(roof, floor, c, plan);
+    return roof;
 }
 
 WorldPlan planIslands(const TerrainShape& sea, const IslandParams& ip, const PlanParams& p) {
@@ -137,13 +203,20 @@ WorldPlan planIslands(const TerrainShape& sea, const IslandParams& ip, const Pla
             islandTop(is, foot.x, foot.y, footH);
             plan.arches.push_back({{foot.x, footH - 3.0f, foot.y}, heading, 1.3f});
         }
-        // Coins across the gap before this island, on the glide.
+        // Coins across the gap before this island, low over the rims either side, where a
+        // flight that skims the chain passes (the first ones, on the way down from the jump,
+        // ride the glide).
         std::vector<engine::Vec3> coins;
+        const std::size_t last = plan.islands.size() - 1;
         for (int c = 0; c < p.coinsPerLine; ++c) {
             const float d = along - radius - gap * 0.5f + (c - p.coinsPerLine / 2) * p.coinSpacing;
             const engine::Vec2 q = dir * d + side * (std::sin(d / 2200.0f) * 380.0f);
-            coins.push_back(
-                {q.x, std::max(top + 25.0f, plan.jumpOff.y - d / p.glideRatio - 10), q.y});
+            float h = top + 30.0f;
+            for (std::size_t i = last > 0 ? last - 1 : 0; i <= last; ++i)
+                if (float t = 0; islandTop(plan.islands[i], q.x, q.y, t))
+                    h = std::max(h, t + 25.0f);
+            if (k == 0) h = std::max(h, plan.jumpOff.y - d / p.glideRatio - 10);
+            coins.push_back({q.x, h, q.y});
         }
         if (static_cast<int>(plan.coinLines.size()) < p.maxCoinLines)
             plan.coinLines.push_back(std::move(coins));
@@ -180,8 +253,7 @@ WorldLayout layoutWorld(const WorldDefinition& def, int samples) {
         out.plan = planWorld(*out.ground, def.terrain.peak, def.peakSearch, def.plan);
     }
     if (def.ceiling.enabled)
-        out.roof = std::make_shared<TerrainShape>(
-            makeRoof(*out.ground, def.ceiling, out.plan.jumpOff, out.plan.rim));
+        out.roof = std::make_shared<TerrainShape>(makeRoof(*out.ground, def.ceiling, out.plan));
     return out;
 }
 

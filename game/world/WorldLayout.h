@@ -22,8 +22,9 @@ struct WorldLayout {
 // samples per side (2^n + 1).
 WorldLayout layoutWorld(const WorldDefinition& def, int samples = 0);
 
-// The roof over a cave floor (see CeilingParams), keeping headroom over the jump-off.
-TerrainShape makeRoof(const TerrainShape& floor, const CeilingParams& params, engine::Vec3 jumpOff);
+// The roof over a cave floor (see CeilingParams), keeping headroom over the jump-off (from the
+// ledge out to the rim), with its openings cut over the plan's line (recorded in the plan).
+TerrainShape makeRoof(const TerrainShape& floor, const CeilingParams& params, WorldPlan& plan);
 
 // The islands of a sky world and the plan along them: the jump-off on the first island's rim,
 // a chain down the flight line, zones above the chain's meadows and coins across the gaps.

@@ -69,8 +69,9 @@ struct Builder {
 struct Detail {
     int trunk, tier;
     bool trunkFoot;
+    bool tierUndersides = true;  // far trees are seen from above: their undersides go
 };
-constexpr Detail kNear{6, 8, false}, kFar{4, 6, false};
+constexpr Detail kNear{6, 8, false}, kFar{4, 6, false}, kPlain{3, 5, false, false};
 
 std::shared_ptr<engine::Mesh> pine(Detail d = {8, 10, true}) {
     Builder b;
@@ -104,10 +105,10 @@ std::shared_ptr<engine::Mesh> tallTree(Detail d = kNear) {
     const engine::Color bark{0.3f, 0.2f, 0.12f, 1}, dark{0.06f, 0.2f, 0.08f, 1},
         light{0.2f, 0.42f, 0.15f, 1};
     b.frustum(-2, 2.2f, 40, 1.2f, d.trunk, bark, bark, d.trunkFoot);
-    b.frustum(26, 12, 46, 5, d.tier, dark, light);
-    b.frustum(40, 10, 60, 4, d.tier, dark, light);
-    b.frustum(54, 8, 72, 2.5f, d.tier, dark, light);
-    b.frustum(66, 5, 84, 0.2f, d.tier, dark, light);
+    b.frustum(26, 12, 46, 5, d.tier, dark, light, d.tierUndersides);
+    b.frustum(40, 10, 60, 4, d.tier, dark, light, d.tierUndersides);
+    b.frustum(54, 8, 72, 2.5f, d.tier, dark, light, d.tierUndersides);
+    b.frustum(66, 5, 84, 0.2f, d.tier, dark, light, d.tierUndersides);
     return b.mesh();
 }
 
@@ -209,9 +210,9 @@ void addWorldMeshes(engine::ResourceStore& store) {
     // Held here as well, so releasing unused assets (after a world part streams out) never
     // drops a mesh that has no file to come back from.
     static std::vector<std::shared_ptr<engine::Mesh>> kept;
-    kept = {pine(),         rock(),         coin(),       snowPine(),
-            tallTree(),     stalactite(),   arch(),       rock(engine::Vec3(1.9f, 1.2f, 0.75f)),
-            snowPine(kFar), tallTree(kFar), stalactite(6)};
+    kept = {pine(),         rock(),           coin(),       snowPine(),
+            tallTree(),     stalactite(),     arch(),       rock(engine::Vec3(1.9f, 1.2f, 0.75f)),
+            snowPine(kFar), tallTree(kPlain), stalactite(5)};
     const char* names[] = {"Meshes/Pine",        "Meshes/Rock",         "Meshes/Coin",
                            "Meshes/SnowPine",    "Meshes/TallTree",     "Meshes/Stalactite",
                            "Meshes/Arch",        "Meshes/Sandstone",    "Meshes/SnowPineFar",

@@ -70,6 +70,13 @@ struct WorldPlan {
     std::vector<Arch> arches;
     // Points down the flyable line from the jump-off (the valley's or the island chain's).
     std::vector<engine::Vec3> line;
+    // A cave's openings to the sky: where each hole is (x, z; y the roof's height at its rim)
+    // and its radius, units.
+    struct Opening {
+        engine::Vec3 centre;
+        float radius;
+    };
+    std::vector<Opening> openings;
 };
 
 // Finds the summit near the shape's peak, cuts the ledge into the terrain (so `shape` changes),

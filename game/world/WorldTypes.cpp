@@ -79,7 +79,9 @@ void registerWorldTypes() {
         .field("clearance", &Autopilot::clearance)
         .field("lookAhead", &Autopilot::lookAhead)
         .field("gain", &Autopilot::gain)
-        .field("zoneReach", &Autopilot::zoneReach);
+        .field("zoneReach", &Autopilot::zoneReach)
+        .field("coinReach", &Autopilot::coinReach)
+        .field("coinGain", &Autopilot::coinGain);
 }
 
 void registerHelicopterTypes() {

@@ -1,7 +1,7 @@
 // The six worlds through the real binary: each loads with nothing missing, its shown height
 // reads a few thousand metres at the jump-off and far less at the crash, the autopilot flies
-// it to a crash whose score is distance / 100 x 19 + bonus, and each renders a picture of its
-// own at 10 s.
+// it to a crash whose score is distance / 100 x 19 + bonus, picking up coins and bonuses on
+// the way (they lie on the line a flight takes), and each renders a picture of its own at 10 s.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -54,6 +54,8 @@ TEST(Worlds, EachLoadsCompleteAndItsAutopilotFlightEndsInAScoredCrash) {
         EXPECT_GE(f["time"].get<double>(), w.minFlight);
         const double distance = f["distance"].get<double>();
         EXPECT_NEAR(f["score"].get<double>(), distance / 100 * 19 + f["bonus"].get<int>(), 1.0);
+        EXPECT_GT(f["coins"].get<int>(), 0) << "the coins lie off the line the flight takes";
+        EXPECT_GT(f["bonus"].get<int>(), 0) << "no bonus zone on the line the flight takes";
         // Shown heights: a few thousand metres once the flight is under way, far less at the end.
         const auto& track = f["track"];
         ASSERT_GT(track.size(), 4u);

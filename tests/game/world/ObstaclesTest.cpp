@@ -173,6 +173,27 @@ TEST_F(Obstacles, TheRoofOfACaveEndsAFlightAndTheWayThroughAnArchIsOpen) {
     (void)arch;
 }
 
+// Under an opening of the roof there is sky, not rock: a flight straight up through it goes
+// on, where the same climb beside it ends on the roof; nothing hangs or is found there.
+TEST_F(Obstacles, AnOpeningInTheRoofIsOpenToTheSky) {
+    e.destroy(&roof->object());
+    e.runFrame(20'000);
+    std::vector<std::uint8_t> open(65 * 65, 0);
+    for (int z = 30; z <= 34; ++z)
+        for (int x = 30; x <= 34; ++x) open[z * 65 + x] = 1;  // about 250 units across at 0, 0
+    auto shape =
+        std::make_shared<world::TerrainShape>(65, 4096.0f, std::vector<float>(65 * 65, 300));
+    shape->setOpenings(open);
+    roof = e.createObject("Roof")->addComponent<TerrainSurface>();
+    roof->build(shape, {}, 64, true);
+    float h = 0;
+    EXPECT_FALSE(roof->heightAt(0, 0, h));
+    EXPECT_TRUE(roof->heightAt(600, 600, h));
+    EXPECT_FALSE(flyInto({0, 200, 0}, {0, 600, 0}, 3)) << "the opening is rock";
+    GameManager::reset();
+    EXPECT_TRUE(flyInto({600, 200, 600}, {600, 600, 600}, 3)) << "the roof beside it is not";
+}
+
 // Trees and stalactites seen from afar are drawn with fewer sides but the same outline, and
 // turn back into the full shape as the camera comes near; their colliders never change.
 TEST_F(Obstacles, DistantTreesAreDrawnPlainerAndComeBackWhole) {

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
 
 #include "game/world/TerrainChunks.h"
 #include "game/world/TerrainShape.h"
+#include "game/world/WorldDefinition.h"
+#include "game/world/WorldLayout.h"
 #include "game/world/WorldPlan.h"
 
 namespace {
@@ -110,6 +113,59 @@ TEST(TerrainChunks, CoarserLevelsFarAwayAndFewerTriangles) {
         EXPECT_NEAR(v.y, shape.height(v.x, v.z), 0.01f);
     }
     for (auto i : fine.indices) ASSERT_LT(i, fine.positions.size());
+}
+
+// An opening leaves out every quad it touches, at the finest level and coarser ones, and
+// nothing else: the rest of the chunk and its skirts stay whole.
+TEST(TerrainChunks, AnOpeningLeavesOutTheQuadsItTouches) {
+    world::TerrainShape shape(65, 4096.0f, std::vector<float>(65 * 65, 300.0f));
+    const world::SurfaceColors colors;
+    const world::TerrainChunks whole(shape, colors, 64);
+    std::vector<std::uint8_t> open(65 * 65, 0);
+    for (int z = 31; z <= 33; ++z)
+        for (int x = 31; x <= 33; ++x) open[z * 65 + x] = 1;  // 3 x 3 samples round the middle
+    world::TerrainShape holed = shape;
+    holed.setOpenings(open);
+    const world::TerrainChunks cut(holed, colors, 64);
+    const struct {
+        int level;
+        std::size_t quadsLeftOut;
+    } cases[] = {{0, 16}, {1, 4}, {2, 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.level);
+        EXPECT_EQ(
+            whole.build(0, 0, c.level).indices.size() - cut.build(0, 0, c.level).indices.size(),
+            c.quadsLeftOut * 6);
+    }
+    EXPECT_TRUE(holed.isOpen(0, 0));
+    EXPECT_TRUE(holed.isOpen(100, -100)) << "a cell with one open corner is open";
+    EXPECT_FALSE(holed.isOpen(200, 0));
+    EXPECT_FALSE(shape.isOpen(0, 0));
+}
+
+// The cave's roof opens to the sky down the flight line: as many holes as it asks for, each
+// near the line, open in its middle, with rock rising round it above the plain roof.
+TEST(WorldLayout, TheCaveRoofOpensToTheSkyDownTheFlightLine) {
+    std::ifstream in(std::string(WINGSUIT_CONTENT_DIR) + "/Worlds/Cave.json");
+    const auto def = world::WorldDefinition::fromJson(nlohmann::json::parse(in), "Cave.json");
+    ASSERT_GT(def.ceiling.openings, 0);
+    const world::WorldLayout layout = world::layoutWorld(def, 513);
+    ASSERT_TRUE(layout.roof);
+    const auto& openings = layout.plan.openings;
+    EXPECT_EQ(static_cast<int>(openings.size()), def.ceiling.openings);
+    for (const auto& o : openings) {
+        SCOPED_TRACE(o.centre.x);
+        EXPECT_TRUE(layout.roof->isOpen(o.centre.x, o.centre.z));
+        EXPECT_FALSE(layout.roof->isOpen(o.centre.x + o.radius * 3, o.centre.z));
+        float nearest = 1e9f;
+        for (const auto& p : layout.plan.line)
+            nearest = std::min(nearest, glm::distance(engine::Vec2(p.x, p.z),
+                                                      engine::Vec2(o.centre.x, o.centre.z)));
+        EXPECT_LT(nearest, 200.0f) << "an opening off the line nobody sees";
+        EXPECT_GT(o.centre.y, layout.roof->height(o.centre.x + o.radius * 4, o.centre.z))
+            << "no funnel of rock round the hole";
+        EXPECT_GT(o.centre.y, layout.ground->height(o.centre.x, o.centre.z) + 100.0f);
+    }
 }
 
 TEST(SurfaceColors, SnowHighAndGentleRockSteepBandsBelow) {

@@ -255,15 +255,23 @@ void EventSystem::render() {
     if (painter_) paintAll(*painter_);
 }
 
+namespace {
+// Whether focus can be on `s`: interactable, enabled, taking pointers, on screen and not
+// covered at its centre.
+bool reachable(const Selectable& s) {
+    if (!s.interactable || !s.raycastTarget || !s.isActiveAndEnabled()) return false;
+    const Rect r = s.screenRect();
+    if (r.w <= 0 || r.h <= 0) return false;
+    return selectableAt(EventSystem::raycast(r.center())) == &s.object();
+}
+}  // namespace
+
 std::vector<Object*> EventSystem::focusCandidates() {
     std::vector<Object*> out;
     for (Canvas* c : Canvas::roots())
         for (Graphic* g : c->graphics()) {
             auto* s = dynamic_cast<Selectable*>(g);
-            if (!s || !s->interactable || !s->raycastTarget || !s->isActiveAndEnabled()) continue;
-            const Rect r = s->screenRect();
-            if (r.w <= 0 || r.h <= 0) continue;
-            if (selectableAt(raycast(r.center())) != &s->object()) continue;  // covered
+            if (!s || !reachable(*s)) continue;
             if (std::find(out.begin(), out.end(), &s->object()) == out.end())
                 out.push_back(&s->object());
         }
@@ -283,6 +291,10 @@ std::vector<Rect> rectsOf(const std::vector<Object*>& objects) {
 }  // namespace
 
 bool EventSystem::refreshFocus() {
+    // Most frames the focus is where it was: one look at its centre, not a walk of the page.
+    if (focused_)
+        if (const Selectable* s = focused_->getComponent<Selectable>(); s && reachable(*s))
+            return true;
     const auto list = focusCandidates();
     auto onScreen = [&](const Handle<Object>& h) {
         return h && std::find(list.begin(), list.end(), h.get()) != list.end();

@@ -56,6 +56,8 @@ void KeysPanel::awake() {
     // At the end of the CONTROLS heading: the top row of the page belongs to its panels.
     openButton_ = button(*host, "KEYS", {0, 1}, {1, 0.5f}, {748, -245}, {180, 52}, false);
     openButton_->fontSize = 28;
+    // First among the page's controls, so every panel drawn over the page covers it.
+    openButton_->transform().setSiblingIndex(0);
     openButton_->onClick.addListener([self = engine::Handle<KeysPanel>(this)] {
         if (KeysPanel* k = self.get()) k->open();
     });
@@ -93,6 +95,7 @@ void KeysPanel::awake() {
             if (KeysPanel* k = self.get()) k->choose(a);
         });
         keys_[static_cast<std::size_t>(i)] = b;
+        keyColour_ = b->color;
     }
     auto* defaults =
         button(*panel, "DEFAULTS", {0.5f, 0}, {0.5f, 0}, {-230, 50}, {400, 110}, false);
@@ -113,10 +116,13 @@ void KeysPanel::awake() {
 void KeysPanel::refresh() {
     const auto& actions = KeyBindings::all();
     for (int i = 0; i < KeyBindings::kCount; ++i)
-        if (engine::ui::Button* b = keys_[static_cast<std::size_t>(i)].get())
+        if (engine::ui::Button* b = keys_[static_cast<std::size_t>(i)].get()) {
+            // The row waiting for its key lights up in the accent colour.
+            b->color = i == waiting_ ? theme::kAccent : keyColour_;
             b->text = i == waiting_
                           ? "PRESS A KEY"
                           : shownName(KeyBindings::key(actions[static_cast<std::size_t>(i)]));
+        }
     // Keys need a keyboard: a phone's page shows no KEYS button until one is used.
     if (engine::ui::Button* b = openButton_.get())
         b->object().setActive(engine::Input::keyboardOrMousePresent());

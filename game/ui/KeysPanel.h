@@ -49,6 +49,7 @@ class KeysPanel : public engine::Component {
     engine::Handle<engine::ui::Button> openButton_;
     engine::Handle<engine::ui::Text> hint_;
     std::array<engine::Handle<engine::ui::Button>, KeyBindings::kCount> keys_;
-    int waiting_ = -1;               // the action waited for, -1 none
-    std::int64_t waitingSince_ = 0;  // the frame the wait began (its own keys do not count)
+    engine::Color keyColour_{1, 1, 1, 1};  // the key buttons' own colour
+    int waiting_ = -1;                     // the action waited for, -1 none
+    std::int64_t waitingSince_ = 0;        // the frame the wait began (its own keys do not count)
 };

@@ -7,6 +7,7 @@
 #include "engine/input/Input.h"
 #include "game/input/FixedTouchField.h"
 #include "game/input/InputManager.h"
+#include "game/input/KeyBindings.h"
 #include "game/scenes/SceneLoaderScript.h"
 #include "game/scenes/WorldManager.h"
 #include "game/services/Ads.h"
@@ -18,6 +19,7 @@
 #include "game/state/GameManager.h"
 #include "game/state/HighScoerTable.h"
 #include "game/ui/GameMenuController.h"
+#include "game/ui/PageEngineScript.h"
 #include "game/ui/SoundEffects.h"
 #include "game/ui/VelkorSoundEffects.h"
 
@@ -31,6 +33,8 @@ void resetProcessState() {
     GameManager::reset();
     HighScoerTable::recordedFlightStart.reset();
     InputManager::reset();
+    KeyBindings::forgetForTests();
+    PageEngineScript::keyCapture = false;
     FixedTouchField::TouchDist = {0, 0};
     SoundEffects::reset();
     Velkor::SoundEffects::reset();

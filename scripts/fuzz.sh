@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Fuzzes the readers of outside data with libFuzzer (clang): the scene file reader, the
-# input-script parser, the world definition reader, the result-list reader and the stored-value
-# reader. Builds them in build-fuzz/ (clang, ASan + UBSan), replays each seed corpus in
-# tests/fuzz/corpus/, then fuzzes each target for a fixed time.
+# input-script parser, the world definition reader, the result-list reader, the stored-value
+# reader and the stored flight-track reader. Builds them in build-fuzz/ (clang, ASan + UBSan),
+# replays each seed corpus in tests/fuzz/corpus/, then fuzzes each target for a fixed time.
 #
 #   scripts/fuzz.sh                      # CI: replay, then 20 s per target
 #   scripts/fuzz.sh --seconds 600 --parallel   # a long run, all targets at once (nice'd)
@@ -20,7 +20,8 @@ while [ $# -gt 0 ]; do
     *) echo "usage: $0 [--seconds S] [--parallel]" >&2; exit 2 ;;
   esac
 done
-targets=(fuzz_scene_file fuzz_input_script fuzz_world_definition fuzz_result_list fuzz_stored_values)
+targets=(fuzz_scene_file fuzz_input_script fuzz_world_definition fuzz_result_list fuzz_stored_values
+  fuzz_flight_track)
 
 scripts/install-deps.sh
 build=build-fuzz

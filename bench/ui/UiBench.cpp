@@ -1,6 +1,7 @@
 // What the pages cost per frame without the GPU: laying out and painting the gallery scene
 // (every control) into a painter that only counts, finding the control under a pointer, and a
-// full press-and-release through the event system. Run: build/bench/ui/bench_ui
+// full press-and-release through the event system, and the keys' focus: finding the controls it
+// can reach and one arrow press. Run: build/bench/ui/bench_ui
 #include <benchmark/benchmark.h>
 
 #include "engine/core/Engine.h"
@@ -67,6 +68,40 @@ void PressAndRelease(benchmark::State& state) {
     }
 }
 BENCHMARK(PressAndRelease);
+
+// The controls keys and a controller can reach on the gallery (each one's centre is looked up
+// to see that nothing covers it): what a frame pays while the focus ring shows.
+void FocusCandidatesGallery(benchmark::State& state) {
+    Gallery g;
+    std::size_t n = 0;
+    for (auto _ : state) n = engine::ui::EventSystem::focusCandidates().size();
+    state.counters["controls"] = static_cast<double>(n);
+}
+BENCHMARK(FocusCandidatesGallery);
+
+// One arrow press: the candidates, then the move among them.
+void FocusMoveGallery(benchmark::State& state) {
+    Gallery g;
+    g.events.setNavigation(engine::ui::EventSystem::Navigation::Full);
+    g.events.moveFocus(engine::ui::FocusMove::Down);  // shows the ring
+    int i = 0;
+    for (auto _ : state) {
+        g.events.moveFocus(static_cast<engine::ui::FocusMove>(i++ % 4));
+        benchmark::DoNotOptimize(g.events.focusedObject());
+    }
+}
+BENCHMARK(FocusMoveGallery);
+
+// A frame of the event system while the ring shows and nothing is pressed: the focus is
+// checked to be still on screen.
+void FrameWithTheRingShown(benchmark::State& state) {
+    Gallery g;
+    g.events.setNavigation(engine::ui::EventSystem::Navigation::Full);
+    g.events.moveFocus(engine::ui::FocusMove::Down);
+    for (auto _ : state) g.events.beginFrame();
+    state.counters["ringShown"] = g.events.focusVisible() ? 1 : 0;
+}
+BENCHMARK(FrameWithTheRingShown);
 
 }  // namespace
 

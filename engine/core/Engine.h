@@ -49,6 +49,8 @@ class EngineModule {
     virtual void present() {}
     virtual void endFrame() {}
     virtual void onSceneUnloading(Scene&) {}
+    // A scene has just come alive (its objects created and enabled), still inside its load.
+    virtual void onSceneLoaded(Scene&) {}
 };
 
 class Engine {

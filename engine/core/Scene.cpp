@@ -372,6 +372,7 @@ void SceneManager::activate(std::unique_ptr<Scene> scene, LoadMode mode, double 
         for (Object* root : raw->rootObjects())
             if (root->activeSelf() && !root->destroyRequested()) engine_.activateTree(*root);
     }
+    for (auto* m : engine_.modules_) m->onSceneLoaded(*raw);
     // A long run of restarts keeps the first and the latest loads, not every one.
     if (records_.size() >= kMaxLoadRecords)
         records_.erase(records_.begin() + static_cast<std::ptrdiff_t>(kMaxLoadRecords / 2));

@@ -78,6 +78,17 @@ void InputState::padButton(PadButton button, bool down) {
     if (down) padDownSince[b] = true;
 }
 
+void InputState::padAxis(PadAxis axis, float value) {
+    const int i = static_cast<int>(axis);
+    if (i < 0 || i >= kPadAxes) return;
+    padAxes[static_cast<std::size_t>(i)] = value;
+}
+
+void InputState::releasePad() {
+    padHeld = {};
+    padAxes = {};
+}
+
 void InputState::releaseAll() {
     padHeld = {};
     for (int i = 1; i < kKeys; ++i)
@@ -146,16 +157,24 @@ void InputState::commitFrame(float dt) {
         frameTouches.push_back(t.touch);
     }
 
-    auto keyAxis = [&](Key plus1, Key plus2, Key minus1, Key minus2) {
-        float v = 0;
-        if (held[keyIndex(plus1)] || held[keyIndex(plus2)]) v += 1;
-        if (held[keyIndex(minus1)] || held[keyIndex(minus2)]) v -= 1;
-        return v;
-    };
-    smoothVertical =
-        smooth(smoothVertical, keyAxis(Key::W, Key::UpArrow, Key::S, Key::DownArrow), dt);
-    smoothHorizontal =
-        smooth(smoothHorizontal, keyAxis(Key::D, Key::RightArrow, Key::A, Key::LeftArrow), dt);
+    smoothVertical = smooth(smoothVertical, verticalKeys(*this), dt);
+    smoothHorizontal = smooth(smoothHorizontal, horizontalKeys(*this), dt);
+}
+
+namespace {
+float keyAxis(const InputState& s, Key plus1, Key plus2, Key minus1, Key minus2) {
+    float v = 0;
+    if (s.held[keyIndex(plus1)] || s.held[keyIndex(plus2)]) v += 1;
+    if (s.held[keyIndex(minus1)] || s.held[keyIndex(minus2)]) v -= 1;
+    return v;
+}
+}  // namespace
+
+float verticalKeys(const InputState& s) {
+    return keyAxis(s, s.verticalPlus, Key::UpArrow, s.verticalMinus, Key::DownArrow);
+}
+float horizontalKeys(const InputState& s) {
+    return keyAxis(s, s.horizontalPlus, Key::RightArrow, s.horizontalMinus, Key::LeftArrow);
 }
 
 void InputState::sensorSample(Vec3 accelerationG, float dt) {
@@ -207,22 +226,14 @@ float axisValue(std::string_view name, bool raw) {
     if (!id) return 0;
     const auto& s = inputState();
     if (const auto& o = s.axisOverride[static_cast<std::size_t>(*id)]) return *o;
-    auto rawKeys = [&](Key p1, Key p2, Key m1, Key m2) {
-        float v = 0;
-        if (s.held[static_cast<std::size_t>(p1)] || s.held[static_cast<std::size_t>(p2)]) v += 1;
-        if (s.held[static_cast<std::size_t>(m1)] || s.held[static_cast<std::size_t>(m2)]) v -= 1;
-        return v;
-    };
     switch (*id) {
         case AxisId::Vertical:
-            return bigger(bigger(raw ? rawKeys(Key::W, Key::UpArrow, Key::S, Key::DownArrow)
-                                     : s.smoothVertical,
-                                 stickValue(s.stick.y)),
-                          s.mouseVertical);
+            return bigger(
+                bigger(raw ? detail::verticalKeys(s) : s.smoothVertical, stickValue(s.stick().y)),
+                s.mouseVertical);
         case AxisId::Horizontal:
-            return bigger(bigger(raw ? rawKeys(Key::D, Key::RightArrow, Key::A, Key::LeftArrow)
-                                     : s.smoothHorizontal,
-                                 stickValue(s.stick.x)),
+            return bigger(bigger(raw ? detail::horizontalKeys(s) : s.smoothHorizontal,
+                                 stickValue(s.stick().x)),
                           s.mouseHorizontal);
         case AxisId::MouseX:
             return s.mouseDeltaFrame.x * 0.1f;
@@ -307,7 +318,44 @@ Vec2 Input::mouseScrollDelta() {
     return inputState().wheelFrame;
 }
 Vec2 Input::controllerStick() {
-    return inputState().stick;
+    return inputState().stick();
+}
+float Input::getPadAxis(PadAxis axis) {
+    const int i = static_cast<int>(axis);
+    return i >= 0 && i < detail::InputState::kPadAxes
+               ? inputState().padAxes[static_cast<std::size_t>(i)]
+               : 0.0f;
+}
+bool Input::padConnected() {
+    const auto& s = inputState();
+    return s.padsOpen > 0 || s.scriptPadUsed;
+}
+void Input::consumeKeyDown(Key key) {
+    if (keyInRange(key)) inputState().downFrame[static_cast<std::size_t>(key)] = false;
+}
+void Input::consumePadButtonDown(PadButton button) {
+    const int i = static_cast<int>(button);
+    if (i >= 0 && i < detail::InputState::kPadButtons)
+        inputState().padDownFrame[static_cast<std::size_t>(i)] = false;
+}
+std::optional<Key> Input::keyDownThisFrame() {
+    const auto& s = inputState();
+    for (int i = 1; i < detail::InputState::kKeys; ++i)
+        if (s.downFrame[static_cast<std::size_t>(i)]) return static_cast<Key>(i);
+    return std::nullopt;
+}
+void Input::setAxisKeys(std::string_view axis, Key positive, Key negative) {
+    auto& s = inputState();
+    if (axis == "Vertical") {
+        s.verticalPlus = positive;
+        s.verticalMinus = negative;
+    } else if (axis == "Horizontal") {
+        s.horizontalPlus = positive;
+        s.horizontalMinus = negative;
+    } else {
+        log::error("Input::setAxisKeys: " + std::string(axis) +
+                   " is not a steering axis (Vertical or Horizontal)");
+    }
 }
 bool Input::getPadButton(PadButton button) {
     const int i = static_cast<int>(button);
@@ -408,11 +456,16 @@ void Input::clearOverrides() {
 
 void Input::reset() {
     auto& s = inputState();
-    const bool acc = s.hasAccelerometer, gyro = s.hasGyro;
+    const detail::InputState kept = s;
     s = detail::InputState{};
-    // The devices are still there.
-    s.hasAccelerometer = acc;
-    s.hasGyro = gyro;
+    // The devices are still there, and the axes keep their keys.
+    s.hasAccelerometer = kept.hasAccelerometer;
+    s.hasGyro = kept.hasGyro;
+    s.padsOpen = kept.padsOpen;
+    s.verticalPlus = kept.verticalPlus;
+    s.verticalMinus = kept.verticalMinus;
+    s.horizontalPlus = kept.horizontalPlus;
+    s.horizontalMinus = kept.horizontalMinus;
 }
 
 Vec2 Input::fromWindow(float x, float y) {

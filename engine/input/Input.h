@@ -20,8 +20,32 @@ namespace engine {
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
-// The face and menu buttons of a game controller (SDL's names: A bottom, Y top).
-enum class PadButton { A, B, X, Y, Back, Start, Count };
+// The buttons of a game controller (SDL's names: A bottom, Y top of the face buttons).
+enum class PadButton {
+    A,
+    B,
+    X,
+    Y,
+    Back,
+    Start,
+    DpadUp,
+    DpadDown,
+    DpadLeft,
+    DpadRight,
+    LeftShoulder,
+    RightShoulder,
+    Count
+};
+// A game controller's axes: the sticks -1..1 (x right, y pushed away from the player), the
+// triggers 0 (released) to 1 (fully pulled).
+enum class PadAxis { LeftX, LeftY, RightX, RightY, LeftTrigger, RightTrigger, Count };
+
+// "A", "Start", "DpadUp", ... and "LeftX", "RightTrigger", ...; names compare without regard to
+// case ("a", "leftx").
+std::string_view padButtonName(PadButton button);
+std::optional<PadButton> padButtonFromName(std::string_view name);
+std::string_view padAxisName(PadAxis axis);
+std::optional<PadAxis> padAxisFromName(std::string_view name);
 
 struct Touch {
     int fingerId = 0;          // 0, 1, ...: the lowest number free when the finger went down
@@ -75,11 +99,31 @@ class Input {
     static bool getMouseButtonDown(int button);
     static bool getMouseButtonUp(int button);
     static Vec2 mouseScrollDelta();  // notches this frame (y positive away from the player)
-    // A game controller's left stick as it stands (x right, y up, -1..1; zero without one).
+    // Game controllers: the first one connected drives (the input script's pad too); when it is
+    // unplugged the next one takes over, starting from released and centred. Connecting and
+    // unplugging while the game runs is followed.
+    // The left stick as it stands (x right, y up, -1..1; zero without a controller).
     static Vec2 controllerStick();
-    // A game controller's buttons (any controller), held now / went down this frame.
+    // An axis as it stands, with no dead zone (zero without a controller).
+    static float getPadAxis(PadAxis axis);
+    // Buttons held now / went down this frame.
     static bool getPadButton(PadButton button);
     static bool getPadButtonDown(PadButton button);
+    // Whether a game controller is connected (the input script's counts once it has been used).
+    static bool padConnected();
+
+    // Marks a key or button that went down this frame as used: for the rest of the frame
+    // getKeyDown / getPadButtonDown (and backPressed) answer false for it, so a press that
+    // confirmed a page's button does not also reach the flight. Held state is unchanged.
+    static void consumeKeyDown(Key key);
+    static void consumePadButtonDown(PadButton button);
+    // The first key in Key order that went down this frame (and was not consumed), if any.
+    static std::optional<Key> keyDownThisFrame();
+
+    // The two keys that move a steering axis ("Vertical": positive dives, "Horizontal":
+    // positive turns right) besides the arrow keys; W/S and D/A unless rebound. Another name
+    // logs an error. Kept by reset().
+    static void setAxisKeys(std::string_view axis, Key positive, Key negative);
     // Whether the player pressed anything this frame: a key, a mouse button, a finger or a
     // controller button went down.
     static bool anyPressDown();

@@ -4,6 +4,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
@@ -24,6 +25,14 @@ struct InputModule::Devices {
     SDL_Sensor* accelerometer = nullptr;
     SDL_Sensor* gyro = nullptr;
     std::map<SDL_JoystickID, SDL_GameController*> controllers;
+    std::vector<SDL_JoystickID> order;  // in the order they were connected; the first drives
+
+    // Whether an event from controller `id` drives the game: the first one connected, or the
+    // input script's (or, with none open, whatever sends controller events).
+    bool drives(SDL_JoystickID id) const {
+        if (id == detail::kScriptPadId || order.empty()) return true;
+        return order.front() == id;
+    }
 
     ~Devices() {
         for (auto& [id, c] : controllers) SDL_GameControllerClose(c);
@@ -53,15 +62,24 @@ struct InputModule::Devices {
             return;
         }
         controllers[id] = c;
-        log::info(std::string("game controller connected: ") + SDL_GameControllerName(c));
+        order.push_back(id);
+        inputState().padsOpen = static_cast<int>(controllers.size());
+        const char* name = SDL_GameControllerName(c);
+        log::info(std::string("game controller connected: ") + (name ? name : "(no name)"));
     }
 
     void closeController(SDL_JoystickID id) {
         auto it = controllers.find(id);
         if (it == controllers.end()) return;
+        const bool wasDriving = drives(id);
         SDL_GameControllerClose(it->second);
         controllers.erase(it);
-        inputState().stick = {0, 0};
+        std::erase(order, id);
+        auto& s = inputState();
+        s.padsOpen = static_cast<int>(controllers.size());
+        // The next controller starts from released and centred, not from what the old one held.
+        if (wasDriving) s.releasePad();
+        log::info("game controller disconnected");
     }
 };
 
@@ -86,6 +104,37 @@ std::optional<PadButton> padButtonFromSdl(std::uint8_t sdlButton) {
             return PadButton::Back;
         case SDL_CONTROLLER_BUTTON_START:
             return PadButton::Start;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            return PadButton::DpadUp;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            return PadButton::DpadDown;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            return PadButton::DpadLeft;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            return PadButton::DpadRight;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+            return PadButton::LeftShoulder;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+            return PadButton::RightShoulder;
+        default:
+            return std::nullopt;
+    }
+}
+
+std::optional<PadAxis> padAxisFromSdl(std::uint8_t sdlAxis) {
+    switch (sdlAxis) {
+        case SDL_CONTROLLER_AXIS_LEFTX:
+            return PadAxis::LeftX;
+        case SDL_CONTROLLER_AXIS_LEFTY:
+            return PadAxis::LeftY;
+        case SDL_CONTROLLER_AXIS_RIGHTX:
+            return PadAxis::RightX;
+        case SDL_CONTROLLER_AXIS_RIGHTY:
+            return PadAxis::RightY;
+        case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
+            return PadAxis::LeftTrigger;
+        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
+            return PadAxis::RightTrigger;
         default:
             return std::nullopt;
     }
@@ -240,13 +289,19 @@ void onEvent(InputModule::Devices* d, const SDL_Event& ev) {
             d->closeController(ev.cdevice.which);
             return;
         case SDL_CONTROLLERAXISMOTION: {
+            if (!d->drives(ev.caxis.which)) return;
+            if (ev.caxis.which == detail::kScriptPadId) s.scriptPadUsed = true;
             const float v = std::clamp(static_cast<float>(ev.caxis.value) / 32767.0f, -1.0f, 1.0f);
-            if (ev.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) s.stick.x = v;
-            if (ev.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) s.stick.y = -v;  // SDL: down is +
+            if (auto a = padAxisFromSdl(ev.caxis.axis)) {
+                const bool y = *a == PadAxis::LeftY || *a == PadAxis::RightY;
+                s.padAxis(*a, y ? -v : v);  // SDL: a stick pulled toward the player is +
+            }
             return;
         }
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP:
+            if (!d->drives(ev.cbutton.which)) return;
+            if (ev.cbutton.which == detail::kScriptPadId) s.scriptPadUsed = true;
             if (auto b = padButtonFromSdl(ev.cbutton.button))
                 s.padButton(*b, ev.type == SDL_CONTROLLERBUTTONDOWN);
             return;

@@ -4,10 +4,12 @@
 #include <charconv>
 #include <cmath>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "engine/core/Screen.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputState.h"
 #include "engine/input/SdlKeys.h"
 #include "engine/platform/SdlEvents.h"
 
@@ -123,23 +125,48 @@ InputScript InputScript::parse(std::string_view text, const std::string& source)
             if (!k) fail("unknown key '" + std::string(w[3]) + "'");
             e.key = *k;
         } else if (what == "pad") {
-            need(4, "TIME pad down|up A|B|X|Y|Back|Start");
-            if (w[2] == "down")
-                e.kind = Kind::PadDown;
-            else if (w[2] == "up")
-                e.kind = Kind::PadUp;
-            else
-                fail("expected 'down' or 'up' after 'pad', got '" + std::string(w[2]) + "'");
-            static constexpr std::string_view kPadNames[] = {"A", "B", "X", "Y", "Back", "Start"};
-            bool found = false;
-            for (int i = 0; i < static_cast<int>(PadButton::Count); ++i)
-                if (w[3] == kPadNames[i]) {
-                    e.pad = static_cast<PadButton>(i);
-                    found = true;
-                }
-            if (!found)
-                fail("unknown controller button '" + std::string(w[3]) +
-                     "' (A, B, X, Y, Back, Start)");
+            // "pad down A" / "pad up A", "pad button A down|up", "pad axis LeftX 0.8".
+            auto button = [&](std::string_view name) {
+                auto b = padButtonFromName(name);
+                if (!b)
+                    fail("unknown controller button '" + std::string(name) +
+                         "' (A, B, X, Y, Back, Start, DpadUp, DpadDown, DpadLeft, DpadRight, "
+                         "LeftShoulder, RightShoulder)");
+                e.pad = *b;
+            };
+            auto upDown = [&](std::string_view word, const char* after) {
+                if (word == "down")
+                    e.kind = Kind::PadDown;
+                else if (word == "up")
+                    e.kind = Kind::PadUp;
+                else
+                    fail(std::string("expected 'down' or 'up' after '") + after + "', got '" +
+                         std::string(word) + "'");
+            };
+            if (w.size() >= 3 && w[2] == "axis") {
+                need(5, "TIME pad axis NAME VALUE");
+                auto a = padAxisFromName(w[3]);
+                if (!a)
+                    fail("unknown controller axis '" + std::string(w[3]) +
+                         "' (LeftX, LeftY, RightX, RightY, LeftTrigger, RightTrigger)");
+                e.kind = Kind::PadAxis;
+                e.padAxis = *a;
+                const bool trigger = *a == PadAxis::LeftTrigger || *a == PadAxis::RightTrigger;
+                if (!parseFloat(w[4], e.value) || e.value < (trigger ? 0.0f : -1.0f) ||
+                    e.value > 1.0f)
+                    fail("'" + std::string(w[4]) + "' is not a number from " +
+                         (trigger ? "0" : "-1") + " to 1");
+            } else if (w.size() >= 3 && w[2] == "button") {
+                need(5, "TIME pad button NAME down|up");
+                button(w[3]);
+                upDown(w[4], "pad button NAME");
+            } else {
+                need(4,
+                     "TIME pad down|up BUTTON', 'TIME pad button BUTTON down|up' or 'TIME pad "
+                     "axis AXIS VALUE");
+                upDown(w[2], "pad");
+                button(w[3]);
+            }
         } else if (what == "pointer") {
             if (w.size() != 5 && w.size() != 6)
                 fail("expected 'TIME pointer down|move|up X Y [ID]'");
@@ -220,12 +247,39 @@ void InputScript::play(const Event& e) {
             return;
         case Kind::PadDown:
         case Kind::PadUp: {
-            static constexpr std::uint8_t kSdl[] = {
-                SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLER_BUTTON_B,    SDL_CONTROLLER_BUTTON_X,
-                SDL_CONTROLLER_BUTTON_Y, SDL_CONTROLLER_BUTTON_BACK, SDL_CONTROLLER_BUTTON_START};
+            static constexpr std::uint8_t kSdl[] = {SDL_CONTROLLER_BUTTON_A,
+                                                    SDL_CONTROLLER_BUTTON_B,
+                                                    SDL_CONTROLLER_BUTTON_X,
+                                                    SDL_CONTROLLER_BUTTON_Y,
+                                                    SDL_CONTROLLER_BUTTON_BACK,
+                                                    SDL_CONTROLLER_BUTTON_START,
+                                                    SDL_CONTROLLER_BUTTON_DPAD_UP,
+                                                    SDL_CONTROLLER_BUTTON_DPAD_DOWN,
+                                                    SDL_CONTROLLER_BUTTON_DPAD_LEFT,
+                                                    SDL_CONTROLLER_BUTTON_DPAD_RIGHT,
+                                                    SDL_CONTROLLER_BUTTON_LEFTSHOULDER,
+                                                    SDL_CONTROLLER_BUTTON_RIGHTSHOULDER};
+            static_assert(std::size(kSdl) == static_cast<std::size_t>(PadButton::Count));
             ev.type = e.kind == Kind::PadDown ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+            ev.cbutton.which = detail::kScriptPadId;
             ev.cbutton.button = kSdl[static_cast<int>(e.pad)];
             ev.cbutton.state = e.kind == Kind::PadDown ? SDL_PRESSED : SDL_RELEASED;
+            sdl::inject(ev);
+            return;
+        }
+        case Kind::PadAxis: {
+            static constexpr std::uint8_t kSdl[] = {
+                SDL_CONTROLLER_AXIS_LEFTX,       SDL_CONTROLLER_AXIS_LEFTY,
+                SDL_CONTROLLER_AXIS_RIGHTX,      SDL_CONTROLLER_AXIS_RIGHTY,
+                SDL_CONTROLLER_AXIS_TRIGGERLEFT, SDL_CONTROLLER_AXIS_TRIGGERRIGHT};
+            static_assert(std::size(kSdl) == static_cast<std::size_t>(PadAxis::Count));
+            ev.type = SDL_CONTROLLERAXISMOTION;
+            ev.caxis.which = detail::kScriptPadId;
+            ev.caxis.axis = kSdl[static_cast<int>(e.padAxis)];
+            // As a controller sends it: 16 bits, a stick pushed away from the player negative.
+            const bool y = e.padAxis == PadAxis::LeftY || e.padAxis == PadAxis::RightY;
+            ev.caxis.value = static_cast<Sint16>(
+                std::lround(std::clamp(y ? -e.value : e.value, -1.0f, 1.0f) * 32767.0f));
             sdl::inject(ev);
             return;
         }

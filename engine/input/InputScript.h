@@ -2,8 +2,8 @@
 // presses and drags, tilt and axis values replayed at exact moments of unscaled game time, so
 // a scripted run goes the same way every time under --fixed-frame. The format is described in
 // docs/input-script.md. Keys and pointers are played as SDL events through the event pump, so
-// every listener (the UI toolkit too) sees them as it would see a player; tilt and axes set the
-// input overrides.
+// every listener (the UI toolkit too) sees them as it would see a player; game-controller
+// buttons and axes arrive as a controller's SDL events; tilt and axes set the input overrides.
 #pragma once
 
 #include <cstdint>
@@ -37,6 +37,7 @@ class InputScript {
         KeyUp,
         PadDown,
         PadUp,
+        PadAxis,
         PointerDown,
         PointerMove,
         PointerUp,
@@ -53,6 +54,7 @@ class InputScript {
         Kind kind = Kind::KeyDown;
         Key key = Key::None;
         PadButton pad = PadButton::A;
+        engine::PadAxis padAxis = engine::PadAxis::LeftX;
         Vec2 point{0, 0};  // screen pixels, bottom-left origin
         int pointer = -1;  // -1 left, -2 right, -3 middle mouse button; 0, 1, ... fingers
         Vec3 vector{0, 0, 0};

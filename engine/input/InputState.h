@@ -42,10 +42,18 @@ struct InputState {
     std::vector<TouchRecord> touches;
     std::vector<Touch> frameTouches;
 
-    // Game controller: left stick x, y (y up), -1..1, any controller, last event wins.
-    Vec2 stick{0, 0};
+    // The driving game controller: its axes (sticks y up) and buttons.
+    static constexpr int kPadAxes = static_cast<int>(PadAxis::Count);
+    std::array<float, kPadAxes> padAxes{};
+    Vec2 stick() const { return {padAxes[0], padAxes[1]}; }
     static constexpr int kPadButtons = static_cast<int>(PadButton::Count);
     std::array<bool, kPadButtons> padHeld{}, padDownSince{}, padDownFrame{};
+    bool scriptPadUsed = false;  // the input script has sent controller events
+    int padsOpen = 0;            // real controllers open
+
+    // The keys of the steering axes besides the arrows (positive, negative).
+    Key verticalPlus = Key::W, verticalMinus = Key::S;
+    Key horizontalPlus = Key::D, horizontalMinus = Key::A;
 
     bool keyboardOrMouseSeen = false;  // a key or a real mouse sent an event
 
@@ -68,6 +76,9 @@ struct InputState {
     void key(Key k, bool down);
     void mouseButton(int button, bool down);
     void padButton(PadButton button, bool down);
+    void padAxis(PadAxis axis, float value);
+    // The driving controller went away: every button up, every axis centred.
+    void releasePad();
     void releaseAll();
     // Makes the gathered events this frame's view; dt in unscaled seconds.
     void commitFrame(float dt);
@@ -75,5 +86,12 @@ struct InputState {
 };
 
 InputState& inputState();
+// The steering axes' keys as held now: -1, 0 or 1.
+float verticalKeys(const InputState& s);
+float horizontalKeys(const InputState& s);
+
+// The joystick instance id the input script's controller events carry (SDL's own ids start at
+// 0), so they drive whatever real controller is connected.
+inline constexpr int kScriptPadId = -2;
 
 }  // namespace engine::detail

@@ -132,6 +132,19 @@ struct PhysicsWorld::Impl {
     std::uint64_t bodyEpoch = 0;  // counts bodies joining and leaving
     std::unordered_set<std::pair<const Collider*, const Collider*>, ColliderPairHash> ignored;
 
+    // World placements worked out during one step's placing of bodies: a ragdoll's limbs share
+    // their chain of parents, which is then multiplied out once rather than once per limb.
+    struct Placement {
+        const Transform* transform;
+        Mat4 world;
+        Quat rotation;
+    };
+    std::vector<Placement> placements;
+    const Placement& placementOf(const Transform& t);
+    // t's world position and rotation through the placements above (clear them when a
+    // Transform above may have moved).
+    void worldPlacement(const Transform& t, Vec3& position, Quat& rotation);
+
     std::unordered_map<ContactKey, ContactInfo, ContactKeyHash> touching, touchingNow;
     std::vector<std::pair<ContactKey, ContactInfo>> begun;  // to be told after the step
     float stepDt = 0.02f;

@@ -196,6 +196,30 @@ void PhysicsWorld::Impl::auditColliders() {
     }
 }
 
+const PhysicsWorld::Impl::Placement& PhysicsWorld::Impl::placementOf(const Transform& t) {
+    for (const Placement& p : placements)
+        if (p.transform == &t) return p;
+    Placement own{&t, t.localMatrix(), t.localRotation()};
+    if (const Transform* parent = t.parent()) {
+        const Placement& up = placementOf(*parent);
+        own.world = up.world * own.world;
+        own.rotation = up.rotation * own.rotation;
+    }
+    placements.push_back(own);
+    return placements.back();
+}
+
+void PhysicsWorld::Impl::worldPlacement(const Transform& t, Vec3& position, Quat& rotation) {
+    if (const Transform* parent = t.parent()) {
+        const Placement& up = placementOf(*parent);
+        position = Vec3(up.world * Vec4(t.localPosition(), 1.0f));
+        rotation = up.rotation * t.localRotation();
+    } else {
+        position = t.localPosition();
+        rotation = t.localRotation();
+    }
+}
+
 void PhysicsWorld::physicsStep(float dt) {
     const auto t0 = std::chrono::steady_clock::now();
     Impl& I = *impl_;
@@ -206,6 +230,7 @@ void PhysicsWorld::physicsStep(float dt) {
     int sweeps = 0;
 
     // 2. placements before the step.
+    I.placements.clear();
     for (Rigidbody* b : I.bodies) {
         btRigidBody* rb = b->body_;
         if (!rb) continue;
@@ -214,8 +239,9 @@ void PhysicsWorld::physicsStep(float dt) {
         // An unchanged stamp means the placement is still the one read after the last step.
         const std::uint64_t stamp = t.hierarchyStamp();
         const bool unchanged = stamp == b->lastStamp_;
-        const Vec3 p = unchanged ? b->lastPos_ : t.position();
-        const Quat q = unchanged ? b->lastRot_ : t.rotation();
+        Vec3 p = b->lastPos_;
+        Quat q = b->lastRot_;
+        if (!unchanged) I.worldPlacement(t, p, q);
         b->seenPos_ = p;
         b->seenRot_ = q;
         b->seenStamp_ = stamp;
@@ -266,6 +292,7 @@ void PhysicsWorld::physicsStep(float dt) {
             if (to.getOrigin() != toBt(p)) {
                 // Stopped short by the sweep: the Transform shows where the body is.
                 b->transform().setPosition(toGlm(to.getOrigin()));
+                I.placements.clear();  // bodies below it now stand elsewhere
             }
         }
         I.world.updateSingleAabb(rb);
@@ -283,6 +310,7 @@ void PhysicsWorld::physicsStep(float dt) {
     I.world.stepSimulation(I.stepDt, 0, I.stepDt);
 
     // 4. dynamic bodies back into their Transforms, parents before children.
+    I.placements.clear();
     for (Rigidbody* b : I.byDepth) {
         btRigidBody* rb = b->body_;
         if (!rb) continue;
@@ -291,6 +319,7 @@ void PhysicsWorld::physicsStep(float dt) {
             const btTransform& w = rb->getWorldTransform();
             t.setPosition(toGlm(w.getOrigin()));
             t.setRotation(toGlm(w.getRotation()));
+            I.placements.clear();  // everything below it moved with it
         }
         // Read again only when the step or a parent's write-back moved it.
         const std::uint64_t stamp = t.hierarchyStamp();
@@ -298,8 +327,7 @@ void PhysicsWorld::physicsStep(float dt) {
             b->lastPos_ = b->seenPos_;
             b->lastRot_ = b->seenRot_;
         } else {
-            b->lastPos_ = t.position();
-            b->lastRot_ = t.rotation();
+            I.worldPlacement(t, b->lastPos_, b->lastRot_);
         }
         b->lastStamp_ = stamp;
     }

@@ -131,6 +131,12 @@ class Renderer : public EngineModule {
     void beginFrame() override;
     void render() override;
     void present() override;
+    // After a load, still behind the loading page: every renderer's mesh and texture go up
+    // and every program meets every state it will be drawn with (each material with and
+    // without the sun's shadow map), drawn into one pixel, so that the first frames of a
+    // flight build nothing.
+    void onSceneLoaded(Scene& scene) override;
+    void warmUp();
 
   private:
     Renderer();
@@ -163,6 +169,7 @@ class Renderer : public EngineModule {
     int listener_ = 0;
     bool sleepAllowed_ = true;
     bool rendered_ = false;
+    bool warming_ = false;  // warmUp: nothing culled, one triangle per draw, one pixel
     bool metrics_ = false;
     Rect metricsBox_{};
     RenderStats lastStats_;  // for the readout: the frame before

@@ -130,6 +130,31 @@ void Renderer::render() {
     rendered_ = true;
 }
 
+void Renderer::onSceneLoaded(Scene&) {
+    warmUp();
+}
+
+void Renderer::warmUp() {
+    if (!ctx_) return;
+    Gpu& g = *gpu_;
+    const RenderStats kept = stats_;
+    warming_ = true;
+    // The shadowed variants need the shadow map, drawn or not.
+    g.shadowReady = activeQuality().shadowDetail >= 2 && (drawShadowMap() || g.shadowFbo != 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, g.separateScene ? g.sceneFbo : g.frameFbo);
+    std::vector<Camera*> cams = Camera::allEnabled();
+    for (Camera* c : cams) {
+        Camera::setCurrent(c);
+        drawCamera(*c);
+    }
+    Camera::setCurrent(nullptr);
+    glBindFramebuffer(GL_FRAMEBUFFER, g.frameFbo);
+    glFinish();  // the driver builds and runs it all now
+    warming_ = false;
+    g.shadowReady = false;
+    stats_ = kept;
+}
+
 void Renderer::drawCamera(Camera& cam) {
     Gpu& g = *gpu_;
     const QualitySettings q = activeQuality();
@@ -142,7 +167,7 @@ void Renderer::drawCamera(Camera& cam) {
     const GLsizei vh = static_cast<GLsizei>(std::lround(px.w * sy));
     if (vw <= 0 || vh <= 0) return;
     glViewport(vx, vy, vw, vh);
-    glScissor(vx, vy, vw, vh);
+    glScissor(vx, vy, warming_ ? 1 : vw, warming_ ? 1 : vh);
     glEnable(GL_SCISSOR_TEST);
 
     const Lighting L = currentLighting();
@@ -171,12 +196,13 @@ void Renderer::drawCamera(Camera& cam) {
         const Mat4 world = r->transform().localToWorldMatrix();
         const Vec4 s = r->worldBoundingSphere(world);
         const float d = glm::length(Vec3(s) - camPos);
-        if (d - s.w > reach || !fr.sees(s)) continue;
+        if (!warming_ && (d - s.w > reach || !fr.sees(s))) continue;
         for (int i = 0; i < r->mesh->subMeshCount(); ++i) {
             const Material* m = r->materialFor(i);
             if (!m) m = &defaultMaterial();
-            (m->transparent ? transparent : opaque)
-                .push_back({r, m, i, d, g.inShadowSquare(s), world});
+            auto& list = m->transparent ? transparent : opaque;
+            list.push_back({r, m, i, d, !warming_ && g.inShadowSquare(s), world});
+            if (warming_ && g.shadowReady) list.push_back({r, m, i, d, true, world});
         }
     }
     // Opaque surfaces by texture and material; within a material, meshes that many renderers
@@ -262,7 +288,9 @@ void Renderer::drawCamera(Camera& cam) {
         glBindVertexArray(mg.vao);
         for (int i = 4; i < 8; ++i) glDisableVertexAttribArray(static_cast<GLuint>(i));
         setModelAttributes(it.world);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(mg.subCounts[sub]), GL_UNSIGNED_INT,
+        const std::size_t n =
+            warming_ ? std::min<std::size_t>(3, mg.subCounts[sub]) : mg.subCounts[sub];
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(n), GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(mg.subOffsets[sub] * sizeof(std::uint32_t)));
         ++stats_.drawCalls;
         stats_.triangles += static_cast<long long>(mg.subCounts[sub] / 3);
@@ -292,10 +320,11 @@ void Renderer::drawCamera(Camera& cam) {
                                   reinterpret_cast<void*>(static_cast<std::size_t>(i) * 16));
             glVertexAttribDivisor(loc, 1);
         }
-        glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(mg.subCounts[sub]),
-                                GL_UNSIGNED_INT,
+        const std::size_t n =
+            warming_ ? std::min<std::size_t>(3, mg.subCounts[sub]) : mg.subCounts[sub];
+        glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(n), GL_UNSIGNED_INT,
                                 reinterpret_cast<void*>(mg.subOffsets[sub] * sizeof(std::uint32_t)),
-                                static_cast<GLsizei>(count));
+                                static_cast<GLsizei>(warming_ ? 1 : count));
         for (int i = 4; i < 8; ++i) {
             glVertexAttribDivisor(static_cast<GLuint>(i), 0);
             glDisableVertexAttribArray(static_cast<GLuint>(i));
@@ -371,7 +400,20 @@ void Renderer::drawCamera(Camera& cam) {
             if (glm::length(Vec3(s) - camPos) - s.w > reach || !fr.sees(s)) return Hidden;
             return g.inShadowSquare(s) ? Shadowed : Plain;
         };
-        std::size_t c = 0;
+        if (warming_) {
+            for (const Seen kind : {Plain, Shadowed}) {
+                if (kind == Shadowed && !g.shadowReady) continue;
+                useMaterial(im, kind == Shadowed);
+                for (int i = 0; i < 4; ++i)
+                    glVertexAttribPointer(
+                        static_cast<GLuint>(4 + i), 4, GL_FLOAT, GL_FALSE, sizeof(Mat4),
+                        reinterpret_cast<void*>(static_cast<std::size_t>(i) * 16));
+                glDrawElementsInstanced(
+                    GL_TRIANGLES, static_cast<GLsizei>(std::min<std::size_t>(3, mg.subCounts[0])),
+                    GL_UNSIGNED_INT, nullptr, 1);
+            }
+        }
+        std::size_t c = warming_ ? chunks.size() : 0;
         while (c < chunks.size()) {
             const Seen kind = seen(chunks[c]);
             if (kind == Hidden) {

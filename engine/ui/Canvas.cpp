@@ -7,8 +7,11 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Screen.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Focus.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 
 namespace engine::ui {
 namespace {
@@ -113,10 +116,17 @@ void Canvas::paint(Painter& painter) const {
         const RectTransform* rt = nested ? g->rectTransform() : nullptr;
         return rt ? rt->scaleFactor() : s;
     };
+    const EventSystem* events = EventSystem::current();
+    const Object* ring = events ? events->ringObject() : nullptr;
     for (Graphic* g : list) {
         const Rect r = g->screenRect();
         if (r.w <= 0 && r.h <= 0 && !g->rectTransform()) continue;
+        const auto* focused = ring == &g->object() ? dynamic_cast<const Selectable*>(g) : nullptr;
+        const bool behind = dynamic_cast<const Button*>(g) != nullptr;
+        if (focused && behind) paintFocusRing(painter, r, scaleOf(g), focused->cornerRadius, true);
         g->paint(painter, r, scaleOf(g));
+        if (focused && !behind)
+            paintFocusRing(painter, r, scaleOf(g), focused->cornerRadius, false);
     }
     for (Graphic* g : list)
         if (g->hasOverlay()) g->paintOverlay(painter, scaleOf(g));

@@ -4,8 +4,11 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
+#include <iterator>
 
 #include "engine/core/Screen.h"
+#include "engine/input/Input.h"
 #include "engine/platform/SdlEvents.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Dropdown.h"
@@ -13,6 +16,7 @@
 #include "engine/ui/ImGuiLayer.h"
 #include "engine/ui/ScreenPoints.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Slider.h"
 
 namespace engine::ui {
 namespace {
@@ -204,7 +208,15 @@ void EventSystem::beginFrame() {
         return kv.first >= 0 && kv.second.pressed;
     });
     const double now = Engine::exists() ? Engine::current().time().unscaledMicros() * 1e-6 : 0.0;
-    for (const Raw& r : twoFingerTap_.filter(pending, now, fingerDown)) handle(r);
+    for (const Raw& r : twoFingerTap_.filter(pending, now, fingerDown)) {
+        if (r.kind == RawKind::Down) ringVisible_ = false;  // pointing again: no ring
+        handle(r);
+    }
+    if (navigation_ != Navigation::Off) {
+        readNavigation();
+        // A page with nothing to focus (loading) keeps the ring for the next one.
+        if (ringVisible_) refreshFocus();
+    }
     // Pages open and close under pointers that stand still: what each is over is found anew
     // every frame (the mouse, and fingers that are down).
     for (auto& [id, d] : pointers_)
@@ -241,6 +253,167 @@ void EventSystem::paintAll(Painter& painter) {
 
 void EventSystem::render() {
     if (painter_) paintAll(*painter_);
+}
+
+namespace {
+// Whether focus can be on `s`: interactable, enabled, taking pointers, on screen and not
+// covered at its centre.
+bool reachable(const Selectable& s) {
+    if (!s.interactable || !s.raycastTarget || !s.isActiveAndEnabled()) return false;
+    const Rect r = s.screenRect();
+    if (r.w <= 0 || r.h <= 0) return false;
+    return selectableAt(EventSystem::raycast(r.center())) == &s.object();
+}
+}  // namespace
+
+std::vector<Object*> EventSystem::focusCandidates() {
+    std::vector<Object*> out;
+    for (Canvas* c : Canvas::roots())
+        for (Graphic* g : c->graphics()) {
+            auto* s = dynamic_cast<Selectable*>(g);
+            if (!s || !reachable(*s)) continue;
+            if (std::find(out.begin(), out.end(), &s->object()) == out.end())
+                out.push_back(&s->object());
+        }
+    return out;
+}
+
+namespace {
+std::vector<Rect> rectsOf(const std::vector<Object*>& objects) {
+    std::vector<Rect> out;
+    out.reserve(objects.size());
+    for (Object* o : objects) {
+        const Selectable* s = o->getComponent<Selectable>();
+        out.push_back(s ? s->screenRect() : Rect{});
+    }
+    return out;
+}
+}  // namespace
+
+bool EventSystem::refreshFocus() {
+    // Most frames the focus is where it was: one look at its centre, not a walk of the page.
+    if (focused_)
+        if (const Selectable* s = focused_->getComponent<Selectable>(); s && reachable(*s))
+            return true;
+    const auto list = focusCandidates();
+    auto onScreen = [&](const Handle<Object>& h) {
+        return h && std::find(list.begin(), list.end(), h.get()) != list.end();
+    };
+    if (onScreen(focused_)) return true;
+    // Back on a page left earlier: focus returns to the control it was on there.
+    for (auto it = leftBehind_.rbegin(); it != leftBehind_.rend(); ++it)
+        if (onScreen(*it)) {
+            const Handle<Object> back = *it;
+            leftBehind_.erase(std::next(it).base());
+            if (focused_) leftBehind_.push_back(focused_);
+            focused_ = back;
+            return true;
+        }
+    if (focused_) {
+        leftBehind_.push_back(focused_);
+        if (leftBehind_.size() > 8) leftBehind_.erase(leftBehind_.begin());
+    }
+    const int first = firstFocus(rectsOf(list));
+    focused_ = first >= 0 ? list[static_cast<std::size_t>(first)] : nullptr;
+    return first >= 0;
+}
+
+void EventSystem::setFocus(Object* o, bool showRing) {
+    focused_ = o;
+    if (showRing) ringVisible_ = o != nullptr;
+}
+
+void EventSystem::moveFocus(FocusMove move) {
+    if (!ringVisible_) {
+        ringVisible_ = refreshFocus();
+        return;
+    }
+    const auto list = focusCandidates();
+    const auto it = std::find(list.begin(), list.end(), focused_.get());
+    const int from = it == list.end() ? -1 : static_cast<int>(it - list.begin());
+    if (from >= 0 && (move == FocusMove::Left || move == FocusMove::Right)) {
+        // Left and right change a focused slider.
+        if (auto* slider = focused_->getComponent<Slider>()) {
+            const float span = slider->maxValue() - slider->minValue();
+            float step = span / 20.0f;
+            if (slider->wholeNumbers()) step = std::max(1.0f, std::round(step));
+            slider->setValue(slider->value() + (move == FocusMove::Right ? step : -step));
+            return;
+        }
+    }
+    const int to = nextFocus(rectsOf(list), from, move);
+    focused_ = to >= 0 ? list[static_cast<std::size_t>(to)] : nullptr;
+}
+
+void EventSystem::confirmFocus() {
+    if (!ringVisible_) {
+        ringVisible_ = refreshFocus();
+        return;
+    }
+    Object* o = focused_.get();
+    if (!o || !refreshFocus() || focused_.get() != o) return;
+    PointerEventData d;
+    d.pointerId = kFocusPointer;
+    if (const Selectable* s = o->getComponent<Selectable>()) d.position = s->screenRect().center();
+    d.pressPosition = d.position;
+    d.pointerPress = o;
+    d.pointerEnter = o;
+    d.selectedObject = o;
+    selected_ = o;
+    execute<IPointerClickHandler>(o, [&](IPointerClickHandler& x) { x.onPointerClick(d); });
+}
+
+void EventSystem::readNavigation() {
+    using engine::Input;
+    using engine::Key;
+    using engine::PadButton;
+    const bool sideways = navigation_ == Navigation::Full;
+    auto key = [](Key k) {
+        if (!Input::getKeyDown(k)) return false;
+        Input::consumeKeyDown(k);
+        return true;
+    };
+    auto pad = [](PadButton b) {
+        if (!Input::getPadButtonDown(b)) return false;
+        Input::consumePadButtonDown(b);
+        return true;
+    };
+    // Both the key and the button are read (and used up) whichever of them went down.
+    auto either = [&](Key k, PadButton b) {
+        const bool byKey = key(k);
+        const bool byPad = pad(b);
+        return byKey || byPad;
+    };
+    int move = -1;
+    if (either(Key::UpArrow, PadButton::DpadUp)) move = static_cast<int>(FocusMove::Up);
+    if (either(Key::DownArrow, PadButton::DpadDown)) move = static_cast<int>(FocusMove::Down);
+    if (sideways) {
+        if (either(Key::LeftArrow, PadButton::DpadLeft)) move = static_cast<int>(FocusMove::Left);
+        if (either(Key::RightArrow, PadButton::DpadRight))
+            move = static_cast<int>(FocusMove::Right);
+    }
+    // The stick steps once per push and has to come back near the middle before it steps again.
+    const Vec2 stick = Input::controllerStick();
+    int stickDir = -1;
+    if (std::abs(stick.y) >= std::abs(stick.x)) {
+        if (stick.y > 0.5f) stickDir = static_cast<int>(FocusMove::Up);
+        if (stick.y < -0.5f) stickDir = static_cast<int>(FocusMove::Down);
+    } else if (sideways) {
+        if (stick.x > 0.5f) stickDir = static_cast<int>(FocusMove::Right);
+        if (stick.x < -0.5f) stickDir = static_cast<int>(FocusMove::Left);
+    }
+    if (stickDir >= 0 && stickDir != stickHeld_) {
+        move = stickDir;
+        stickHeld_ = stickDir;
+    } else if (std::abs(stick.x) < 0.3f && std::abs(stick.y) < 0.3f) {
+        stickHeld_ = -1;
+    }
+    const bool byReturn = key(Key::Return);
+    const bool bySpace = key(Key::Space);
+    const bool byPad = pad(PadButton::A);
+    const bool confirm = byReturn || bySpace || byPad;
+    if (move >= 0) moveFocus(static_cast<FocusMove>(move));
+    if (confirm) confirmFocus();
 }
 
 void EventSystem::handle(const Raw& r) {

@@ -15,6 +15,8 @@ namespace engine::ui {
 inline constexpr int kMouseLeft = -1;
 inline constexpr int kMouseRight = -2;
 inline constexpr int kMouseMiddle = -3;
+// The "pointer" of a click made by keys or a game controller on the focused control.
+inline constexpr int kFocusPointer = -10;
 
 struct PointerEventData {
     int pointerId = kMouseLeft;

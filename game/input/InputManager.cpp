@@ -1,5 +1,6 @@
 #include "game/input/InputManager.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <glm/geometric.hpp>
@@ -9,12 +10,14 @@
 #include "engine/core/Reflection.h"
 #include "engine/input/Input.h"
 #include "engine/ui/EventSystem.h"
+#include "game/input/KeyBindings.h"
 #include "game/settings/GameSettings.h"
 #include "game/settings/TiltSettings.h"
 #include "game/state/GameManager.h"
 
 using engine::Input;
-using engine::Key;
+using engine::PadAxis;
+using engine::PadButton;
 
 std::map<std::string, ClickInfoPtr> InputManager::touches;
 std::string InputManager::clickedObjectName;
@@ -202,19 +205,20 @@ void InputManager::update() {
             calculateForMouse();
             break;
     }
+    calculateForPad();
     keyboardButtons();
     twoFingerTaps();
 }
 
 void InputManager::CalcualteForPc() {
-    // The first key held decides, in this order.
-    if (Input::getKey(Key::S)) {
+    // The first key held decides, in this order (W, S, A and D unless the player rebound them).
+    if (KeyBindings::held(KeyAction::Climb)) {
         vertical = -1;
-    } else if (Input::getKey(Key::W)) {
+    } else if (KeyBindings::held(KeyAction::Dive)) {
         vertical = 1;
-    } else if (Input::getKey(Key::A)) {
+    } else if (KeyBindings::held(KeyAction::Left)) {
         horizontal = -1;
-    } else if (Input::getKey(Key::D)) {
+    } else if (KeyBindings::held(KeyAction::Right)) {
         horizontal = 1;
     } else {
         vertical = 0;
@@ -264,13 +268,35 @@ void InputManager::calculateForMouse() {
     scroll = Input::getAxis("Mouse ScrollWheel");
 }
 
+float InputManager::stickDeadZone(float value) {
+    if (std::abs(value) < kStickDeadZone) return 0;
+    // Rescaled so a stick pushed to its end still reaches 1.
+    return std::copysign(std::min((std::abs(value) - kStickDeadZone) / (1 - kStickDeadZone), 1.0f),
+                         value);
+}
+
+void InputManager::calculateForPad() {
+    // A game controller's left stick, in every control type: pushed away from the player it
+    // dives, pulled back it climbs, sideways it turns. At rest (inside the dead zone) it leaves
+    // the axes to the keys, buttons or tilt.
+    const engine::Vec2 stick = Input::controllerStick();
+    const float v = stickDeadZone(stick.y);
+    const float h = stickDeadZone(stick.x);
+    if (v == 0 && h == 0) return;
+    vertical = v;
+    horizontal = h;
+}
+
 void InputManager::keyboardButtons() {
-    // The boost key holds like the on-screen boost button: every frame the running held time,
-    // once more at the release, then back to 0. While the on-screen boost button is held (and
-    // counting, in UI and Gyroscope) the key adds nothing of its own.
+    // The boost key, or either trigger of a game controller, holds like the on-screen boost
+    // button: every frame the running held time, once more at the release, then back to 0.
+    // While the on-screen boost button is held (and counting, in UI and Gyroscope) they add
+    // nothing of their own.
     const bool buttonCounts = verticalButton == InputButton::Boost &&
                               GameSettings::instance().controlType() != ControlType::Mouse;
-    if (Input::getKey(Key::Space)) {
+    const float trigger =
+        std::max(Input::getPadAxis(PadAxis::LeftTrigger), Input::getPadAxis(PadAxis::RightTrigger));
+    if (KeyBindings::held(KeyAction::Boost) || trigger > kTriggerPulled) {
         boostKeyHeld_ = true;
         if (!buttonCounts) addBoostTime(frameSeconds());
     } else if (boostKeyHeld_) {
@@ -280,8 +306,15 @@ void InputManager::keyboardButtons() {
             boostDelay = 0;
         }
     }
-    if (Input::getKeyDown(Key::P)) GameManager::instance().openParachute();
-    if (Input::getKeyDown(Key::C)) GameManager::instance().changeCamera();
+    if (KeyBindings::pressed(KeyAction::Parachute)) GameManager::instance().openParachute();
+    if (KeyBindings::pressed(KeyAction::View)) GameManager::instance().changeCamera();
+    // A controller's buttons act only while the flight runs: on a pause or end page A and B
+    // belong to the page (press, back).
+    if (engine::Engine::exists() && engine::Engine::current().time().timeScale() > 0) {
+        if (Input::getPadButtonDown(PadButton::A) || Input::getPadButtonDown(PadButton::B))
+            GameManager::instance().openParachute();
+        if (Input::getPadButtonDown(PadButton::X)) GameManager::instance().changeCamera();
+    }
 }
 
 void InputManager::registerType() {

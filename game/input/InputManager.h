@@ -9,7 +9,9 @@
 // control type (on-screen buttons, tilt, or keys and mouse through the named axes). It reads
 // only engine::Input, so an input script or an autopilot that presses keys and sets axes flies
 // exactly the player's path. Desktop keys beside the steering: Space boosts while held, P opens
-// the parachute, C changes the camera view.
+// the parachute, C changes the camera view (the player may rebind all of them, KeyBindings.h).
+// A game controller flies too: its left stick steers in every control type, either trigger
+// boosts, A or B opens the parachute and X changes the view.
 #pragma once
 
 #include <map>
@@ -82,8 +84,16 @@ class InputManager : public engine::Component {
     void calculateForUI();     // the on-screen buttons
     void calculateForGyro();   // device tilt
     void calculateForMouse();  // named axes of keys, sticks and mouse
-    // Space, P and C: boost, parachute and camera from the keyboard, in every control type.
+    void calculateForPad();    // a game controller's left stick, after the control type's pass
+    // Boost, parachute and camera from the keyboard (Space, P and C unless rebound) and from a
+    // game controller (a trigger, A or B, X), in every control type.
     void keyboardButtons();
+
+    // The stick's dead zone: readings below it are 0, the rest is rescaled to reach 1.
+    static constexpr float kStickDeadZone = 0.15f;
+    static float stickDeadZone(float value);
+    // A trigger pulled past this counts as the boost held.
+    static constexpr float kTriggerPulled = 0.3f;
 
     // Tests: the class-wide state back to its first-use values.
     static void reset();

@@ -33,6 +33,16 @@ inline constexpr const char* tiltNeutralX = "tilt_neutral_x";                   
 inline constexpr const char* tiltNeutralY = "tilt_neutral_y";                   // float, g
 inline constexpr const char* tiltNeutralFromFirst = "tilt_neutral_from_first";  // int, 1 on
 inline constexpr const char* tiltCalibrated = "tilt_calibrated";  // int, 1 once the screen was seen
+// Keyboard keys of the flight's actions (KeyBindings), strings: a key's name ("W", "Space").
+inline constexpr const char* keyDive = "key_dive";
+inline constexpr const char* keyClimb = "key_climb";
+inline constexpr const char* keyLeft = "key_left";
+inline constexpr const char* keyRight = "key_right";
+inline constexpr const char* keyBoost = "key_boost";
+inline constexpr const char* keyParachute = "key_parachute";
+inline constexpr const char* keyView = "key_view";
+inline constexpr const char* keyPause = "key_pause";
+inline constexpr const char* keyRetry = "key_retry";
 
 // Player data (PlayerModel)
 inline constexpr const char* currentSuitType = "current_suit_type";               // int, a Suit

@@ -6,6 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "engine/ui/EventSystem.h"
 
 class PageEngineScript;
 
@@ -45,6 +46,12 @@ class AbstractUIScript : public engine::Component {
     // page, which itself does nothing); the menu, loading, in-flight, settings and end pages
     // have their own answers.
     virtual void onBackKey();
+
+    // How the arrow keys, the d-pad and a controller's stick reach this page's buttons while it
+    // is shown: moving a focus ring between them (the default), up and down only (a page that
+    // browses with left and right), or not at all (the flight steers with them).
+    using Navigation = engine::ui::EventSystem::Navigation;
+    virtual Navigation keyNavigation() const { return Navigation::Full; }
 
   protected:
     // Back to the page shown before the last change (nothing without an engine).

@@ -12,6 +12,8 @@ class CustomizePageScript : public AbstractUIScript {
     void show() override { AbstractUIScript::show(); }
     void hide() override { AbstractUIScript::hide(); }
     void onBackMainManu();
+    // Left and right browse the worlds / suits.
+    Navigation keyNavigation() const override { return Navigation::Vertical; }
 
     static void registerType();
 };

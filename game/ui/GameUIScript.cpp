@@ -7,7 +7,10 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Reflection.h"
+#include "engine/input/Input.h"
+#include "engine/services/AdService.h"
 #include "engine/ui/RectTransform.h"
+#include "game/input/KeyBindings.h"
 #include "game/state/GameManager.h"
 #include "game/ui/ComfortPanel.h"
 #include "game/ui/GhostGapLabel.h"
@@ -28,7 +31,23 @@ void GameUIScript::awake() {
     if (!getComponent<GhostGapLabel>()) object().addComponent<GhostGapLabel>();
 }
 
+bool GameUIScript::pauseWanted() {
+    using engine::Input;
+    using engine::PadButton;
+    const engine::Key key = KeyBindings::key(KeyAction::Pause);
+    const bool byKey = Input::getKeyDown(key);
+    const bool byPad =
+        Input::getPadButtonDown(PadButton::Start) || Input::getPadButtonDown(PadButton::Back);
+    if (!byKey && !byPad) return false;
+    if (engine::AdService::instance().takesInput() || PageEngineScript::keyCapture) return false;
+    Input::consumeKeyDown(key);
+    Input::consumePadButtonDown(PadButton::Start);
+    Input::consumePadButtonDown(PadButton::Back);
+    return true;
+}
+
 void GameUIScript::update() {
+    if (pauseWanted()) onSettings();
     GameManager& gm = GameManager::instance();
     if (engine::ui::Text* t = scoreText.get())
         t->setText(wholeNumber(GameManager::currentHeight) + "m");

@@ -36,10 +36,16 @@ class GameUIScript : public AbstractUIScript {
     void onSettings();
     // The back key pauses the flight, as the settings button does.
     void onBackKey() override { onSettings(); }
+    // In flight the keys and a controller steer: no focus ring.
+    Navigation keyNavigation() const override { return Navigation::Off; }
 
     // The display's number format: the nearest whole number, halves away from zero, never
     // "-0" ("13" for 12.6, "-3" for -3.2, "100" for 99.6).
     static std::string wholeNumber(float value);
+
+    // The pause key (Escape, or the key the player chose) or a controller's Start or Back went
+    // down this frame; the press is used up, so the page it opens does not take it as well.
+    static bool pauseWanted();
 
     static void registerType();
 

@@ -21,6 +21,7 @@ class LoadingPageScript : public AbstractUIScript {
     void hide() override { AbstractUIScript::hide(); }
     // A load under way is not cancelled: the back key does nothing here.
     void onBackKey() override {}
+    Navigation keyNavigation() const override { return Navigation::Off; }
 
     // One step of the bar towards progress + 0.1 (closing 90 % of the gap), clamped by the
     // slider; and the label of a bar value: the nearest whole percent, halves to even.

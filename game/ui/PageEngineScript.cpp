@@ -25,11 +25,30 @@ void PageEngineScript::awake() {
 }
 
 void PageEngineScript::update() {
-    if (!engine::Input::backPressed() || last_.get() != this) return;
-    // The key that closes an interstitial is the interstitial's.
-    if (engine::AdService::instance().takesInput()) return;
+    if (last_.get() != this) return;
+    using Navigation = engine::ui::EventSystem::Navigation;
     AbstractUIScript* p = currentPage.get();
-    if (p && p->isVisible()) p->onBackKey();
+    const bool ad = engine::AdService::instance().takesInput();
+    const Navigation nav =
+        p && p->isVisible() && !ad && !keyCapture ? p->keyNavigation() : Navigation::Off;
+    if (auto* events = engine::ui::EventSystem::current()) events->setNavigation(nav);
+    // The key that closes an interstitial is the interstitial's.
+    if (ad || keyCapture) return;
+    const bool padBack =
+        nav != Navigation::Off && engine::Input::getPadButtonDown(engine::PadButton::B);
+    if (!engine::Input::backPressed() && !padBack) return;
+    // A page that stepped aside (photo mode, a replay) leaves the key to what took its place.
+    if (!p || !p->isVisible()) return;
+    engine::Input::consumeKeyDown(engine::Key::Escape);
+    if (padBack) engine::Input::consumePadButtonDown(engine::PadButton::B);
+    p->onBackKey();
+}
+
+void PageEngineScript::onDestroy() {
+    // The scene's pages are going: keys and a controller steer again until the next ones.
+    if (last_.get() != this) return;
+    if (auto* events = engine::ui::EventSystem::current())
+        events->setNavigation(engine::ui::EventSystem::Navigation::Off);
 }
 
 void PageEngineScript::becameCurrent() {

@@ -2,7 +2,9 @@
 // when it is created, shows exactly one page type at a time and can go back to the page shown
 // before the last change. Pages, menu controllers and the game manager change pages through it.
 // It also answers the back key for the whole scene: the page shown gets onBackKey (unless an
-// interstitial takes that key).
+// interstitial takes that key); a game controller's B is the back key on every page its
+// buttons navigate. Each frame it tells the event system how keys and a controller move the
+// focus on the page shown.
 #pragma once
 
 #include <functional>
@@ -63,11 +65,16 @@ class PageEngineScript : public engine::Component {
     // shows them).
     static const std::vector<std::string>& history() { return history_; }
 
+    // While a panel waits for the player to press a key (binding a key), the keys are the
+    // panel's: no back key, no focus navigation.
+    static inline bool keyCapture = false;
+
     static void registerType();
 
   protected:
     void awake() override;
     void update() override;
+    void onDestroy() override;
 
   private:
     template <class T>

@@ -15,6 +15,7 @@
 #include "game/ui/GameMenuController.h"
 #include "game/ui/GameUIScript.h"
 #include "game/ui/GradientTool.h"
+#include "game/ui/KeysPanel.h"
 #include "game/ui/LoadingAnimationControllerScript.h"
 #include "game/ui/LoadingPageScript.h"
 #include "game/ui/MainMenuController.h"
@@ -63,6 +64,7 @@ void registerPageTypes() {
     musicsliderListener::registerType();
     SettingsPageScript::registerType();
     ComfortPanel::registerType();
+    KeysPanel::registerType();
     TiltPanel::registerType();
     TiltCalibration::registerType();
     FlightPlot::registerType();

@@ -1,5 +1,5 @@
-// The retry control: R on a keyboard, Y on a game controller. On the end page and on the
-// pause page it flies the world again at once.
+// The retry control: R on a keyboard (or the key the player chose), Y on a game controller. On the
+// end page and on the pause page it flies the world again at once.
 #pragma once
 
 namespace retry {

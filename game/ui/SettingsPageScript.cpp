@@ -11,6 +11,7 @@
 #include "game/ui/ComfortPanel.h"
 #include "game/ui/GameUIScript.h"
 #include "game/ui/GhostToggle.h"
+#include "game/ui/KeysPanel.h"
 #include "game/ui/LoadingPageScript.h"
 #include "game/ui/MenuPageScript.h"
 #include "game/ui/PhotoMode.h"
@@ -32,6 +33,7 @@ void SettingsPageScript::show() {
         c->reset();
     else
         object().addComponent<ComfortPanel>();
+    KeysPanel::attach(*this);
     if (world != MainScenes::Menu && !(PhotoMode::last && PhotoMode::last->page() == this))
         PhotoMode::attach(*this);
     if (GhostToggle* g = getComponent<GhostToggle>())
@@ -127,8 +129,19 @@ void SettingsPageScript::onResume() {
         changePage<GameUIScript>();
 }
 
+void SettingsPageScript::onBackKey() {
+    if (KeysPanel* k = getComponent<KeysPanel>(); k && k->isOpen()) {
+        k->close();
+        return;
+    }
+    onResume();
+}
+
 void SettingsPageScript::update() {
     if (isVisible() && retry::pressed()) onRetryKey();
+    // The pause page: the key or button that paused resumes.
+    if (world != MainScenes::Menu && isVisible() && !restarting_ && GameUIScript::pauseWanted())
+        onResume();
 }
 
 void SettingsPageScript::onRetryKey() {

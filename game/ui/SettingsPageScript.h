@@ -43,8 +43,9 @@ class SettingsPageScript : public AbstractUIScript {
     void onResume();
     void onRestartGame();
     void onOpenMainMenu();
-    // The back key resumes, as the resume button does (the menu page, or the flight).
-    void onBackKey() override { onResume(); }
+    // The back key closes the keys panel when it is open; otherwise it resumes, as the resume
+    // button does (the menu page, or the flight).
+    void onBackKey() override;
     // In the game the retry key (R, a controller's Y) restarts the flight, as the button does.
     void onRetryKey();
 

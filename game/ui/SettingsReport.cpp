@@ -6,6 +6,7 @@
 #include "game/cameras/CameraManager.h"
 #include "game/flight/AviatorManager.h"
 #include "game/input/InputManager.h"
+#include "game/input/KeyBindings.h"
 #include "game/settings/ComfortSettings.h"
 #include "game/settings/GameSettings.h"
 #include "game/settings/TiltSettings.h"
@@ -91,6 +92,10 @@ nlohmann::json settingsReport() {
         {"volumeState", s.volumeState()},
     };
     r["comfort"] = comfortReport();
+    // The keys of the flight's actions, by their labels ("DIVE": "W").
+    nlohmann::json& keysOf = r["keys"];
+    for (KeyAction a : KeyBindings::all())
+        keysOf[KeyBindings::spec(a).label] = std::string(engine::keyName(KeyBindings::key(a)));
     const PageEngineScript* e = PageEngineScript::last();
     const SettingsPageScript* p = e ? e->getPage<SettingsPageScript>() : nullptr;
     r["tilt"] = tiltReport(p);

@@ -9,6 +9,8 @@ class WorldPageScript : public AbstractUIScript {
     void show() override { AbstractUIScript::show(); }
     void hide() override { AbstractUIScript::hide(); }
     void onBackMainManu();
+    // Left and right browse the worlds / suits.
+    Navigation keyNavigation() const override { return Navigation::Vertical; }
 
     static void registerType();
 };

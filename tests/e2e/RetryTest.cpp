@@ -63,10 +63,12 @@ TEST_P(TapAfterCrash, OpensTheEndPageAtOnce) {
 
 INSTANTIATE_TEST_SUITE_P(
     Presses, TapAfterCrash,
-    ::testing::Values(TapCase{"key", "key down Return", "key up Return"},
+    // Keys and buttons that press nothing on the end page (Return and the pad's A would press
+    // its focused button once the page is up, as a player means them to).
+    ::testing::Values(TapCase{"key", "key down K", "key up K"},
                       TapCase{"click", "pointer down 640 360", "pointer up 640 360"},
                       TapCase{"finger", "pointer down 640 360 0", "pointer up 640 360 0"},
-                      TapCase{"pad", "pad down A", "pad up A"}),
+                      TapCase{"pad", "pad down LeftShoulder", "pad up LeftShoulder"}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST(Retry, WithoutAPressTheEndPageOpensFiveSecondsAfterTheCrash) {

@@ -59,6 +59,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"0.5 pad down Z", 1, "unknown controller button 'Z'"},
         BadLine{"0.5 pad press Y", 1, "'down' or 'up' after 'pad'"},
         BadLine{"0.5 pad down", 1, "TIME pad down|up"},
+        BadLine{"0.5 pad button Q down", 1, "unknown controller button 'Q'"},
+        BadLine{"0.5 pad button A sideways", 1, "'down' or 'up'"},
+        BadLine{"0.5 pad button A", 1, "TIME pad button NAME down|up"},
+        BadLine{"0.5 pad axis LeftZ 1", 1, "unknown controller axis 'LeftZ'"},
+        BadLine{"0.5 pad axis LeftX 1.5", 1, "from -1 to 1"},
+        BadLine{"0.5 pad axis RightTrigger -0.2", 1, "from 0 to 1"},
         BadLine{"0.5 jump", 1, "unknown event 'jump'"}));
 
 TEST(InputScriptFile, AMissingFileIsAnError) {
@@ -238,6 +244,31 @@ TEST_F(ScriptReplay, AnyPressDownIsTheFrameAKeyButtonFingerOrPadButtonWentDown) 
     EXPECT_EQ(pressedFrames, (std::vector<int>{1, 5, 8, 12}));
     EXPECT_EQ(padYDown, (std::vector<int>{12}));
     EXPECT_EQ(padYHeld, (std::vector<int>{12, 13, 14}));
+}
+
+TEST_F(ScriptReplay, ControllerAxesAndButtonsArriveAsAControllersEvents) {
+    EXPECT_FALSE(Input::padConnected());
+    input->setScript(std::make_unique<InputScript>(
+        InputScript::parse("0.02 pad axis leftx 0.8\n0.02 pad axis LeftY -1\n"
+                           "0.04 pad axis RightTrigger 1\n"
+                           "0.06 pad button DpadUp down\n0.08 pad button dpadup up\n"
+                           "0.10 pad axis LeftX 0\n0.10 pad axis RightTrigger 0\n",
+                           "t.txt")));
+    frame(20'000);
+    EXPECT_NEAR(Input::controllerStick().x, 0.8f, 1e-4f);
+    EXPECT_NEAR(Input::controllerStick().y, -1.0f, 1e-4f);  // pulled back
+    EXPECT_NEAR(Input::getAxis("Vertical"), -1.0f, 1e-4f);
+    EXPECT_TRUE(Input::padConnected());
+    frame(20'000);
+    EXPECT_FLOAT_EQ(Input::getPadAxis(engine::PadAxis::RightTrigger), 1.0f);
+    frame(20'000);
+    EXPECT_TRUE(Input::getPadButtonDown(engine::PadButton::DpadUp));
+    frame(20'000);
+    EXPECT_FALSE(Input::getPadButtonDown(engine::PadButton::DpadUp));
+    EXPECT_FALSE(Input::getPadButton(engine::PadButton::DpadUp));
+    frame(20'000);
+    EXPECT_FLOAT_EQ(Input::getPadAxis(engine::PadAxis::LeftX), 0.0f);
+    EXPECT_FLOAT_EQ(Input::getPadAxis(engine::PadAxis::RightTrigger), 0.0f);
 }
 
 }  // namespace

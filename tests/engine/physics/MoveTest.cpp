@@ -82,6 +82,38 @@ TEST_F(PhysicsTest, DynamicBodyWritesTransformKinematicFollowsIt) {
     EXPECT_GT(falling->transform().position().y, 199.0f) << "kinematic bodies do not fall";
 }
 
+TEST_F(PhysicsTest, KinematicChainFollowsItsParentDownEveryLink) {
+    // A limb and the hand on it, both kinematic, below a dynamic body that is put and turned
+    // by hand between frames: after each frame the hand stands where its Transform says.
+    auto* torso = engine.createObject("Torso");
+    torso->transform().setPosition({0, 100, 0});
+    torso->addComponent<engine::SphereCollider>();
+    torso->addComponent<engine::Rigidbody>()->useGravity = false;
+    auto* arm = engine.createObject("Arm");
+    arm->transform().setParent(&torso->transform(), false);
+    arm->transform().setLocalPosition({6, 0, 0});
+    arm->transform().setLocalEulerAngles({0, 90, 0});
+    arm->addComponent<engine::Rigidbody>()->isKinematic = true;
+    auto* hand = engine.createObject("Hand");
+    hand->transform().setParent(&arm->transform(), false);
+    hand->transform().setLocalPosition({0, 0, 6});
+    hand->addComponent<engine::SphereCollider>()->radius = 0.3f;
+    hand->addComponent<engine::Rigidbody>()->isKinematic = true;
+    for (int f = 0; f < 12; ++f) {
+        if (f % 3 == 1) torso->transform().setPosition({f * 2.0f, 100, -f * 3.0f});
+        if (f % 4 == 2) torso->transform().setEulerAngles({0, f * 37.0f, f * 5.0f});
+        if (f == 7) arm->transform().setLocalEulerAngles({0, 45, 0});
+        frames(1);
+        const Vec3 at = hand->transform().position();
+        engine::RaycastHit hit;
+        ASSERT_TRUE(
+            engine::physics::raycast(at + Vec3(0, 5, 0), {0, -1, 0}, 10, engine::layers::kAll, hit))
+            << "frame " << f;
+        EXPECT_EQ(hit.object()->name(), "Hand") << "frame " << f;
+        EXPECT_NEAR(hit.point.y, at.y + 0.3f, 0.01f) << "frame " << f;
+    }
+}
+
 // Removing a collider or body takes effect at the end of the frame; switching one off at once.
 class RemoveDuringFrame : public engine::Component {
   public:

@@ -1,6 +1,7 @@
 // The input manager: the W/A/S/D pass and its order, the axes of each control type (buttons,
 // tilt with its dead zone and no clamp, named axes), the gyroscope fallback, the boost hold and
-// release, the desktop boost and parachute keys, and the press registry.
+// release, the desktop boost and parachute keys, a game controller's stick, trigger and
+// buttons, keys the player rebound, and the press registry.
 #include <cmath>
 
 #include "SteeringTestSupport.h"
@@ -9,6 +10,8 @@
 #include "engine/core/Reflection.h"
 #include "game/flight/AviatorManager.h"
 #include "game/input/Gyro.h"
+#include "game/input/KeyBindings.h"
+#include "game/ui/GameUIScript.h"
 #include "tests/support/Registered.h"
 
 namespace {
@@ -260,6 +263,121 @@ TEST_F(Steering, TheParachuteKeyOpensTheCanopyOnceInFreeFlight) {
     frame();
     EXPECT_TRUE(c->parachuteIsOpened);
     EXPECT_EQ(c->posController->NewPoseName, HandleOnAnimation::OpenParachute);
+}
+
+TEST_F(Steering, AControllersStickSteersInEveryControlTypeWithASmallDeadZone) {
+    struct Case {
+        float x, y;  // stick: x right, y pushed away from the player
+        float vertical, horizontal;
+    };
+    const Case cases[] = {
+        {0, 1, 1, 0},                 // pushed away: dive
+        {0, -1, -1, 0},               // pulled back: climb
+        {-1, 0, 0, -1},               // left
+        {0.575f, 0.1f, 0, 0.5f},      // a little of y is inside the dead zone
+        {0.1f, -0.1f, 0.25f, 0.25f},  // at rest: the keys' pass stays (W and D held below)
+    };
+    for (ControlType type : {ControlType::UI, ControlType::Gyroscope, ControlType::Mouse}) {
+        useControlType(type);
+        for (const Case& c : cases) {
+            char line[96];
+            std::snprintf(line, sizeof line, "pad axis LeftX %g", static_cast<double>(c.x));
+            std::string x = line;
+            std::snprintf(line, sizeof line, "pad axis LeftY %g", static_cast<double>(c.y));
+            send({x, line});
+            frame();
+            const bool atRest = c.vertical == 0.25f;
+            if (atRest) {
+                // Nothing of the stick: whatever the control type's pass wrote stays.
+                InputManager::vertical = InputManager::horizontal = 0.25f;
+                manager->calculateForPad();
+                EXPECT_EQ(InputManager::vertical, 0.25f) << nameOf(type);
+                EXPECT_EQ(InputManager::horizontal, 0.25f) << nameOf(type);
+                continue;
+            }
+            EXPECT_NEAR(InputManager::vertical, c.vertical, 1e-4f) << nameOf(type) << c.x << c.y;
+            EXPECT_NEAR(InputManager::horizontal, c.horizontal, 1e-4f) << nameOf(type) << c.x;
+        }
+    }
+}
+
+TEST_F(Steering, ATriggerBoostsLikeTheBoostButton) {
+    useControlType(ControlType::Gyroscope);
+    AviatorController* c = addAviator();
+    send({"pad axis RightTrigger 0.2"});  // barely touched: no boost
+    frames(5);
+    EXPECT_EQ(countLogged("in"), 0);
+    send({"pad axis RightTrigger 1"});
+    float expected = 0;
+    for (int i = 0; i < 25; ++i) {
+        frame();
+        expected += 0.02f;
+    }
+    EXPECT_FLOAT_EQ(InputManager::boostDelay, expected);
+    EXPECT_EQ(countLogged("in"), 25) << "the running held time every frame";
+    EXPECT_GT(c->boostForce, 0.3f);
+    send({"pad axis RightTrigger 0"});
+    frame();
+    EXPECT_EQ(countLogged("in"), 26) << "and once more at the release";
+    EXPECT_EQ(InputManager::boostDelay, 0);
+}
+
+TEST_F(Steering, AControllersButtonsOpenTheCanopyOnlyWhileTheFlightRuns) {
+    useControlType(ControlType::Mouse);
+    AviatorController* c = addAviator();
+    c->initialize();
+    engine->time().setTimeScale(0);  // a page is up: its buttons take A and B
+    send({"pad down A", "pad up A", "pad down B", "pad up B"});
+    frames(3);
+    EXPECT_FALSE(c->parachuteIsOpened);
+    engine->time().setTimeScale(1);
+    send({"pad down B", "pad up B"});
+    frame();
+    EXPECT_TRUE(c->parachuteIsOpened);
+}
+
+TEST_F(Steering, ReboundKeysSteerAndTheOldOnesNoLonger) {
+    KeyBindings::bind(KeyAction::Dive, engine::Key::I);
+    KeyBindings::bind(KeyAction::Left, engine::Key::J);
+    for (ControlType type : {ControlType::UI, ControlType::Mouse}) {
+        useControlType(type);
+        InputManager::onPressed = true;  // after a release the keys alone decide
+        send({"key down I"});
+        frames(30);  // the named axes of Mouse ease in
+        EXPECT_NEAR(InputManager::vertical, 1.0f, 1e-4f) << nameOf(type);
+        send({"key up I", "key down W"});
+        frames(30);
+        EXPECT_EQ(InputManager::vertical, 0.0f) << nameOf(type) << ": W dives no more";
+        send({"key up W", "key down J"});
+        frames(30);
+        EXPECT_NEAR(InputManager::horizontal, -1.0f, 1e-4f) << nameOf(type);
+        send({"key up J"});
+        frames(30);
+    }
+}
+
+TEST_F(Steering, ThePauseKeyTheyChoseOrAControllersStartPausesOncePerPress) {
+    KeyBindings::bind(KeyAction::Pause, engine::Key::Q);
+    struct Case {
+        const char* down;
+        bool pauses;
+    };
+    const Case cases[] = {{"key down Q", true},
+                          {"key down Escape", false},
+                          {"pad down Start", true},
+                          {"pad down Back", true},
+                          {"key down P", false}};
+    for (const Case& c : cases) {
+        send({c.down});
+        frame();
+        EXPECT_EQ(GameUIScript::pauseWanted(), c.pauses) << c.down;
+        // Used up: the page the press opens does not take it as well.
+        EXPECT_FALSE(GameUIScript::pauseWanted()) << c.down;
+        std::string up = c.down;
+        up.replace(up.find("down"), 4, "up");
+        send({up});
+        frame();
+    }
 }
 
 TEST_F(Steering, ThePressRegistryKeepsTheLatestRecordPerName) {

@@ -95,7 +95,12 @@ void ComfortPanel::refresh() {
 void ComfortPanel::open() {
     AbstractUIScript::playClick();
     refresh();
-    if (engine::Object* p = panel_.get()) p->setActive(true);
+    if (engine::Object* p = panel_.get()) {
+        // Over every button of the page, those other panels put there later included.
+        if (engine::Transform* parent = p->transform().parent())
+            p->transform().setSiblingIndex(parent->childCount() - 1);
+        p->setActive(true);
+    }
 }
 
 void ComfortPanel::close() {

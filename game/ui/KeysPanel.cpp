@@ -56,6 +56,8 @@ void KeysPanel::awake() {
     // At the end of the CONTROLS heading: the top row of the page belongs to its panels.
     openButton_ = button(*host, "KEYS", {0, 1}, {1, 0.5f}, {748, -245}, {180, 52}, false);
     openButton_->fontSize = 28;
+    // First among the page's controls, so every panel drawn over the page covers it.
+    openButton_->transform().setSiblingIndex(0);
     openButton_->onClick.addListener([self = engine::Handle<KeysPanel>(this)] {
         if (KeysPanel* k = self.get()) k->open();
     });

@@ -175,6 +175,18 @@ async function run() {
   const audioAfter = await page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state);
   check(audioBefore !== "running" && audioAfter === "running", "the first tap starts the sound",
         `${audioBefore} -> ${audioAfter}`);
+  // A phone steers by tilt from the start, so the first settings page asks once how the phone
+  // is held: the hold given to SET becomes the neutral that flies straight.
+  r = await waitFor("the tilt calibration screen is offered once",
+                    (x) => x.settings && x.settings.tilt && x.settings.tilt.calibration &&
+                           x.settings.tilt.calibration.open, 5000);
+  await tilt(0, -0.6, -0.8);
+  await sleep(300);
+  await tap("SET");
+  r = await waitFor("SET takes the phone's hold as the neutral",
+                    (x) => x.settings.tilt.calibrated && !x.settings.tilt.calibration.open &&
+                           Math.abs(x.settings.tilt.neutral[1] + 0.6) < 0.05, 5000);
+  await tilt(...neutral);
   await tap("Buttons toggle");
   await tap("Music mute");
   r = await waitFor("the settings page takes the buttons and the mute",

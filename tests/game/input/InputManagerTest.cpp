@@ -11,6 +11,7 @@
 #include "game/flight/AviatorManager.h"
 #include "game/input/Gyro.h"
 #include "game/input/KeyBindings.h"
+#include "game/ui/GameUIScript.h"
 #include "tests/support/Registered.h"
 
 namespace {
@@ -352,6 +353,30 @@ TEST_F(Steering, ReboundKeysSteerAndTheOldOnesNoLonger) {
         EXPECT_NEAR(InputManager::horizontal, -1.0f, 1e-4f) << nameOf(type);
         send({"key up J"});
         frames(30);
+    }
+}
+
+TEST_F(Steering, ThePauseKeyTheyChoseOrAControllersStartPausesOncePerPress) {
+    KeyBindings::bind(KeyAction::Pause, engine::Key::Q);
+    struct Case {
+        const char* down;
+        bool pauses;
+    };
+    const Case cases[] = {{"key down Q", true},
+                          {"key down Escape", false},
+                          {"pad down Start", true},
+                          {"pad down Back", true},
+                          {"key down P", false}};
+    for (const Case& c : cases) {
+        send({c.down});
+        frame();
+        EXPECT_EQ(GameUIScript::pauseWanted(), c.pauses) << c.down;
+        // Used up: the page the press opens does not take it as well.
+        EXPECT_FALSE(GameUIScript::pauseWanted()) << c.down;
+        std::string up = c.down;
+        up.replace(up.find("down"), 4, "up");
+        send({up});
+        frame();
     }
 }
 

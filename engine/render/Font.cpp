@@ -13,16 +13,20 @@
 namespace engine::detail {
 namespace {
 // Latin-1 and Latin Extended-A, and the punctuation the menus use.
-struct Range {
-    int first, count;
-};
-constexpr Range kRanges[] = {{32, 95},    {160, 224},  {0x2013, 2}, {0x2018, 8},
-                             {0x2022, 1}, {0x2026, 1}, {0x20AC, 1}, {0x2190, 4}};
+constexpr GlyphRange kRanges[] = {{32, 95},    {160, 224},  {0x2013, 2}, {0x2018, 8},
+                                  {0x2022, 1}, {0x2026, 1}, {0x20AC, 1}, {0x2190, 4}};
 }  // namespace
 
 const Glyph& FontAtlas::glyph(std::uint32_t cp) const {
     auto it = glyphs_.find(cp);
     if (it != glyphs_.end()) return it->second;
+    if (cp >= 128 && face_ && !extendedTried_) {
+        // The first letter beyond plain ASCII at this size: the rest of the set goes up now.
+        extendedTried_ = true;
+        face_->pack(px_, kRanges + 1, std::size(kRanges) - 1, const_cast<FontAtlas&>(*this), 1);
+        it = glyphs_.find(cp);
+        if (it != glyphs_.end()) return it->second;
+    }
     return fallback_;
 }
 
@@ -52,9 +56,28 @@ const FontAtlas* FontFace::atlas(float pixelSize) {
     if (auto it = atlases_.find(px); it != atlases_.end()) return it->second.get();
     if (!open()) return nullptr;
     auto* info = static_cast<stbtt_fontinfo*>(info_.get());
+    auto a = std::make_unique<FontAtlas>();
+    a->face_ = this;
+    a->px_ = px;
+    const float scale = stbtt_ScaleForPixelHeight(info, static_cast<float>(px));
+    int asc = 0, desc = 0, gap = 0;
+    stbtt_GetFontVMetrics(info, &asc, &desc, &gap);
+    a->ascent = std::round(static_cast<float>(asc) * scale);
+    a->descent = std::round(static_cast<float>(desc) * scale);
+    a->lineGap = std::round(static_cast<float>(gap) * scale);
+    // Plain ASCII first (most text is): a new size costs a quarter of the whole set, and the
+    // rest follows when a text first needs it.
+    if (!pack(px, kRanges, 1, *a, 0)) return nullptr;
+    a->fallback_ = a->glyphs_['?'];
+    const FontAtlas* out = a.get();
+    atlases_[px] = std::move(a);
+    return out;
+}
 
+bool FontFace::pack(int px, const GlyphRange* ranges, std::size_t rangeCount, FontAtlas& a,
+                    int page) {
     int glyphCount = 0;
-    for (const Range& r : kRanges) glyphCount += r.count;
+    for (std::size_t k = 0; k < rangeCount; ++k) glyphCount += ranges[k].count;
     // Square-ish atlas with room to spare; doubled in height until everything fits.
     const double area = static_cast<double>(glyphCount) * (px + 2) * (px + 2) * 0.75;
     int w = 64;
@@ -65,34 +88,27 @@ const FontAtlas* FontFace::atlas(float pixelSize) {
     for (int attempt = 0; attempt < 4; ++attempt) {
         bitmap.assign(static_cast<std::size_t>(w) * h, 0);
         stbtt_pack_context pc;
-        if (!stbtt_PackBegin(&pc, bitmap.data(), w, h, 0, 1, nullptr)) return nullptr;
-        std::vector<stbtt_pack_range> ranges;
+        if (!stbtt_PackBegin(&pc, bitmap.data(), w, h, 0, 1, nullptr)) return false;
+        std::vector<stbtt_pack_range> packRanges;
         int offset = 0;
-        for (const Range& r : kRanges) {
+        for (std::size_t k = 0; k < rangeCount; ++k) {
             stbtt_pack_range pr{};
             pr.font_size = static_cast<float>(px);
-            pr.first_unicode_codepoint_in_range = r.first;
-            pr.num_chars = r.count;
+            pr.first_unicode_codepoint_in_range = ranges[k].first;
+            pr.num_chars = ranges[k].count;
             pr.chardata_for_range = packed.data() + offset;
-            offset += r.count;
-            ranges.push_back(pr);
+            offset += ranges[k].count;
+            packRanges.push_back(pr);
         }
-        const int ok = stbtt_PackFontRanges(&pc, data_.data(), 0, ranges.data(),
-                                            static_cast<int>(ranges.size()));
+        const int ok = stbtt_PackFontRanges(&pc, data_.data(), 0, packRanges.data(),
+                                            static_cast<int>(packRanges.size()));
         stbtt_PackEnd(&pc);
         if (ok) break;
         h *= 2;
     }
-    auto a = std::make_unique<FontAtlas>();
-    const float scale = stbtt_ScaleForPixelHeight(info, static_cast<float>(px));
-    int asc = 0, desc = 0, gap = 0;
-    stbtt_GetFontVMetrics(info, &asc, &desc, &gap);
-    a->ascent = std::round(static_cast<float>(asc) * scale);
-    a->descent = std::round(static_cast<float>(desc) * scale);
-    a->lineGap = std::round(static_cast<float>(gap) * scale);
     int index = 0;
-    for (const Range& r : kRanges)
-        for (int i = 0; i < r.count; ++i, ++index) {
+    for (std::size_t k = 0; k < rangeCount; ++k)
+        for (int i = 0; i < ranges[k].count; ++i, ++index) {
             float x = 0, y = 0;
             stbtt_aligned_quad q;
             stbtt_GetPackedQuad(packed.data(), w, h, index, &x, &y, &q, 1);
@@ -108,7 +124,8 @@ const FontAtlas* FontFace::atlas(float pixelSize) {
             g.v1 = 1.0f - q.t0;
             g.advance = packed[static_cast<std::size_t>(index)].xadvance;
             g.visible = q.x1 > q.x0 && q.y1 > q.y0;
-            a->glyphs_[static_cast<std::uint32_t>(r.first + i)] = g;
+            g.page = page;
+            a.glyphs_[static_cast<std::uint32_t>(ranges[k].first + i)] = g;
         }
     // Coverage in the red channel, rows bottom first as textures keep them.
     std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w) * h * 4, 255);
@@ -116,14 +133,12 @@ const FontAtlas* FontFace::atlas(float pixelSize) {
         for (int x = 0; x < w; ++x)
             rgba[(static_cast<std::size_t>(h - 1 - y) * w + x) * 4 + 0] =
                 bitmap[static_cast<std::size_t>(y) * w + x];
-    a->fallback_ = a->glyphs_['?'];
-    a->texture = Texture::fromPixels(w, h, std::move(rgba));
-    a->texture->alphaOnly = true;
-    a->texture->filter = Texture::Filter::Bilinear;
-    a->texture->wrap = Texture::Wrap::Clamp;
-    const FontAtlas* out = a.get();
-    atlases_[px] = std::move(a);
-    return out;
+    auto tex = Texture::fromPixels(w, h, std::move(rgba));
+    tex->alphaOnly = true;
+    tex->filter = Texture::Filter::Bilinear;
+    tex->wrap = Texture::Wrap::Clamp;
+    (page == 0 ? a.texture : a.extended) = std::move(tex);
+    return true;
 }
 
 std::vector<std::uint32_t> decodeUtf8(std::string_view s) {

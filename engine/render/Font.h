@@ -17,20 +17,35 @@ struct Glyph {
     float u0, v0, u1, v1;
     float advance;
     bool visible;
+    int page = 0;  // 0: the atlas's texture, 1: its extended one
 };
+
+struct GlyphRange {
+    int first, count;
+};
+
+class FontFace;
 
 class FontAtlas {
   public:
     float ascent = 0, descent = 0, lineGap = 0;  // pixels; descent is negative
     float lineHeight() const { return ascent - descent + lineGap; }
-    // The glyph for a code point (a box for a missing one: the '?' glyph).
+    // The glyph for a code point (a box for a missing one: the '?' glyph). The letters beyond
+    // ASCII are rasterised the first time one of them is asked for.
     const Glyph& glyph(std::uint32_t codepoint) const;
-    std::shared_ptr<Texture> texture;
+    const std::shared_ptr<Texture>& textureOf(const Glyph& g) const {
+        return g.page == 0 ? texture : extended;
+    }
+    std::shared_ptr<Texture> texture;   // ASCII
+    std::shared_ptr<Texture> extended;  // the rest of the set, once needed
 
   private:
     friend class FontFace;
-    std::map<std::uint32_t, Glyph> glyphs_;
+    mutable std::map<std::uint32_t, Glyph> glyphs_;
     Glyph fallback_{};
+    FontFace* face_ = nullptr;
+    int px_ = 0;
+    mutable bool extendedTried_ = false;
 };
 
 class FontFace {
@@ -42,7 +57,10 @@ class FontFace {
     const std::string& file() const { return file_; }
 
   private:
+    friend class FontAtlas;
     bool open();
+    // Rasterises the ranges at px into a new texture of `a` (page 0 or 1), adding their glyphs.
+    bool pack(int px, const GlyphRange* ranges, std::size_t rangeCount, FontAtlas& a, int page);
     std::string file_;
     bool tried_ = false, ok_ = false;
     std::vector<unsigned char> data_;

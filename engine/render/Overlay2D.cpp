@@ -188,7 +188,7 @@ void Overlay2D::drawText(std::string_view text, const Rect& rect, float size, co
             // Whole pixels: glyphs sampled off the pixel grid look blurred.
             if (g.visible)
                 quad({std::round(x) + g.x0, baseline + g.y0, g.x1 - g.x0, g.y1 - g.y0},
-                     {g.u0, g.v0, g.u1 - g.u0, g.v1 - g.v0}, color, a->texture, 2.0f, 0, clip);
+                     {g.u0, g.v0, g.u1 - g.u0, g.v1 - g.v0}, color, a->textureOf(g), 2.0f, 0, clip);
             x += g.advance;
         }
         baseline -= lh;

@@ -42,8 +42,11 @@ bool Autopilot::floorAt(engine::Vec3 q, float altitude, float& h) const {
         from = std::min(from, roof - 4.0f);
     engine::RaycastHit hit;
     constexpr float kRadius = 14.0f;
-    if (engine::physics::sphereCast({q.x, from, q.z}, kRadius, {0, -1, 0}, 4000.0f, solidLayers(),
-                                    hit)) {
+    // Over the ground the cast need only reach down to where the sphere's foot meets the
+    // ground's height here: anything it touched further down would stand lower than that.
+    const float reach = found ? from - h - kRadius + 0.5f : 4000.0f;
+    if (reach > 0 && engine::physics::sphereCast({q.x, from, q.z}, kRadius, {0, -1, 0}, reach,
+                                                 solidLayers(), hit)) {
         const float top = from - hit.distance - kRadius;
         h = found ? std::max(h, top) : top;
         found = true;

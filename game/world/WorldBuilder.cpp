@@ -42,6 +42,7 @@ void WorldBuilder::awake() {
         o->transform().setParent(&transform(), false);
         o->setLayer(terrainLayer);
         auto* surface = o->addComponent<TerrainSurface>();
+        surface->fineDistance = roof ? def_->ceiling.fineDistance : def_->fineDistance;
         surface->build(std::move(shape), colors, def_->quadsPerChunk, roof);
         // Touching the ground (or a cave's roof) ends the flight.
         if (engine::Object* g = surface->groundObject())

@@ -82,6 +82,8 @@ WorldDefinition WorldDefinition::fromJson(const nlohmann::json& j, const std::st
     r.str("name", w.name);
     r.num("streamingRadius", w.streamingRadius);
     r.num("quadsPerChunk", w.quadsPerChunk);
+    r.num("fineDistance", w.fineDistance);
+    if (w.fineDistance <= 0) r.fail("\"fineDistance\" must be positive");
     r.num("partsSeed", w.partsSeed);
     r.num("peakSearch", w.peakSearch);
     r.num("baseHeight", w.baseHeight);
@@ -125,10 +127,12 @@ WorldDefinition WorldDefinition::fromJson(const nlohmann::json& j, const std::st
         c.num("variationScale", cp.variationScale);
         c.num("ledgeHeadroom", cp.ledgeHeadroom);
         c.num("seed", cp.seed);
+        c.num("fineDistance", cp.fineDistance);
         c.num("openings", cp.openings);
         c.num("openingRadius", cp.openingRadius);
         c.num("openingDepth", cp.openingDepth);
         c.num("openingStart", cp.openingStart);
+        c.num("openingSpan", cp.openingSpan);
         if (cp.openings < 0) c.fail("\"openings\" must not be negative");
         if (cp.openingRadius <= 0) c.fail("\"openingRadius\" must be positive");
         if (c.has("surface")) readSurface(c.sub("surface"), cp.colors);

@@ -191,6 +191,40 @@ TEST_F(Frame, TextIsDrawnWhereItWasPlaced) {
     EXPECT_LE(clipped.x1, 30);
 }
 
+TEST_F(Frame, LettersBeyondAsciiJoinASizeAlreadyInUse) {
+    // A size is first rasterised for plain ASCII; the first accented letter adds the rest.
+    // Each letter must come from its own texture: an "e" with an acute accent is the "e" (as
+    // drawn alone) with a mark above it, and plain text beside it is unchanged.
+    addCamera();
+    Overlay2D& o = Overlay2D::instance();
+    const float size = 37;  // a size no other test uses
+    const Rect at{100, 40, 120, 80};
+    auto draw = [&](const char* text) {
+        o.drawText(text, at, size, {1, 1, 1, 1}, HAlign::Left, VAlign::Bottom);
+        frame();
+        return renderer->readPixels(0, 0, kW, kH);
+    };
+    const auto plain = draw("e");
+    const Box e = litPixels(*renderer);
+    const auto accented = draw("\xC3\xA9");  // U+00E9
+    const Box ea = litPixels(*renderer);
+    ASSERT_FALSE(e.empty());
+    ASSERT_FALSE(ea.empty());
+    EXPECT_GT(ea.y1, e.y1 + 3) << "the accent stands above the letter";
+    int same = 0, lit = 0;
+    for (int y = e.y0; y <= e.y1; ++y)
+        for (int x = e.x0; x <= e.x1; ++x) {
+            const std::size_t i = (static_cast<std::size_t>(y) * kW + x) * 4;
+            if (plain[i] > 128) {
+                ++lit;
+                same += accented[i] > 128;
+            }
+        }
+    EXPECT_GT(same, lit * 9 / 10) << "below its accent the letter is the plain one";
+    const auto again = draw("e");
+    EXPECT_EQ(again, plain) << "ASCII letters keep their own texture";
+}
+
 TEST_F(Frame, RectanglesAreFilledTintedAndClipped) {
     addCamera();
     Overlay2D& o = Overlay2D::instance();

@@ -7,8 +7,9 @@
 
 void RecentreToast::awake() {
     last = this;
-    engine::Object* pill = pagewidgets::placedChild(object(), "Recentre toast", {0.5f, 1},
-                                                    {0.5f, 1}, {0, -200}, {330, 64});
+    // Low in the middle: under the speed label's box, between the steering buttons.
+    engine::Object* pill = pagewidgets::placedChild(object(), "Recentre toast", {0.5f, 0},
+                                                    {0.5f, 0}, {0, 170}, {330, 64});
     auto* back = pill->addComponent<engine::ui::Image>();
     back->color = engine::Color(0.05f, 0.07f, 0.11f, 0.78f);
     back->cornerRadius = 32;

@@ -1,5 +1,5 @@
-// The in-flight display's "RECENTRED" toast: a short pill in the middle of the screen, under the
-// score, that says the tilt's neutral has just been taken from the phone's hold (a two-finger tap
+// The in-flight display's "RECENTRED" toast: a short pill low in the middle of the screen that
+// says the tilt's neutral has just been taken from the phone's hold (a two-finger tap
 // in flight, or RECENTRE on the pause page, seen when the flight resumes). Built by code on the
 // display; it watches the flight's recentre count.
 #pragma once
@@ -13,6 +13,7 @@ class RecentreToast : public engine::Component {
     static constexpr float kShowSeconds = 1.2f;        // unscaled seconds the toast stays up
     static inline engine::Handle<RecentreToast> last;  // the display's toast (the report reads it)
     bool shown() const;
+    engine::Object* pill() const { return pill_.get(); }
 
   protected:
     void awake() override;

@@ -121,7 +121,7 @@ void TiltCalibration::showReading() {
         r->anchoredPosition = {std::clamp(off.x / kGaugeReach, -1.0f, 1.0f) * half,
                                std::clamp(off.y / kGaugeReach, -1.0f, 1.0f) * half};
     char buf[96];
-    std::snprintf(buf, sizeof buf, "now: sideways %+.2f g, forward %+.2f g (standard 0.00, -0.75)",
+    std::snprintf(buf, sizeof buf, "Now: sideways %+.2f g, forward %+.2f g (standard 0.00, -0.75)",
                   static_cast<double>(g.x), static_cast<double>(g.y));
     if (engine::ui::Text* t = reading_.get()) t->setText(buf);
 }

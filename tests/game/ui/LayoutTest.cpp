@@ -11,6 +11,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/RenderTypes.h"
 #include "game/cameras/CameraTypes.h"
+#include "game/input/InputManager.h"
 #include "game/sandbox/SandboxProbe.h"
 #include "game/scenes/SceneTypes.h"
 #include "game/scenes/WorldManagerScript.h"
@@ -20,6 +21,7 @@
 #include "game/ui/GameUIScript.h"
 #include "game/ui/KeysPanel.h"
 #include "game/ui/PageLayout.h"
+#include "game/ui/RecentreToast.h"
 #include "game/ui/SettingsPageScript.h"
 #include "game/ui/SpeedFallowScript.h"
 #include "game/ui/TiltCalibration.h"
@@ -150,7 +152,7 @@ TEST_F(Layout, TheSettingsAndPausePagesAndEachOfTheirPanelsFitAtEverySize) {
 }
 
 // In the BUTTONS control type the speed label, riding anywhere in its box, is never drawn over
-// an on-screen steering button.
+// an on-screen steering button, nor over the RECENTRED toast, nor the toast over a button.
 TEST_F(Layout, TheSpeedLabelNeverCoversTheSteeringButtons) {
     const auto canvases = canvasesOf("Mountains");
     GameUIScript* hud = nullptr;
@@ -164,23 +166,34 @@ TEST_F(Layout, TheSpeedLabelNeverCoversTheSteeringButtons) {
     hud->showUIButtons();
     auto* marker = hud->speedTransform->object().getComponent<engine::ui::RectTransform>();
     ASSERT_NE(marker, nullptr);
+    auto* toast = hud->getComponent<RecentreToast>();
+    ASSERT_TRUE(toast && toast->pill());
+    auto* toastRect = toast->pill()->getComponent<engine::ui::RectTransform>();
+    auto covers = [](const engine::ui::Rect& a, const engine::ui::Rect& b) {
+        return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+    };
     SpeedFallowScript box;
     for (const Size s : kSizes) {
         engine::screen::set(s.w, s.h);
         box.setBox(static_cast<float>(s.w), static_cast<float>(s.h));
+        InputManager::recentreTilt();
         for (float x : {box.screenWidthMin, box.screenWidthMax})
             for (float y : {box.screenHeightMin, box.screenHeightMax}) {
                 GameManager::playerUIPosition = {x, y, 0};
                 frame();
                 const engine::ui::Rect m = marker->screenRect();
+                ASSERT_TRUE(toast->shown());
+                const engine::ui::Rect r = toastRect->screenRect();
+                EXPECT_FALSE(covers(m, r)) << "the toast at " << s.w << "x" << s.h
+                                           << " with the label riding at " << x << ", " << y;
                 for (engine::Transform* t : hud->uiControllerButtons->transform().children()) {
                     const auto* rt = t->object().getComponent<engine::ui::RectTransform>();
                     if (!rt || !t->object().activeInHierarchy()) continue;
                     const engine::ui::Rect b = rt->screenRect();
-                    const bool covers =
-                        m.x < b.x + b.w && b.x < m.x + m.w && m.y < b.y + b.h && b.y < m.y + m.h;
-                    EXPECT_FALSE(covers) << t->object().name() << " at " << s.w << "x" << s.h
-                                         << " with the label riding at " << x << ", " << y;
+                    EXPECT_FALSE(covers(m, b)) << t->object().name() << " at " << s.w << "x" << s.h
+                                               << " with the label riding at " << x << ", " << y;
+                    EXPECT_FALSE(covers(r, b))
+                        << "the toast over " << t->object().name() << " at " << s.w << "x" << s.h;
                 }
             }
     }

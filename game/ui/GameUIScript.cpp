@@ -2,6 +2,7 @@
 
 #include "game/ui/ComfortPanel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -14,6 +15,7 @@
 #include "game/state/GameManager.h"
 #include "game/ui/ComfortPanel.h"
 #include "game/ui/GhostGapLabel.h"
+#include "game/ui/RecentreToast.h"
 #include "game/ui/SettingsPageScript.h"
 
 std::string GameUIScript::wholeNumber(float value) {
@@ -29,6 +31,7 @@ void GameUIScript::awake() {
     GameManager::instance().startTime = engine().time().time();
     if (engine::ui::Text* b = bonusScore.get()) b->setEnabled(false);
     if (!getComponent<GhostGapLabel>()) object().addComponent<GhostGapLabel>();
+    if (!getComponent<RecentreToast>()) object().addComponent<RecentreToast>();
 }
 
 bool GameUIScript::pauseWanted() {
@@ -56,13 +59,39 @@ void GameUIScript::update() {
     if (engine::Transform* marker = speedTransform.get()) {
         const engine::Vec3 p = GameManager::playerUIPosition + offset;
         // The marker lives on a screen-space canvas: its position is in screen pixels.
-        if (auto* rt = marker->object().getComponent<engine::ui::RectTransform>())
+        if (auto* rt = marker->object().getComponent<engine::ui::RectTransform>()) {
             rt->setScreenPosition({p.x, p.y});
-        else
+            keepOffButtons(*rt, {p.x, p.y});
+        } else {
             marker->setPosition(p);
+        }
     }
     if (engine::ui::Text* t = speedText.get())
         t->setText(wholeNumber(GameManager::currentSpeed) + "km/h ");
+}
+
+void GameUIScript::keepOffButtons(engine::ui::RectTransform& marker, engine::Vec2 at) {
+    const engine::Object* buttons = uiControllerButtons.get();
+    if (!buttons || !buttons->activeInHierarchy()) return;
+    // Lift the label over every button it would cover; a lift can land it on the button above
+    // (the left and right ones sit below UP), so look again until it is clear.
+    constexpr float kGap = 8;  // pixels between the label and the button under it
+    for (int pass = 0; pass < 4; ++pass) {
+        const engine::ui::Rect m = marker.screenRect();
+        float lift = 0;
+        for (engine::Transform* t : buttons->transform().children()) {
+            if (!t->object().activeInHierarchy()) continue;
+            const auto* rt = t->object().getComponent<engine::ui::RectTransform>();
+            if (!rt) continue;
+            const engine::ui::Rect b = rt->screenRect();
+            const bool covers =
+                m.x < b.x + b.w && b.x < m.x + m.w && m.y < b.y + b.h && b.y < m.y + m.h;
+            if (covers) lift = std::max(lift, b.y + b.h + kGap - m.y);
+        }
+        if (lift <= 0) return;
+        at.y += lift;
+        marker.setScreenPosition(at);
+    }
 }
 
 void GameUIScript::show() {

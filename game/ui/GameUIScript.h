@@ -7,6 +7,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Math.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "game/ui/AbstractUIScript.h"
 
 class GameUIScript : public AbstractUIScript {
@@ -36,6 +37,9 @@ class GameUIScript : public AbstractUIScript {
     void onSettings();
     // The back key pauses the flight, as the settings button does.
     void onBackKey() override { onSettings(); }
+    // The speed label rides beside the aviator but never over the on-screen steering buttons:
+    // placed at screen point `at`, it is lifted clear of any shown button it would cover.
+    void keepOffButtons(engine::ui::RectTransform& marker, engine::Vec2 at);
     // In flight the keys and a controller steer: no focus ring.
     Navigation keyNavigation() const override { return Navigation::Off; }
 

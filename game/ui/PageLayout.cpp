@@ -58,7 +58,8 @@ struct Walk {
         std::vector<std::pair<const engine::Object*, Rect>> kids;
         for (engine::Transform* t : o.transform().children())
             if (auto e = extent(t->object())) kids.emplace_back(&t->object(), *e);
-        for (std::size_t i = 0; i < kids.size(); ++i)
+        const bool figure = o.getComponent<LayoutFigure>() != nullptr;
+        for (std::size_t i = 0; !figure && i < kids.size(); ++i)
             for (std::size_t j = i + 1; j < kids.size(); ++j) {
                 const Rect &a = kids[i].second, &b = kids[j].second;
                 if (overlap(a, b) && !holds(a, b) && !holds(b, a))

@@ -8,7 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Component.h"
+
 class AbstractUIScript;
+
+// Put on an object whose children draw one picture (the calibration's gauge: a cross and the
+// dot riding over it). Its parts lie over each other by design, so they are not checked against
+// one another; the picture as a whole still is, against its neighbours and the screen.
+class LayoutFigure : public engine::Component {};
 
 // One line per fault, naming the controls ("'Play' overlaps 'Score card'"); empty when the
 // page lays out cleanly. The page must be shown (its object active).

@@ -74,7 +74,8 @@ void PhotoMode::build(engine::Object& root) {
     auto* back = bar->addComponent<ui::Image>();
     back->color = engine::Color(0.086f, 0.114f, 0.161f, 0.85f);
     back->cornerRadius = 28;
-    auto* msg = child(*bar, "Photo message", {0, 0.5f}, {0, 0.5f}, {40, 0}, {920, 100})
+    // The message ends well short of SAVE PNG (its left edge is 960 in).
+    auto* msg = child(*bar, "Photo message", {0, 0.5f}, {0, 0.5f}, {40, 0}, {880, 100})
                     ->addComponent<ui::Text>();
     msg->fontSize = 28;
     msg->alignment = ui::TextAlign::MiddleLeft;
@@ -110,7 +111,7 @@ void PhotoMode::enter() {
     if (AbstractUIScript* p = page_.get()) p->object().setActive(false);
     if (engine::Object* b = bar_.get()) b->setActive(true);
     if (ui::Text* t = message_.get())
-        t->setText("Drag or use the arrows to turn around the aviator; the wheel or +/- zooms");
+        t->setText("Drag or arrows to turn, wheel, +/- or pinch to zoom");
 }
 
 void PhotoMode::leave() {
@@ -199,6 +200,14 @@ void PhotoMode::update() {
     float zoom = -Input::mouseScrollDelta().y * 2.0f;
     if (Input::getKey(Key::Equals)) zoom -= 10.0f * dt;
     if (Input::getKey(Key::Minus)) zoom += 10.0f * dt;
+    // Two fingers: spreading them brings the camera nearer, as in a replay.
+    if (Input::touchCount() == 2) {
+        const float d = glm::distance(Input::getTouch(0).position, Input::getTouch(1).position);
+        if (pinch_ > 0) zoom -= (d - pinch_) * 0.05f;
+        pinch_ = d;
+    } else {
+        pinch_ = -1;
+    }
     distance_ = std::clamp(distance_ + zoom, kMinDistance, kMaxDistance);
     moved_ += std::abs(yaw_ + pitch_ - before);
     placeCamera();

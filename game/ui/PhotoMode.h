@@ -46,6 +46,7 @@ class PhotoMode : public engine::Component {
     engine::Vec3 savedPosition_{0};
     engine::Quat savedRotation_{1, 0, 0, 0};
     float yaw_ = 0, pitch_ = 15, distance_ = 12;
+    float pinch_ = -1;  // the two fingers' distance last frame, pixels (-1: no pinch)
     bool active_ = false, saving_ = false;
     float moved_ = 0;  // how far the camera has turned, degrees
     std::string savedPath_;

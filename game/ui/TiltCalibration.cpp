@@ -8,6 +8,7 @@
 #include "game/input/InputManager.h"
 #include "game/settings/TiltSettings.h"
 #include "game/ui/AbstractUIScript.h"
+#include "game/ui/PageLayout.h"
 #include "game/ui/PanelParts.h"
 #include "game/ui/TiltPanel.h"
 
@@ -34,6 +35,7 @@ void TiltCalibration::awake() {
     // The gauge: the cross is the standard hold, the dot is the phone now.
     engine::Object* gauge = pagewidgets::child(*panel, "Tilt gauge");
     pagewidgets::place(*gauge, {0.5f, 1}, {0.5f, 1}, {0, -250}, {kGauge, kGauge});
+    gauge->addComponent<LayoutFigure>();
     auto* back = gauge->addComponent<engine::ui::Image>();
     back->color = engine::Color(0.165f, 0.204f, 0.275f, 1.0f);
     back->cornerRadius = 24;

@@ -37,7 +37,7 @@ static_assert(sizeof(PlanParams) == 24 * 4,
 auto roofFields(const CeilingParams& c) {
     return std::tie(c.enabled, c.blur, c.headroom, c.headroomVariation, c.variationScale,
                     c.ledgeHeadroom, c.seed, c.openings, c.openingRadius, c.openingDepth,
-                    c.openingStart);
+                    c.openingStart, c.openingSpan);
 }
 auto islandFields(const IslandParams& i) {
     return std::tie(i.enabled, i.count, i.chain, i.chainSpacing, i.minRadius, i.maxRadius,

@@ -132,6 +132,7 @@ WorldDefinition WorldDefinition::fromJson(const nlohmann::json& j, const std::st
         c.num("openingRadius", cp.openingRadius);
         c.num("openingDepth", cp.openingDepth);
         c.num("openingStart", cp.openingStart);
+        c.num("openingSpan", cp.openingSpan);
         if (cp.openings < 0) c.fail("\"openings\" must not be negative");
         if (cp.openingRadius <= 0) c.fail("\"openingRadius\" must be positive");
         if (c.has("surface")) readSurface(c.sub("surface"), cp.colors);

@@ -61,10 +61,11 @@ struct CeilingParams {
     float ledgeHeadroom = 180.0f;    // at least this above the jump-off near it
     std::uint32_t seed = 5;
     // Openings to the sky over the flight line, where daylight falls in: `openings` of them,
-    // spread down the line from `openingStart` units past the jump-off, each a hole of
-    // `openingRadius` at the top of a funnel that rises `openingDepth` through the rock.
+    // spread over `openingSpan` units of the line from `openingStart` past the jump-off, each
+    // a hole of `openingRadius` at the top of a funnel that rises `openingDepth` through rock.
     int openings = 0;
     float openingRadius = 45.0f, openingDepth = 160.0f, openingStart = 700.0f;
+    float openingSpan = 6000.0f;
     SurfaceColors colors;         // by height on the roof and slope
     float fineDistance = 350.0f;  // full detail within this of the camera, units (dark, so less)
 };

@@ -49,7 +49,7 @@ void cutOpenings(TerrainShape& roof, const TerrainShape& floor, const CeilingPar
         along[i] =
             along[i - 1] + glm::distance(engine::Vec2(plan.line[i].x, plan.line[i].z),
                                          engine::Vec2(plan.line[i - 1].x, plan.line[i - 1].z));
-    const float length = along.back() - c.openingStart;
+    const float length = std::min(along.back() - c.openingStart, c.openingSpan);
     if (length <= 0) return;
     const int n = roof.samples();
     std::vector<float> h = roof.heights();

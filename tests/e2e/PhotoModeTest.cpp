@@ -1,6 +1,7 @@
 // Photo mode through the binary: PHOTO on the pause page, a drag turning the camera around the
 // aviator, SAVE PNG writing the view to the pictures folder (XDG_PICTURES_DIR) and saying
-// where, BACK returning to the pause page.
+// where, BACK returning to the pause page; two fingers spreading or closing bring the camera
+// nearer or further.
 #include <gtest/gtest.h>
 #include <stb_image.h>
 #include <unistd.h>
@@ -61,6 +62,42 @@ TEST(PhotoMode, SavesTheTurnedViewToThePicturesFolderAndReturnsToThePausePage) {
     EXPECT_FALSE(r2["photo"]["active"].get<bool>());
     EXPECT_EQ(r2["page"], "SettingsPageScript");
     EXPECT_TRUE(r2["settings"]["page"]["visible"].get<bool>());
+    fs::remove_all(dir);
+}
+
+TEST(PhotoMode, TwoFingersSpreadingBringTheCameraNearerAndClosingTakeItAway) {
+    const auto dir =
+        fs::temp_directory_path() / ("wingsuit-e2e-pinch-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    // The camera's distance after PHOTO and two fingers moving from `from` to `to` pixels apart
+    // about the screen's middle (640x360).
+    auto distanceAfter = [&](int from, int to) {
+        const int a0 = 320 - from / 2, b0 = 320 + from / 2, a1 = 320 - to / 2, b1 = 320 + to / 2;
+        std::ofstream(dir / "s.txt")
+            << "3.0 key down Escape\n3.05 key up Escape\n"
+               "3.3 pointer down 110 304\n3.35 pointer up 110 304\n"
+            << "3.5 pointer down " << a0 << " 200 0\n3.5 pointer down " << b0 << " 200 1\n"
+            << "3.6 pointer move " << (a0 + a1) / 2 << " 200 0\n3.6 pointer move " << (b0 + b1) / 2
+            << " 200 1\n"
+            << "3.7 pointer move " << a1 << " 200 0\n3.7 pointer move " << b1 << " 200 1\n"
+            << "3.8 pointer up " << a1 << " 200 0\n3.8 pointer up " << b1 << " 200 1\n";
+        const std::string cmd =
+            std::string(WINGSUIT_BINARY) +
+            " --headless --size 640x360 --scene Mountains --fixed-frame 20"
+            " --seconds 4 --data-dir " +
+            (dir / "data").string() + " --input-script " + (dir / "s.txt").string() + " --report " +
+            (dir / "r.json").string() + " > " + (dir / "log").string() + " 2>&1";
+        EXPECT_EQ(std::system(cmd.c_str()), 0);
+        const auto photo = nlohmann::json::parse(std::ifstream(dir / "r.json"))["photo"];
+        EXPECT_TRUE(photo["active"].get<bool>());
+        return photo["distance"].get<double>();
+    };
+    const double still = distanceAfter(100, 100);
+    const double spread = distanceAfter(60, 300);
+    const double closed = distanceAfter(300, 60);
+    EXPECT_LT(spread, still - 1.0);
+    EXPECT_GT(closed, still + 1.0);
     fs::remove_all(dir);
 }
 

@@ -1,6 +1,6 @@
 // worldmap: draws a world's generated landscape from above as a PNG, shaded and coloured as
-// the game colours it, with the jump-off, the bonus zones and the coin lines marked, and
-// prints the flight plan's figures. For world authors tuning a Worlds/<name>.json.
+// the game colours it, with the jump-off, the bonus zones, the coin lines and a cave's openings
+// marked, and prints the flight plan's figures. For world authors tuning a Worlds/<name>.json.
 //
 //   build/tools/worldmap/worldmap content/Worlds/Mountains.json out/mountains.png [pixels]
 #include <stb/stb_image_write.h>
@@ -81,6 +81,10 @@ int main(int argc, char** argv) {
             }
     };
     for (const auto& z : plan.zones) mark(z.center.x, z.center.z, 3, 255, 60, 200);
+    // A cave's openings to the sky, as big as they are.
+    for (const auto& o : plan.openings)
+        mark(o.centre.x, o.centre.z, std::max(2, static_cast<int>(o.radius / shape.size() * px)),
+             150, 210, 255);
     for (const auto& line : plan.coinLines)
         for (const auto& c : line) mark(c.x, c.z, 1, 255, 215, 0);
     mark(plan.jumpOff.x, plan.jumpOff.z, 5, 230, 20, 20);
@@ -97,7 +101,9 @@ int main(int argc, char** argv) {
     std::size_t coins = 0;
     for (const auto& l : plan.coinLines) coins += l.size();
     std::printf(
-        "straight glide %.0f units, %zu bonus zones, %zu coin lines (%zu coins), %zu islands\n",
-        plan.longestGlide, plan.zones.size(), plan.coinLines.size(), coins, plan.islands.size());
+        "straight glide %.0f units, %zu bonus zones, %zu coin lines (%zu coins), %zu islands, "
+        "%zu openings\n",
+        plan.longestGlide, plan.zones.size(), plan.coinLines.size(), coins, plan.islands.size(),
+        plan.openings.size());
     return 0;
 }

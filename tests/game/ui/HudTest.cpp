@@ -1,11 +1,13 @@
 // The in-flight display: its texts and number formats, the speed marker, the bonus flash and its
-// timing, the on-screen buttons by control type, the flight loops with the page, and the speed
-// label's box and easing.
+// timing, the on-screen buttons by control type, the flight loops with the page, the speed
+// label's box and easing and its keeping off the steering buttons, and the recentre toast.
 #include "PagesTestSupport.h"
 #include "engine/audio/AudioModule.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/render/Camera.h"
+#include "game/input/InputManager.h"
 #include "game/ui/GameUIScript.h"
+#include "game/ui/RecentreToast.h"
 #include "game/ui/SpeedFallowScript.h"
 
 namespace {
@@ -180,6 +182,79 @@ TEST_F(Hud, TheFlightLoopsPlayAndPauseWithThePage) {
     EXPECT_EQ(e->time().timeScale(), 1.0f);
     w->setActive(false);
     engine::uninstallAudio(*e);
+}
+
+TEST_F(Hud, TheSpeedLabelIsLiftedClearOfTheShownSteeringButtons) {
+    // Buttons as the flight scene lays them out at the bottom left: LEFT and RIGHT beside each
+    // other, UP above the gap between them; the marker is 250 x 64 pixels from its corner.
+    auto button = [&](const char* name, engine::Vec2 at) {
+        auto* rt = child(name, buttons)->addComponent<engine::ui::RectTransform>();
+        rt->anchorMin = rt->anchorMax = rt->pivot = {0, 0};
+        rt->anchoredPosition = at;
+        rt->sizeDelta = {150, 150};
+        rt->object().addComponent<engine::ui::Image>();
+    };
+    button("Left", {75, 155});
+    button("Right", {435, 155});
+    button("Up", {255, 255});
+    auto* marker = display->speedTransform->object().getComponent<engine::ui::RectTransform>();
+    marker->sizeDelta = {250, 64};
+    display->offset = {0, 0, 0};
+    struct Case {
+        engine::Vec2 at;  // where the label would ride
+        float y;          // where it is drawn
+    };
+    const Case cases[] = {
+        {{300, 700}, 700},  // clear of every button: untouched
+        {{0, 200}, 313},    // on LEFT: just above it
+        {{100, 150}, 413},  // on LEFT; the lift that clears it lands on UP, so over UP too
+        {{300, 200}, 413},  // on RIGHT and UP at once
+        {{200, 400}, 413},  // grazing UP's top
+        {{700, 150}, 150},  // beside RIGHT, not on it
+    };
+    buttons->setActive(true);
+    for (const Case& c : cases) {
+        GameManager::playerUIPosition = {c.at.x, c.at.y, 0};
+        frame();
+        EXPECT_NEAR(marker->screenRect().x, c.at.x, 1e-3) << "never sideways";
+        EXPECT_NEAR(marker->screenRect().y, c.y, 1e-3) << c.at.x << ", " << c.at.y;
+    }
+    // With the buttons hidden (the other control types) the label goes where the aviator is.
+    buttons->setActive(false);
+    GameManager::playerUIPosition = {100, 200, 0};
+    frame();
+    EXPECT_NEAR(marker->screenRect().y, 200, 1e-3);
+}
+
+TEST_F(Hud, ARecentreShowsTheToastForAMomentAndANewFlightsCountShowsNone) {
+    auto* toast = display->getComponent<RecentreToast>();
+    ASSERT_NE(toast, nullptr);
+    frame();
+    EXPECT_FALSE(toast->shown());
+    // The two-finger tap in flight.
+    InputManager::recentreTilt();
+    frame();
+    EXPECT_TRUE(toast->shown());
+    frames(55);
+    EXPECT_TRUE(toast->shown()) << "1.1 s";
+    frames(6);
+    EXPECT_FALSE(toast->shown()) << "1.22 s";
+    // RECENTRE on the pause page: seen when the flight resumes.
+    display->hide();
+    InputManager::recentreTilt();
+    frames(100);
+    display->show();
+    frame();
+    EXPECT_TRUE(toast->shown());
+    frames(70);
+    EXPECT_FALSE(toast->shown());
+    // The next flight counts from 0 again: no toast for that, one for its first recentre.
+    InputManager::tiltRecentres = 0;
+    frame();
+    EXPECT_FALSE(toast->shown());
+    InputManager::recentreTilt();
+    frame();
+    EXPECT_TRUE(toast->shown());
 }
 
 class Follow : public pagestest::Fresh {};

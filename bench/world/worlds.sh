@@ -5,8 +5,10 @@
 # at the same quality. The worlds take turns (Mountains, the next world, ... at one quality,
 # then the next quality), so a busy spell of the machine falls on all of them; with REPS=n the
 # whole round runs n times and each figure is the median of its n runs, the spread of the
-# median frame shown beside it. Run from the repository root after a build:
-#   [REPS=n] bench/world/worlds.sh [seconds] [world ...]   (default: 40 s, all six worlds)
+# median frame shown beside it; QUALITIES="Medium High" measures only those. Run from the
+# repository root after a build:
+#   [REPS=n] [QUALITIES=...] bench/world/worlds.sh [seconds] [world ...]
+#   (default: 40 s, all six worlds, Low Medium High)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 bin=build/game/wingsuit
@@ -15,11 +17,12 @@ shift || true
 worlds=("$@")
 [ ${#worlds[@]} -eq 0 ] && worlds=(Mountains Winter Skylands Forest Desert Cave)
 reps=${REPS:-1}
+read -r -a qualities <<<"${QUALITIES:-Low Medium High}"
 out=$(mktemp -d)
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 unset DISPLAY WAYLAND_DISPLAY
 for ((rep = 1; rep <= reps; ++rep)); do
-  for q in Low Medium High; do
+  for q in "${qualities[@]}"; do
     for w in "${worlds[@]}"; do
       /usr/bin/time -f "%M" -o "$out/mem" "$bin" --headless --autopilot --scene "$w" \
         --size 1280x720 --quality $q --fixed-frame 20 --seconds "$secs" --data-dir "$out/data-$w" \
@@ -28,11 +31,11 @@ for ((rep = 1; rep <= reps; ++rep)); do
     done
   done
 done
-python3 - "$out" "$reps" "${worlds[@]}" <<'PY'
+python3 - "$out" "$reps" "${qualities[*]}" "${worlds[@]}" <<'PY'
 import json, sys, os, statistics
-out, reps, worlds = sys.argv[1], int(sys.argv[2]), sys.argv[3:]
+out, reps, qualities, worlds = sys.argv[1], int(sys.argv[2]), sys.argv[3].split(), sys.argv[4:]
 rows = {}
-for q in ("Low", "Medium", "High"):
+for q in qualities:
     for w in worlds:
         runs = []
         for rep in range(1, reps + 1):
@@ -55,7 +58,7 @@ for q in ("Low", "Medium", "High"):
 print(f"{'world':<10} {'quality':<7} {'loadMs':>7} {'median':>7} {'p99':>7} {'max':>7} {'draws':>6} "
       f"{'tris':>8} {'peakMB':>7} {'flight':>6} {'vsMountains':>12} {'medianSpread':>13}")
 for w in worlds:
-    for q in ("Low", "Medium", "High"):
+    for q in qualities:
         x = rows[(w, q)]
         ref = rows.get(("Mountains", q))
         rel = ""

@@ -30,8 +30,13 @@ Rect Rect::intersect(const Rect& o) const {
 
 struct Overlay2D::Gl {
     unsigned generation = 0;
-    GLuint program = 0, vao = 0, vbo = 0, ibo = 0;
-    GLint uScreen = -1, uTex = -1;
+    // The general program, and two that do less per pixel: plain panels (no texture) and text
+    // alone (no rounded corners). A software rasteriser pays for every step on every pixel.
+    struct Program {
+        GLuint id = 0;
+        GLint uScreen = -1, uTex = -1;
+    } general, plain, glyphs;
+    GLuint vao = 0, vbo = 0, ibo = 0;
     std::size_t iboQuads = 0;
 };
 
@@ -95,11 +100,14 @@ void Overlay2D::quad(const Rect& r0, const Rect& uv0, const Color& c,
                              unorm(c.z), unorm(c.w), corners[i].x - centre.x,
                              corners[i].y - centre.y, half.x, half.y, radius, mode});
     const std::size_t q = vertices_.size() / 4 - 1;
+    const bool glyph = mode > 1.5f && radius <= 0;
     if (!batches_.empty() && batches_.back().texture == tex &&
-        batches_.back().firstQuad + batches_.back().quads == q)
+        batches_.back().firstQuad + batches_.back().quads == q) {
         ++batches_.back().quads;
-    else
-        batches_.push_back({tex, q, 1, mode});
+        batches_.back().glyphsOnly = batches_.back().glyphsOnly && glyph;
+    } else {
+        batches_.push_back({tex, q, 1, mode, glyph});
+    }
 }
 
 void Overlay2D::drawRect(const Rect& rect, const Color& color,
@@ -211,10 +219,15 @@ Overlay2D::FlushStats Overlay2D::flush(int width, int height) {
     if (!gl_ || gl_->generation != gl::contextGeneration()) {
         gl_ = std::make_shared<Gl>();
         gl_->generation = gl::contextGeneration();
-        gl_->program =
-            gl::buildProgram("overlay", shaders::kOverlayVertex, shaders::kOverlayFragment);
-        gl_->uScreen = glGetUniformLocation(gl_->program, "uScreen");
-        gl_->uTex = glGetUniformLocation(gl_->program, "uTex");
+        auto build = [](Gl::Program& p, const char* name, const char* defines) {
+            p.id =
+                gl::buildProgram(name, shaders::kOverlayVertex, shaders::kOverlayFragment, defines);
+            p.uScreen = glGetUniformLocation(p.id, "uScreen");
+            p.uTex = glGetUniformLocation(p.id, "uTex");
+        };
+        build(gl_->general, "overlay", "");
+        build(gl_->plain, "overlay, plain", "#define PLAIN\n");
+        build(gl_->glyphs, "overlay, text", "#define GLYPHS\n");
         glGenVertexArrays(1, &gl_->vao);
         glGenBuffers(1, &gl_->vbo);
         glGenBuffers(1, &gl_->ibo);
@@ -235,7 +248,7 @@ Overlay2D::FlushStats Overlay2D::flush(int width, int height) {
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gl_->ibo);
         glBindVertexArray(0);
     }
-    if (!gl_->program) {
+    if (!gl_->general.id || !gl_->plain.id || !gl_->glyphs.id) {
         clear();
         return stats;
     }
@@ -255,17 +268,27 @@ Overlay2D::FlushStats Overlay2D::flush(int width, int height) {
     glBindBuffer(GL_ARRAY_BUFFER, gl_->vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
                  vertices_.data(), GL_STREAM_DRAW);
-    glUseProgram(gl_->program);
-    glUniform2f(gl_->uScreen, static_cast<float>(width), static_cast<float>(height));
-    glUniform1i(gl_->uTex, 0);
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glActiveTexture(GL_TEXTURE0);
+    const Gl::Program* used = nullptr;
+    unsigned prepared = 0;
     for (const Batch& b : batches_) {
-        glBindTexture(GL_TEXTURE_2D, gl::textureId(b.texture.get()));
+        const Gl::Program& p = !b.texture ? gl_->plain : b.glyphsOnly ? gl_->glyphs : gl_->general;
+        if (used != &p) {
+            used = &p;
+            glUseProgram(p.id);
+            const unsigned bit = &p == &gl_->general ? 1u : &p == &gl_->plain ? 2u : 4u;
+            if (!(prepared & bit)) {
+                prepared |= bit;
+                glUniform2f(p.uScreen, static_cast<float>(width), static_cast<float>(height));
+                glUniform1i(p.uTex, 0);
+            }
+        }
+        if (b.texture) glBindTexture(GL_TEXTURE_2D, gl::textureId(b.texture.get()));
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.quads * 6), GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(b.firstQuad * 6 * sizeof(std::uint32_t)));
         ++stats.drawCalls;

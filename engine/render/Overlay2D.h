@@ -92,6 +92,7 @@ class Overlay2D {
         std::shared_ptr<Texture> texture;
         std::size_t firstQuad, quads;
         float mode;
+        bool glyphsOnly;  // text alone (coverage, square corners): drawn without the corners
     };
     void quad(const Rect& r, const Rect& uv, const Color& c, const std::shared_ptr<Texture>& tex,
               float mode, float radius, const std::optional<Rect>& clip);

@@ -218,6 +218,8 @@ void main() {
 }
 )";
 
+// PLAIN: quads without a texture (panels, bars). GLYPHS: text alone, coverage in the red
+// channel and square corners.
 const char* const kOverlayFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
@@ -227,15 +229,23 @@ in vec2 vParams;
 uniform sampler2D uTex;
 out vec4 fragColor;
 void main() {
+#if defined(PLAIN)
+    vec4 t = vec4(1.0);
+#elif defined(GLYPHS)
+    vec4 t = vec4(1.0, 1.0, 1.0, texture(uTex, vUv).r);
+#else
     vec4 t = texture(uTex, vUv);
     if (vParams.y > 1.5) t = vec4(1.0, 1.0, 1.0, t.r);
     else if (vParams.y < 0.5) t = vec4(1.0);
+#endif
     float a = 1.0;
+#ifndef GLYPHS
     if (vParams.x > 0.0) {
         vec2 q = abs(vLocal) - vHalf + vParams.x;
         float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vParams.x;
         a = clamp(0.5 - d, 0.0, 1.0);
     }
+#endif
     fragColor = vec4(t.rgb * vColor.rgb, t.a * vColor.a * a);
 }
 )";

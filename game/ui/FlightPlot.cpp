@@ -103,7 +103,7 @@ void FlightPlot::awake() {
     } legend[] = {{"HEIGHT", kHeightColour},
                   {"SPEED", kSpeedColour},
                   {"BONUS", {kBonusColour.x, kBonusColour.y, kBonusColour.z, 1}},
-                  {"COIN", kCoinColour}};
+                  {"COINS", kCoinColour}};
     float x = 0;
     for (const auto& l : legend) {
         text(*box, std::string("Legend ") + l.name, l.name, {x, -(kPlotHeight - 30)}, {140, 30}, 24,

@@ -71,7 +71,7 @@ struct Detail {
     bool trunkFoot;
     bool tierUndersides = true;  // far trees are seen from above: their undersides go
 };
-constexpr Detail kNear{6, 8, false}, kFar{4, 6, false}, kPlain{3, 5, false, false};
+constexpr Detail kNear{6, 8, false}, kPlain{3, 5, false, false};
 
 std::shared_ptr<engine::Mesh> pine(Detail d = {8, 10, true}) {
     Builder b;
@@ -91,10 +91,10 @@ std::shared_ptr<engine::Mesh> snowPine(Detail d = kNear) {
     const engine::Color bark{0.3f, 0.22f, 0.17f, 1}, dark{0.07f, 0.18f, 0.12f, 1},
         snow{0.93f, 0.95f, 0.99f, 1};
     b.frustum(-2, 1.5f, 12, 1.0f, d.trunk, bark, bark, d.trunkFoot);
-    b.frustum(8, 12, 22, 4, d.tier, dark, snow);
-    b.frustum(17, 9.5f, 31, 3, d.tier, dark, snow);
-    b.frustum(26, 7, 41, 1.5f, d.tier, dark, snow);
-    b.frustum(35, 4.5f, 52, 0.2f, d.tier, dark, snow);
+    b.frustum(8, 12, 22, 4, d.tier, dark, snow, d.tierUndersides);
+    b.frustum(17, 9.5f, 31, 3, d.tier, dark, snow, d.tierUndersides);
+    b.frustum(26, 7, 41, 1.5f, d.tier, dark, snow, d.tierUndersides);
+    b.frustum(35, 4.5f, 52, 0.2f, d.tier, dark, snow, d.tierUndersides);
     return b.mesh();
 }
 
@@ -210,9 +210,9 @@ void addWorldMeshes(engine::ResourceStore& store) {
     // Held here as well, so releasing unused assets (after a world part streams out) never
     // drops a mesh that has no file to come back from.
     static std::vector<std::shared_ptr<engine::Mesh>> kept;
-    kept = {pine(),         rock(),           coin(),       snowPine(),
-            tallTree(),     stalactite(),     arch(),       rock(engine::Vec3(1.9f, 1.2f, 0.75f)),
-            snowPine(kFar), tallTree(kPlain), stalactite(5)};
+    kept = {pine(),           rock(),           coin(),       snowPine(),
+            tallTree(),       stalactite(),     arch(),       rock(engine::Vec3(1.9f, 1.2f, 0.75f)),
+            snowPine(kPlain), tallTree(kPlain), stalactite(5)};
     const char* names[] = {"Meshes/Pine",        "Meshes/Rock",         "Meshes/Coin",
                            "Meshes/SnowPine",    "Meshes/TallTree",     "Meshes/Stalactite",
                            "Meshes/Arch",        "Meshes/Sandstone",    "Meshes/SnowPineFar",

@@ -54,7 +54,8 @@ void KeysPanel::awake() {
     if (engine::Transform* p = transform().find("Panel")) host = &p->object();
 
     // At the end of the CONTROLS heading: the top row of the page belongs to its panels.
-    openButton_ = button(*host, "KEYS", {0, 1}, {1, 0.5f}, {748, -245}, {180, 52}, false);
+    // As tall as the heading row allows: a finger's size on a phone, clear of the switches below.
+    openButton_ = button(*host, "KEYS", {0, 1}, {1, 0.5f}, {748, -241}, {190, 64}, false);
     openButton_->fontSize = 28;
     // First among the page's controls, so every panel drawn over the page covers it.
     openButton_->transform().setSiblingIndex(0);

@@ -14,6 +14,7 @@
 #include "game/ui/ComfortPanel.h"
 #include "game/ui/GameUIScript.h"
 #include "game/ui/PageEngineScript.h"
+#include "game/ui/RecentreToast.h"
 #include "game/ui/SettingsPageScript.h"
 #include "game/ui/TiltCalibration.h"
 #include "game/ui/TiltPanel.h"
@@ -73,6 +74,9 @@ nlohmann::json tiltReport(const SettingsPageScript* page) {
           {"vertical", InputManager::vertical},
           {"horizontal", InputManager::horizontal}}},
     };
+    // Whether the flight's display says RECENTRED right now.
+    if (const RecentreToast* toast = RecentreToast::last.get())
+        t["flight"]["recentredShown"] = toast->shown();
     if (const TiltPanel* panel = page ? page->getComponent<TiltPanel>() : nullptr)
         t["panel"] = panel->report();
     if (const TiltCalibration* c = page ? page->getComponent<TiltCalibration>() : nullptr)

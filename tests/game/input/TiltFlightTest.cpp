@@ -40,6 +40,12 @@ TEST(TiltFlight, ARecentredSteepHoldFliesLikeTheStandardHoldAndTheSameHoldAloneD
 
     const nlohmann::json& f = tiltOf(recentred)["flight"];
     EXPECT_EQ(f["recentres"], 1) << "the two-finger tap recentred once";
+    // The display said so for a moment after the tap, and no longer does at 6 s.
+    const auto justAfter = fly(dir / "just-after", "tilt-steep-recentred.txt", 1.2);
+    ASSERT_TRUE(justAfter.ok()) << justAfter.output;
+    EXPECT_EQ(tiltOf(justAfter)["flight"]["recentredShown"], true);
+    EXPECT_EQ(f["recentredShown"], false);
+    EXPECT_EQ(tiltOf(alone)["flight"]["recentredShown"], false) << "no tap, no RECENTRED";
     EXPECT_NEAR(f["neutral"][0].get<double>(), 0.3, 1e-6);
     EXPECT_NEAR(f["neutral"][1].get<double>(), -0.2, 1e-6);
     EXPECT_EQ(f["vertical"], 0.0);

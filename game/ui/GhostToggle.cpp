@@ -15,7 +15,7 @@ void GhostToggle::awake() {
     else if (engine::Transform* p = transform().find("Panel"))
         host = &p->object();
     engine::Object* o = pagewidgets::placedChild(*host, "Ghost toggle", {0.5f, 0.5f}, {0.5f, 0.5f},
-                                                 {-480, -265}, {500, 50});
+                                                 {-450, -265}, {560, 50});
     auto* t = o->addComponent<engine::ui::Toggle>();
     t->text = "GHOST OF YOUR BEST FLIGHT";
     t->fontSize = 30;

@@ -4,7 +4,9 @@
 #include <cmath>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Layers.h"
 #include "engine/input/Input.h"
+#include "engine/physics/Queries.h"
 #include "engine/render/VirtualCamera.h"
 #include "game/world/GroundProbe.h"
 
@@ -48,6 +50,14 @@ void ReplayCamera::place() {
     const engine::Vec3 centre = t->position();
     engine::Vec3 at = centre + offset * distance_;
     if (float h = 0; ground::clearance(at, h) && h < kAboveGround) at.y += kAboveGround - h;
+    // A world part between the figure and the view (the jump-off outcrop in the first seconds
+    // of a flight): the view comes in front of it rather than showing its inside.
+    const engine::Vec3 d = at - centre;
+    const float length = glm::length(d);
+    engine::RaycastHit hit;
+    if (length > 1.0f && engine::physics::raycast(centre, d / length, length,
+                                                  engine::layers::getMask({"WorldPart"}), hit))
+        at = centre + d / length * std::max(hit.distance - 1.0f, 1.0f);
     transform().setPosition(at);
     transform().lookAt(centre, engine::axis::up);
 }

@@ -16,6 +16,7 @@ constexpr float kKeyDegreesPerSecond = 90.0f;
 constexpr float kZoomPerSecond = 20.0f;  // +/- held, units
 constexpr float kWheelStep = 2.5f;       // units per wheel notch
 constexpr float kAboveGround = 2.0f;     // the view keeps at least this high over the terrain
+constexpr float kLookHeight = 1.0f;  // where the view's line to the figure starts, over its root
 }  // namespace
 
 ReplayCamera* ReplayCamera::create(engine::Transform& target) {
@@ -50,14 +51,19 @@ void ReplayCamera::place() {
     const engine::Vec3 centre = t->position();
     engine::Vec3 at = centre + offset * distance_;
     if (float h = 0; ground::clearance(at, h) && h < kAboveGround) at.y += kAboveGround - h;
-    // A world part between the figure and the view (the jump-off outcrop in the first seconds
-    // of a flight): the view comes in front of it rather than showing its inside.
-    const engine::Vec3 d = at - centre;
+    // The ground or a world part between the figure and the view (the ridge behind the jump-off,
+    // the outcrop in the first seconds of a flight): the view comes in front of it rather than
+    // showing the snow at arm's length or the rock's inside.
+    // The look is taken from a little above the figure's root, so that the rock it stands on
+    // at the start does not count as in the way.
+    const engine::Vec3 from = centre + engine::axis::up * kLookHeight;
+    const engine::Vec3 d = at - from;
     const float length = glm::length(d);
     engine::RaycastHit hit;
-    if (length > 1.0f && engine::physics::raycast(centre, d / length, length,
-                                                  engine::layers::getMask({"WorldPart"}), hit))
-        at = centre + d / length * std::max(hit.distance - 1.0f, 1.0f);
+    if (length > 1.0f &&
+        engine::physics::raycast(from, d / length, length,
+                                 engine::layers::getMask({"WorldPart", "Terrain"}), hit))
+        at = from + d / length * std::max(hit.distance - 1.0f, 1.0f);
     transform().setPosition(at);
     transform().lookAt(centre, engine::axis::up);
 }

@@ -11,9 +11,14 @@
 
 namespace {
 
-TEST(ReplayCamera, SitsBehindTheFigureAndComesInFrontOfAWorldPartInTheWay) {
+// What may stand between the figure and the view: a world part (the jump-off outcrop) or the
+// ground itself (the ridge behind the jump-off).
+class ReplayCameraInTheWay : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(ReplayCameraInTheWay, SitsBehindTheFigureAndComesInFrontOfWhatIsInTheWay) {
     engine::Engine e;
     engine::PhysicsWorld physics{e};
+    engine::layers::define(8, "Terrain");
     engine::layers::define(13, "WorldPart");
     engine::Object* figure = e.createObject("Figure");
     figure->transform().setPosition({0, 100, 0});
@@ -23,8 +28,8 @@ TEST(ReplayCamera, SitsBehindTheFigureAndComesInFrontOfAWorldPartInTheWay) {
     EXPECT_NEAR(clear, view->distance(), 1e-3) << "nothing in the way";
 
     // A slab across the line of sight, 4 units behind the figure.
-    engine::Object* slab = e.createObject("Outcrop");
-    slab->setLayer(13);
+    engine::Object* slab = e.createObject("In the way");
+    slab->setLayer(engine::layers::nameToLayer(GetParam()));
     const engine::Vec3 back =
         glm::normalize(view->transform().position() - figure->transform().position());
     slab->transform().setPosition(figure->transform().position() + back * 4.0f);
@@ -38,5 +43,8 @@ TEST(ReplayCamera, SitsBehindTheFigureAndComesInFrontOfAWorldPartInTheWay) {
     EXPECT_GE(blocked, 1.0f);
     engine::layers::reset();
 }
+
+INSTANTIATE_TEST_SUITE_P(ReplayCamera, ReplayCameraInTheWay,
+                         ::testing::Values("WorldPart", "Terrain"));
 
 }  // namespace

@@ -22,6 +22,8 @@ constexpr std::array<std::string_view, static_cast<int>(Key::Count)> kNames = {
 
 static_assert(!kNames.back().empty(), "a key without a name");
 
+}  // namespace
+
 bool sameName(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)
@@ -30,8 +32,6 @@ bool sameName(std::string_view a, std::string_view b) {
             return false;
     return true;
 }
-
-}  // namespace
 
 std::string_view keyName(Key key) {
     const int i = static_cast<int>(key);

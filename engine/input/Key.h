@@ -24,5 +24,7 @@ enum class Key : int {
 // "W", "Space", "UpArrow", "Alpha1", "LeftShift", ...; names compare without regard to case.
 std::string_view keyName(Key key);
 std::optional<Key> keyFromName(std::string_view name);
+// Whether two names are the same, ignoring case (ASCII), as key and pad names are compared.
+bool sameName(std::string_view a, std::string_view b);
 
 }  // namespace engine

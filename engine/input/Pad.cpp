@@ -1,5 +1,4 @@
 #include <array>
-#include <cctype>
 
 #include "engine/input/Input.h"
 
@@ -11,15 +10,6 @@ constexpr std::array<std::string_view, static_cast<int>(PadButton::Count)> kButt
     "DpadUp", "DpadDown", "DpadLeft", "DpadRight", "LeftShoulder", "RightShoulder"};
 constexpr std::array<std::string_view, static_cast<int>(PadAxis::Count)> kAxes = {
     "LeftX", "LeftY", "RightX", "RightY", "LeftTrigger", "RightTrigger"};
-
-bool sameName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) !=
-            std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
 
 template <class E, std::size_t N>
 std::optional<E> find(const std::array<std::string_view, N>& names, std::string_view name) {

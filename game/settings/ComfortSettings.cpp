@@ -6,7 +6,6 @@
 #include <optional>
 
 #include "game/settings/SettingsKeys.h"
-#include "game/settings/Store.h"
 #include "game/settings/StoredValue.h"
 
 namespace comfort {
@@ -47,9 +46,7 @@ float get(Setting s) {
 
 void set(Setting s, float value) {
     const Spec& sp = spec(s);
-    const float v = std::isfinite(value) ? std::clamp(value, sp.min, sp.max) : sp.defaultValue;
-    store::setFloat(sp.key, v);
-    cache()[index(s)] = v;
+    cache()[index(s)] = stored::storeFloatIn(sp.key, value, sp.defaultValue, sp.min, sp.max);
 }
 
 std::string text(Setting s, float value) {

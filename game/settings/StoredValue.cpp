@@ -54,4 +54,10 @@ bool onOff(const char* key, bool fallback) {
     return raw != 0;
 }
 
+float storeFloatIn(const char* key, float value, float fallback, float lo, float hi) {
+    const float v = std::isfinite(value) ? std::clamp(value, lo, hi) : fallback;
+    store::setFloat(key, v);
+    return v;
+}
+
 }  // namespace stored

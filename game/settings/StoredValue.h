@@ -23,6 +23,9 @@ int intIn(const char* key, int fallback, int lo, int hi);
 float floatIn(const char* key, float fallback, float lo, float hi);
 // The same check for a value already read from `key` (kept in memory by its owner).
 float floatIn(const char* key, float value, float fallback, float lo, float hi);
+// A value the player chose for `key`: kept in [lo, hi] (`fallback` when not finite) and stored
+// without a warning; returns what was stored.
+float storeFloatIn(const char* key, float value, float fallback, float lo, float hi);
 // An on/off value: 1 is on and 0 off; any other number also reads as on (with a warning).
 bool onOff(const char* key, bool fallback);
 

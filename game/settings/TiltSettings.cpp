@@ -54,9 +54,7 @@ float get(Setting s) {
 
 void set(Setting s, float value) {
     const Spec& sp = spec(s);
-    const float v = std::isfinite(value) ? std::clamp(value, sp.min, sp.max) : sp.defaultValue;
-    store::setFloat(sp.key, v);
-    cache().values[index(s)] = v;
+    cache().values[index(s)] = stored::storeFloatIn(sp.key, value, sp.defaultValue, sp.min, sp.max);
 }
 
 std::string text(Setting s, float value) {

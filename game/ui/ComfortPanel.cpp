@@ -7,6 +7,7 @@
 #include "engine/ui/Theme.h"
 #include "game/ui/AbstractUIScript.h"
 #include "game/ui/PageWidgets.h"
+#include "game/ui/PanelParts.h"
 
 namespace {
 
@@ -16,13 +17,7 @@ using pagewidgets::button;
 using pagewidgets::child;
 using pagewidgets::place;
 
-// A label on the panel, placed from the panel's top centre.
-engine::ui::Text* label(engine::Object& parent, const std::string& name, const std::string& text,
-                        engine::Vec2 at, engine::Vec2 size, float fontSize, engine::Color color,
-                        engine::ui::TextAlign align) {
-    return pagewidgets::label(parent, name, text, {0.5f, 1}, {0.5f, 0.5f}, at, size, fontSize,
-                              color, align);
-}
+using panel::label;
 
 }  // namespace
 
@@ -36,12 +31,7 @@ void ComfortPanel::awake() {
         if (ComfortPanel* c = self.get()) c->open();
     });
 
-    engine::Object* panel = child(*host, "Comfort panel");
-    panel->addComponent<engine::ui::RectTransform>()->stretch();
-    auto* back = panel->addComponent<engine::ui::Image>();
-    back->color = engine::Color(0.086f, 0.114f, 0.161f, 1.0f);
-    back->cornerRadius = 28;
-    back->raycastTarget = true;  // the settings underneath take no clicks while it is open
+    engine::Object* panel = panel::overlay(*host, "Comfort panel");
     panel_ = panel;
     label(*panel, "Title", "COMFORT", {0, -90}, {1000, 100}, 72, theme::kText,
           engine::ui::TextAlign::MiddleCenter);
@@ -52,7 +42,7 @@ void ComfortPanel::awake() {
         const comfort::Spec& sp = comfort::spec(s);
         const float y = kTop - kRow * static_cast<float>(i);
         label(*panel, std::string(sp.label) + " caption", sp.label, {-330, y}, {620, 50}, 34,
-              engine::Color(0.663f, 0.706f, 0.776f, 1.0f), engine::ui::TextAlign::MiddleLeft);
+              panel::kCaption, engine::ui::TextAlign::MiddleLeft);
         values_[static_cast<std::size_t>(i)] =
             label(*panel, std::string(sp.label) + " value", "", {-330, y}, {620, 50}, 34,
                   theme::kAccent, engine::ui::TextAlign::MiddleRight);
@@ -78,7 +68,6 @@ void ComfortPanel::awake() {
         if (ComfortPanel* c = self.get()) c->close();
     });
     refresh();
-    panel->setActive(false);
 }
 
 void ComfortPanel::refresh() {

@@ -11,12 +11,12 @@
 #include "game/ui/AbstractUIScript.h"
 #include "game/ui/PageEngineScript.h"
 #include "game/ui/PageWidgets.h"
+#include "game/ui/PanelParts.h"
 
 namespace {
 
 namespace theme = engine::ui::theme;
 using pagewidgets::button;
-using pagewidgets::child;
 
 constexpr const char* kHint = "Choose an action, then press its new key. Escape keeps the old one.";
 
@@ -63,18 +63,12 @@ void KeysPanel::awake() {
         if (KeysPanel* k = self.get()) k->open();
     });
 
-    engine::Object* panel = child(*host, "Keys panel");
-    panel->addComponent<engine::ui::RectTransform>()->stretch();
-    auto* back = panel->addComponent<engine::ui::Image>();
-    back->color = engine::Color(0.086f, 0.114f, 0.161f, 1.0f);
-    back->cornerRadius = 28;
-    back->raycastTarget = true;  // the settings underneath take no clicks while it is open
+    engine::Object* panel = panel::overlay(*host, "Keys panel");
     panel_ = panel;
-    pagewidgets::label(*panel, "Title", "KEYS", {0.5f, 1}, {0.5f, 0.5f}, {0, -90}, {1000, 100}, 72,
-                       theme::kText, engine::ui::TextAlign::MiddleCenter);
-    hint_ =
-        pagewidgets::label(*panel, "Hint", kHint, {0.5f, 1}, {0.5f, 0.5f}, {0, -165}, {1500, 50},
-                           30, theme::kTextDim, engine::ui::TextAlign::MiddleCenter);
+    panel::label(*panel, "Title", "KEYS", {0, -90}, {1000, 100}, 72, theme::kText,
+                 engine::ui::TextAlign::MiddleCenter);
+    hint_ = panel::label(*panel, "Hint", kHint, {0, -165}, {1500, 50}, 30, theme::kTextDim,
+                         engine::ui::TextAlign::MiddleCenter);
 
     // Two columns: the steering on the left, the rest on the right.
     constexpr float kTop = -250, kRow = 104;
@@ -85,10 +79,9 @@ void KeysPanel::awake() {
         const int row = column == 0 ? i : i - 5;
         const float x = column == 0 ? -420.0f : 420.0f;
         const float y = kTop - kRow * static_cast<float>(row);
-        pagewidgets::label(*panel, std::string(KeyBindings::spec(a).label) + " caption",
-                           KeyBindings::spec(a).label, {0.5f, 1}, {0.5f, 0.5f}, {x - 160, y},
-                           {340, 60}, 34, engine::Color(0.663f, 0.706f, 0.776f, 1.0f),
-                           engine::ui::TextAlign::MiddleLeft);
+        panel::label(*panel, std::string(KeyBindings::spec(a).label) + " caption",
+                     KeyBindings::spec(a).label, {x - 160, y}, {340, 60}, 34, panel::kCaption,
+                     engine::ui::TextAlign::MiddleLeft);
         auto* b = button(*panel, "", {0.5f, 1}, {0.5f, 0.5f}, {x + 190, y}, {300, 80}, false);
         b->object().setName(std::string(KeyBindings::spec(a).label) + " key");
         b->fontSize = 34;

@@ -1,6 +1,6 @@
-// What the tilt panel and the calibration screen add to the page widgets: a full-size panel
-// over the settings page that takes every press while it is open, and a label anchored to the
-// panel's top centre. Sizes and positions are canvas units.
+// What the panels opened from the settings page (tilt, comfort, keys, the calibration screen)
+// add to the page widgets: a full-size panel over the page that takes every press while it is
+// open, and a label anchored to the panel's top centre. Sizes and positions are canvas units.
 #pragma once
 
 #include <string>

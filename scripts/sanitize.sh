@@ -25,8 +25,10 @@ export MESA_SHADER_CACHE_DIR=$root/$build/mesa-cache
 launcher=()
 command -v ccache >/dev/null 2>&1 && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 if [ ! -f $build/build.ninja ]; then
-  cmake -S . -B $build -G Ninja -DCMAKE_BUILD_TYPE=Debug -DWINGSUIT_SANITIZE=address,undefined \
-    -DWINGSUIT_WERROR=ON -DWINGSUIT_BUILD_BENCH=OFF "${launcher[@]}" >/dev/null
+  # Line tables are all a sanitizer's stack trace needs; full debug information would make
+  # this build several times larger on disk.
+  cmake -S . -B $build -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
+    -DCMAKE_C_FLAGS_DEBUG=-g1 -DWINGSUIT_SANITIZE=address,undefined -DWINGSUIT_WERROR=ON -DWINGSUIT_BUILD_BENCH=OFF "${launcher[@]}" >/dev/null
 fi
 cmake --build $build -j "$(nproc)"
 

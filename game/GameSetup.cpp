@@ -168,6 +168,19 @@ void setUp(engine::Application& app) {
         engine::flushWhenBackgrounded(engine::SettingsStore::instance());
         engine::Analytics::open(a.options().dataDir);
     });
+    // The terrain of the worlds about to be seen is made on worker threads from here on, while
+    // the window, the renderer and the rest start: a world started directly, or, on the road
+    // through the intro, the menu's backdrop and the selected world (ready by the time the
+    // intro ends). The selected world needs the settings store, open by now.
+    app.addSetup([](engine::Application& a) {
+        auto& res = a.engine().resources();
+        if (!a.options().scene.empty()) {
+            world::prefetchWorldsOfScene(res, a.options().scene);
+            return;
+        }
+        world::prefetchWorldsOfScene(res, nameOf(GameSettings::instance().currentGameWorldType()));
+        world::prefetchWorldsOfScene(res, "Menu");
+    });
     // Rendering: the window or offscreen frame (not with --no-render), screenshots.
     engine::addRendering(app);
     // The sun's shadows fall around the aviator and what it skims past: the aviator (about 4.5
@@ -202,18 +215,6 @@ void setUp(engine::Application& app) {
     registerHelicopterTypes();
     addPageReport(app);
     app.addSetup([](engine::Application& a) { world::addWorldMeshes(a.engine().resources()); });
-    // The terrain of the worlds about to be seen is made on worker threads from here on: a
-    // world started directly, or, on the road through the intro, the menu's backdrop and the
-    // selected world (ready by the time the intro ends).
-    app.addSetup([](engine::Application& a) {
-        auto& res = a.engine().resources();
-        if (!a.options().scene.empty()) {
-            world::prefetchWorldsOfScene(res, a.options().scene);
-            return;
-        }
-        world::prefetchWorldsOfScene(res, nameOf(GameSettings::instance().currentGameWorldType()));
-        world::prefetchWorldsOfScene(res, "Menu");
-    });
     // The developer's flight panel: F2 shows and hides it in every world, --debug-panel starts
     // with it shown.
     app.addSetup([](engine::Application& a) {

@@ -439,7 +439,15 @@ nlohmann::json Application::buildReport() const {
     r["frameMs"] = {{"median", fs.median}, {"p99", fs.p99}, {"max", fs.max}};
     nlohmann::json loads = nlohmann::json::array();
     for (const auto& l : e.scenes().loadRecords())
-        loads.push_back({{"scene", l.scene}, {"ms", l.ms}});
+    {
+        nlohmann::json stages = nlohmann::json::object();
+        for (const auto& [stage, ms] : l.stages) stages[stage] = ms;
+        loads.push_back({{"scene", l.scene},
+                         {"ms", l.ms},
+                         {"waitMs", l.waitMs},
+                         {"firstFrameMs", l.firstFrameMs},
+                         {"stages", stages}});
+    }
     r["loads"] = loads;
     r["loadCount"] = e.scenes().loadCount();
     r["memory"] = memoryReport();

@@ -263,6 +263,7 @@ void Engine::runFrame(std::int64_t frameMicros) {
         ScopedStageTimer timer(FrameStage::Present);
         for (auto* m : modules_) m->present();
     }
+    scenes_->framePresented();  // a scene loaded before this frame has now been seen
     {
         ScopedStageTimer timer(FrameStage::Other);
         scheduler_->resumeEndOfFrame();

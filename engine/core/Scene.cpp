@@ -37,6 +37,7 @@ struct SceneManager::Pending {
     std::shared_ptr<AsyncOperation> op;
     std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
     double buildMs = 0;  // time spent building, summed over frames
+    LoadStageTimes stages;
 };
 
 namespace {
@@ -163,20 +164,24 @@ bool SceneManager::loadScene(const std::string& name, LoadMode mode) {
     p->name = name;
     p->index = index;
     p->mode = mode;
-    auto text = readSceneFile(name, p->source);
-    if (!text) {
-        log::error(p->source + ": cannot read the scene file of '" + name + "'");
-        return false;
-    }
-    try {
-        p->doc = Json::parse(*text);
-        SceneIO::objectList(p->doc, p->source);
-    } catch (const Json::exception& e) {
-        log::error(p->source + ": not valid JSON (" + e.what() + ")");
-        return false;
-    } catch (const ContentError& e) {
-        log::error(e.what());
-        return false;
+    {
+        LoadStageScope scope(p->stages);
+        LoadStageTimer timer("read");
+        auto text = readSceneFile(name, p->source);
+        if (!text) {
+            log::error(p->source + ": cannot read the scene file of '" + name + "'");
+            return false;
+        }
+        try {
+            p->doc = Json::parse(*text);
+            SceneIO::objectList(p->doc, p->source);
+        } catch (const Json::exception& e) {
+            log::error(p->source + ": not valid JSON (" + e.what() + ")");
+            return false;
+        } catch (const ContentError& e) {
+            log::error(e.what());
+            return false;
+        }
     }
     p->parsed = true;
     pending_.push_back(std::move(p));
@@ -249,7 +254,7 @@ Scene* SceneManager::loadFromJson(const std::string& name, const std::string& so
         SceneIO::build(engine_, *scene, d, nullptr, ctx);
     ctx.runFixups();
     Scene* raw = scene.get();
-    activate(std::move(scene), mode, msSince(t0));
+    activate(std::move(scene), mode, msSince(t0), {}, t0);
     return raw;
 }
 
@@ -270,8 +275,10 @@ void SceneManager::advanceAsync() {
         }
         const auto t0 = std::chrono::steady_clock::now();
         bool finished = false;
+        LoadStageScope scope(p.stages);
         try {
             if (!p.parsed) {
+                LoadStageTimer timer("read");
                 auto text = readSceneFile(p.name, p.source);
                 if (!text)
                     throw ContentError(p.source + ": cannot read the scene file of '" + p.name +
@@ -287,6 +294,7 @@ void SceneManager::advanceAsync() {
                 p.ctx = std::make_unique<LoadContext>(engine_, p.source);
                 p.op->progress_ = 0.05f;
             } else {
+                LoadStageTimer timer("build");
                 const Json& list = SceneIO::objectList(p.doc, p.source);
                 const std::size_t end = std::min(list.size(), p.nextRoot + kRootsPerFrame);
                 for (; p.nextRoot < end; ++p.nextRoot)
@@ -315,7 +323,8 @@ void SceneManager::advanceAsync() {
             auto owned = std::move(pending_[i]);
             pending_.erase(pending_.begin() + static_cast<std::ptrdiff_t>(i));
             const auto t1 = std::chrono::steady_clock::now();
-            activate(std::move(owned->staging), owned->mode, 0);
+            activate(std::move(owned->staging), owned->mode, 0, std::move(owned->stages),
+                     owned->started);
             records_.back().ms = owned->buildMs + msSince(t1);
             owned->op->progress_ = 1.0f;
             owned->op->done_ = true;
@@ -345,6 +354,8 @@ void SceneManager::processQueued() {
         const auto t0 = std::chrono::steady_clock::now();
         auto scene = std::make_unique<Scene>(owned->name, owned->index);
         try {
+            LoadStageScope scope(owned->stages);
+            LoadStageTimer timer("build");
             LoadContext ctx(engine_, owned->source);
             for (const Json& d : SceneIO::objectList(owned->doc, owned->source))
                 SceneIO::build(engine_, *scene, d, nullptr, ctx);
@@ -353,31 +364,62 @@ void SceneManager::processQueued() {
             fail(*owned, e.what());
             continue;
         }
-        activate(std::move(scene), owned->mode, msSince(t0));
+        // The file was read when the load was asked for.
+        double readMs = 0;
+        for (const auto& [stage, ms] : owned->stages)
+            if (stage == "read") readMs = ms;
+        activate(std::move(scene), owned->mode, msSince(t0) + readMs, std::move(owned->stages),
+                 owned->started);
     }
 }
 
-void SceneManager::activate(std::unique_ptr<Scene> scene, LoadMode mode, double ms) {
+void SceneManager::activate(std::unique_ptr<Scene> scene, LoadMode mode, double ms,
+                            LoadStageTimes stages,
+                            std::chrono::steady_clock::time_point requested) {
     const auto t0 = std::chrono::steady_clock::now();
-    if (mode == LoadMode::Single) {
-        while (!open_.empty()) unload(*open_.back());
-    }
     Scene* raw = scene.get();
-    open_.push_back(std::move(scene));
-    if (mode == LoadMode::Single || !active_) active_ = raw;
-    raw->loaded_ = true;
     {
-        // Removals asked for while the roots come alive wait until all of them have.
-        Engine::CallbackScope scope(engine_);
-        for (Object* root : raw->rootObjects())
-            if (root->activeSelf() && !root->destroyRequested()) engine_.activateTree(*root);
+        LoadStageScope timing(stages);
+        if (mode == LoadMode::Single) {
+            LoadStageTimer timer("unload");
+            while (!open_.empty()) unload(*open_.back());
+        }
+        open_.push_back(std::move(scene));
+        if (mode == LoadMode::Single || !active_) active_ = raw;
+        raw->loaded_ = true;
+        {
+            // Removals asked for while the roots come alive wait until all of them have.
+            LoadStageTimer timer("activate");
+            Engine::CallbackScope scope(engine_);
+            for (Object* root : raw->rootObjects())
+                if (root->activeSelf() && !root->destroyRequested()) engine_.activateTree(*root);
+        }
+        {
+            LoadStageTimer timer("sceneLoaded");
+            for (auto* m : engine_.modules_) m->onSceneLoaded(*raw);
+        }
     }
-    for (auto* m : engine_.modules_) m->onSceneLoaded(*raw);
     // A long run of restarts keeps the first and the latest loads, not every one.
     if (records_.size() >= kMaxLoadRecords)
         records_.erase(records_.begin() + static_cast<std::ptrdiff_t>(kMaxLoadRecords / 2));
-    records_.push_back({raw->name(), ms + msSince(t0)});
+    LoadRecord rec;
+    rec.scene = raw->name();
+    rec.ms = ms + msSince(t0);
+    rec.stages = std::move(stages);
+    records_.push_back(std::move(rec));
     ++loadsCompleted_;
+    waitFrom_ = requested;
+    activatedAt_ = std::chrono::steady_clock::now();
+    awaitingFirstFrame_ = true;
+}
+
+void SceneManager::framePresented() {
+    if (!awaitingFirstFrame_ || records_.empty()) return;
+    awaitingFirstFrame_ = false;
+    const auto now = std::chrono::steady_clock::now();
+    records_.back().waitMs = std::chrono::duration<double, std::milli>(now - waitFrom_).count();
+    records_.back().firstFrameMs =
+        std::chrono::duration<double, std::milli>(now - activatedAt_).count();
 }
 
 void SceneManager::unload(Scene& scene) {

@@ -3,6 +3,7 @@
 // every scene the game can load its name and build index.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/LoadStages.h"
 #include "engine/core/Object.h"
 
 namespace engine {
@@ -61,7 +63,12 @@ class AsyncOperation {
 // One scene load, for the report and the load-time benchmark.
 struct LoadRecord {
     std::string scene;
-    double ms;
+    double ms = 0;  // the loader's own work: reading, building, waking, after-load work
+    // What the player waits: from the load being asked for to the end of the scene's first
+    // frame (the frames of a loading page in between included); 0 until that frame has run.
+    double waitMs = 0;
+    double firstFrameMs = 0;  // that first frame alone (first-frame calls, the first draw)
+    LoadStageTimes stages;    // where `ms` went
 };
 
 class SceneManager {
@@ -109,9 +116,10 @@ class SceneManager {
     std::size_t loadCount() const { return loadsCompleted_; }
     // The first and the latest scene loads of the run (at most 1000 are kept).
     const std::vector<LoadRecord>& loadRecords() const { return records_; }
-    // Called by the engine at the start and end of every frame.
+    // Called by the engine at the start and end of every frame, and once a frame is shown.
     void advanceAsync();
     void processQueued();
+    void framePresented();
     // Scene made by createObject when nothing is open yet.
     Scene& ensureActiveScene();
     // Moves an object and its children into another open scene.
@@ -131,7 +139,13 @@ class SceneManager {
     static constexpr std::size_t kMaxLoadRecords = 1000;
     std::size_t loadsCompleted_ = 0;
 
-    void activate(std::unique_ptr<Scene> scene, LoadMode mode, double ms);
+    // The latest load, until its first frame has been shown: when it was asked for and when
+    // its scene came alive.
+    std::chrono::steady_clock::time_point waitFrom_, activatedAt_;
+    bool awaitingFirstFrame_ = false;
+
+    void activate(std::unique_ptr<Scene> scene, LoadMode mode, double ms, LoadStageTimes stages,
+                  std::chrono::steady_clock::time_point requested);
     void fail(Pending& p, const std::string& message);
     void unload(Scene& scene);
     std::optional<std::string> readSceneFile(const std::string& name, std::string& path);

@@ -7,6 +7,7 @@
 #include "game/ui/FlightPlot.h"
 #include "game/ui/FlightReplay.h"
 #include "game/ui/RetryKey.h"
+#include "game/world/FlightRecorder.h"
 
 void EndGamePageScript::restartScene() {
     SceneLoaderScript::restartScene();
@@ -37,6 +38,7 @@ void EndGamePageScript::onFlyAgain() {
     // next flight resets the score before the menu could bank it.
     GameManager::instance().GetScoreSum();
     playClick();
+    FlightRecorder::noteRetry();
     restartScene();
 }
 

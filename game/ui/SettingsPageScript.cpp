@@ -18,6 +18,7 @@
 #include "game/ui/RetryKey.h"
 #include "game/ui/TiltCalibration.h"
 #include "game/ui/TiltPanel.h"
+#include "game/world/FlightRecorder.h"
 
 namespace {
 
@@ -155,6 +156,7 @@ void SettingsPageScript::onRestartGame() {
     if (engine::Object* table = highScoreTable.get()) table->setActive(true);
     if (Ads* ads = Ads::instance()) ads->showInterstitial();
     playClick();
+    FlightRecorder::noteRetry();
     WorldManager::instance().reloadCurrentWorld();
 }
 

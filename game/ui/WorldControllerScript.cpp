@@ -12,6 +12,7 @@
 #include "game/state/HighScoerTable.h"
 #include "game/ui/AbstractUIScript.h"
 #include "game/ui/MenuBackdropCamera.h"
+#include "game/world/SharedTerrain.h"
 #include "game/world/WorldDefinition.h"
 #include "game/world/WorldPreview.h"
 
@@ -203,6 +204,8 @@ void WorldControllerScript::onSelectWorld() {
     if (!isOpen(w, GameManager::scoreSumMax, GameManager::instance().GetTime()) || !isBuilt(w))
         return;
     GameManager::instance().setSelectedWorld(w);
+    // Its terrain is made while the player is still in the menu, ready for PLAY.
+    world::prefetchWorldsOfScene(engine().resources(), nameOf(w));
     WorldStatus();
 }
 

@@ -125,6 +125,10 @@ void FlightRecorder::noteEndPage() {
     if (engine::Engine::exists()) endPages.push_back(now());
 }
 
+void FlightRecorder::noteRetry() {
+    if (engine::Engine::exists()) retries.push_back(now());
+}
+
 nlohmann::json FlightRecorder::retryReport() {
     auto list = [](const std::vector<Moment>& m, bool wall) {
         nlohmann::json a = nlohmann::json::array();
@@ -132,9 +136,10 @@ nlohmann::json FlightRecorder::retryReport() {
         return a;
     };
     // For each crash, the first take-off after it (null when the run ended before one).
-    auto gaps = [](const std::vector<Moment>& after, bool wall) {
+    auto gaps = [](const std::vector<Moment>& after, bool wall,
+                   const std::vector<Moment>& from = crashes) {
         nlohmann::json a = nlohmann::json::array();
-        for (const Moment& c : crashes) {
+        for (const Moment& c : from) {
             nlohmann::json gap;
             for (const Moment& t : after)
                 if (t.game >= c.game) {
@@ -149,7 +154,9 @@ nlohmann::json FlightRecorder::retryReport() {
             {"takeOffs", list(takeOffs, false)},
             {"crashToEndPage", gaps(endPages, false)},
             {"crashToFlight", gaps(takeOffs, false)},
-            {"crashToFlightWall", gaps(takeOffs, true)}};
+            {"crashToFlightWall", gaps(takeOffs, true)},
+            {"retryToFlight", gaps(takeOffs, false, retries)},
+            {"retryToFlightWall", gaps(takeOffs, true, retries)}};
 }
 
 void FlightRecorder::registerType() {

@@ -47,8 +47,12 @@ class FlightRecorder : public engine::Component {
     struct Moment {
         double game, wall;
     };
-    static inline std::vector<Moment> crashes, takeOffs, endPages;
+    // `retries`: each "fly again" (end page) or restart (pause page), asked for by the player;
+    // the report gives the time from each to the next take-off (the world's reload and the
+    // stand jump).
+    static inline std::vector<Moment> crashes, takeOffs, endPages, retries;
     static void noteEndPage();
+    static void noteRetry();
     static nlohmann::json retryReport();
 
     static void registerType();

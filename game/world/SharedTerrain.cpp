@@ -7,6 +7,7 @@
 #include <list>
 #include <mutex>
 #include <tuple>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/Threads.h"
@@ -73,7 +74,15 @@ constexpr std::size_t kKept = 2;
 struct Store {
     std::mutex mutex;
     std::list<Entry> entries;  // most recently used first
+    // Grounds dropped while a worker was still making them. The last handle on a worker's
+    // result waits for the worker when it goes, so they are let go only once made: dropping
+    // one must not stall the frame that starts another world.
+    std::vector<std::shared_future<std::shared_ptr<const WorldGround>>> retired;
 };
+
+bool running(const std::shared_future<std::shared_ptr<const WorldGround>>& f) {
+    return f.valid() && f.wait_for(std::chrono::seconds(0)) == std::future_status::timeout;
+}
 Store& store() {
     static Store s;
     return s;
@@ -94,6 +103,7 @@ Entry& entryFor(Store& s, const std::string& key, const Recipe& recipe, bool asy
     auto it = std::find_if(s.entries.begin(), s.entries.end(),
                            [&](const Entry& e) { return e.key == key; });
     if (it != s.entries.end() && !(it->recipe == recipe)) {
+        if (running(it->ground)) s.retired.push_back(it->ground);
         s.entries.erase(it);
         it = s.entries.end();
     }
@@ -105,7 +115,11 @@ Entry& entryFor(Store& s, const std::string& key, const Recipe& recipe, bool asy
                 .share();
         s.entries.push_front(std::move(e));
         // Older worlds go; a scene still holding one keeps its copy alive until it closes.
-        while (s.entries.size() > kKept) s.entries.pop_back();
+        std::erase_if(s.retired, [](const auto& f) { return !running(f); });
+        while (s.entries.size() > kKept) {
+            if (running(s.entries.back().ground)) s.retired.push_back(s.entries.back().ground);
+            s.entries.pop_back();
+        }
         return s.entries.front();
     }
     s.entries.splice(s.entries.begin(), s.entries, it);
@@ -152,11 +166,14 @@ bool SharedTerrain::ready(const std::string& key) {
 
 void SharedTerrain::clear() {
     std::list<Entry> old;
+    std::vector<std::shared_future<std::shared_ptr<const WorldGround>>> retired;
     {
         Store& s = store();
         std::lock_guard lock(s.mutex);
         old.swap(s.entries);
+        retired.swap(s.retired);
     }
+    for (auto& f : retired) f.wait();
     for (Entry& e : old)
         if (e.ground.valid() &&
             e.ground.wait_for(std::chrono::seconds(0)) != std::future_status::deferred)

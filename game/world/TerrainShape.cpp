@@ -60,39 +60,73 @@ TerrainShape TerrainShape::generate(const TerrainParams& p) {
     const float range = p.maxHeight - p.minHeight;
     // Rows are independent: generate bands of them on every core (the result does not depend
     // on how the rows are split).
+    // One sample's height from its position and its four noises.
+    auto height = [&](float x, float z, float r, float hl) {
+        float relief = (p.ridgeWeight * r + p.hillWeight * hl) /
+                       std::max(p.ridgeWeight + p.hillWeight, 1e-3f);
+        relief = std::pow(std::clamp(relief, 0.0f, 1.0f), p.sharpness);
+        // Heights rise towards the massif and settle further out.
+        const float d = std::hypot(x - p.peak.x, z - p.peak.y);
+        const float massif =
+            p.lowland + (1.0f - p.lowland) * std::exp(-(d * d) / (p.massifRadius * p.massifRadius));
+        float v = relief * massif * 0.8f;
+        // The summit: a rounded cone that the relief roughens.
+        const float summit = p.peakHeight * std::exp(-std::pow(d / p.peakRadius, 1.6f));
+        v = std::max(v, summit * (0.85f + 0.15f * r));
+        if (p.terraces > 0) {
+            const float t = v / p.terraces;
+            const float stepLow = std::floor(t);
+            const float frac = t - stepLow;
+            // Steep risers, flat treads.
+            v = (stepLow + std::clamp((frac - 0.8f) * 5.0f, 0.0f, 1.0f)) * p.terraces;
+        }
+        if (v < p.floor) v = p.floor + (v - p.floor) * 0.05f;
+        return p.minHeight + std::clamp(v, 0.0f, 1.0f) * range;
+    };
+    // Rows are independent: generate bands of them on every core (the result does not depend
+    // on how the rows are split). Along a row the noises are taken kBatch samples at a time
+    // (the same values as one at a time), the row's last few one by one.
+    constexpr int kB = Noise2D::kBatch;
     auto rows = [&](int zBegin, int zEnd) {
+        float x[kB], z[kB], a[kB], b[kB], wx[kB], wz[kB], r[kB], hl[kB];
         for (int iz = zBegin; iz < zEnd; ++iz) {
-            const float z = -half + iz * step;
-            for (int ix = 0; ix < n; ++ix) {
-                const float x = -half + ix * step;
-                // Bend the ranges.
-                const float wx = x + p.warp * warpX.fbm(x / 7000.0f, z / 7000.0f, 3);
-                const float wz = z + p.warp * warpZ.fbm(x / 7000.0f + 40.0f, z / 7000.0f, 3);
-                const float r = ridges.ridged(wx / p.ridgeScale, wz / p.ridgeScale, p.ridgeOctaves);
-                const float hl =
-                    hills.fbm(wx / p.hillScale, wz / p.hillScale, p.hillOctaves) * 0.5f + 0.5f;
-                float relief = (p.ridgeWeight * r + p.hillWeight * hl) /
-                               std::max(p.ridgeWeight + p.hillWeight, 1e-3f);
-                relief = std::pow(std::clamp(relief, 0.0f, 1.0f), p.sharpness);
-                // Heights rise towards the massif and settle further out.
-                const float d = std::hypot(x - p.peak.x, z - p.peak.y);
-                const float massif =
-                    p.lowland +
-                    (1.0f - p.lowland) * std::exp(-(d * d) / (p.massifRadius * p.massifRadius));
-                float v = relief * massif * 0.8f;
-                // The summit: a rounded cone that the relief roughens.
-                const float summit = p.peakHeight * std::exp(-std::pow(d / p.peakRadius, 1.6f));
-                v = std::max(v, summit * (0.85f + 0.15f * r));
-                if (p.terraces > 0) {
-                    const float t = v / p.terraces;
-                    const float stepLow = std::floor(t);
-                    const float frac = t - stepLow;
-                    // Steep risers, flat treads.
-                    v = (stepLow + std::clamp((frac - 0.8f) * 5.0f, 0.0f, 1.0f)) * p.terraces;
+            const float zz = -half + iz * step;
+            int ix = 0;
+            for (; ix + kB <= n; ix += kB) {
+                for (int k = 0; k < kB; ++k) {
+                    x[k] = -half + (ix + k) * step;
+                    z[k] = zz;
+                    a[k] = x[k] / 7000.0f;
+                    b[k] = zz / 7000.0f;
                 }
-                if (v < p.floor) v = p.floor + (v - p.floor) * 0.05f;
-                h[static_cast<std::size_t>(iz) * n + ix] =
-                    p.minHeight + std::clamp(v, 0.0f, 1.0f) * range;
+                // Bend the ranges.
+                warpX.fbm(a, b, wx, 3);
+                for (int k = 0; k < kB; ++k) a[k] = x[k] / 7000.0f + 40.0f;
+                warpZ.fbm(a, b, wz, 3);
+                for (int k = 0; k < kB; ++k) {
+                    wx[k] = x[k] + p.warp * wx[k];
+                    wz[k] = z[k] + p.warp * wz[k];
+                    a[k] = wx[k] / p.ridgeScale;
+                    b[k] = wz[k] / p.ridgeScale;
+                }
+                ridges.ridged(a, b, r, p.ridgeOctaves);
+                for (int k = 0; k < kB; ++k) {
+                    a[k] = wx[k] / p.hillScale;
+                    b[k] = wz[k] / p.hillScale;
+                }
+                hills.fbm(a, b, hl, p.hillOctaves);
+                for (int k = 0; k < kB; ++k)
+                    h[static_cast<std::size_t>(iz) * n + ix + k] =
+                        height(x[k], zz, r[k], hl[k] * 0.5f + 0.5f);
+            }
+            for (; ix < n; ++ix) {
+                const float xx = -half + ix * step;
+                const float wx1 = xx + p.warp * warpX.fbm(xx / 7000.0f, zz / 7000.0f, 3);
+                const float wz1 = zz + p.warp * warpZ.fbm(xx / 7000.0f + 40.0f, zz / 7000.0f, 3);
+                const float r1 = ridges.ridged(wx1 / p.ridgeScale, wz1 / p.ridgeScale, p.ridgeOctaves);
+                const float hl1 =
+                    hills.fbm(wx1 / p.hillScale, wz1 / p.hillScale, p.hillOctaves) * 0.5f + 0.5f;
+                h[static_cast<std::size_t>(iz) * n + ix] = height(xx, zz, r1, hl1);
             }
         }
     };

@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Layers.h"
+#include "engine/core/LoadStages.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Light.h"
@@ -32,7 +33,10 @@ void WorldBuilder::awake() {
         return;
     }
     // Made once per process (started early by SharedTerrain::prefetch) and shared.
-    ground_ = world::SharedTerrain::get(world, *def_);
+    {
+        engine::LoadStageTimer timer("ground");
+        ground_ = world::SharedTerrain::get(world, *def_);
+    }
     plan_ = ground_->plan;
 
     const int terrainLayer = std::max(engine::layers::nameToLayer("Terrain"), 0);
@@ -48,14 +52,23 @@ void WorldBuilder::awake() {
         if (engine::Object* g = surface->groundObject())
             g->addComponent<TriggerInput>()->triggerType = TriggerType::GroundChecker;
     };
-    addSurface("Terrain", ground_->shape, def_->surface, false);
-    if (ground_->roof) addSurface("Roof", ground_->roof, def_->ceiling.colors, true);
+    {
+        engine::LoadStageTimer timer("terrain");
+        addSurface("Terrain", ground_->shape, def_->surface, false);
+        if (ground_->roof) addSurface("Roof", ground_->roof, def_->ceiling.colors, true);
+    }
 
     buildAtmosphere();
     buildOutcrop();
     buildZones();
-    buildCoins();
-    buildParts();
+    {
+        engine::LoadStageTimer timer("coins");
+        buildCoins();
+    }
+    {
+        engine::LoadStageTimer timer("parts");
+        buildParts();
+    }
 
     if (aviator) {
         // Carried objects keep their offset in the aviator's own axes.

@@ -111,13 +111,26 @@ TerrainShape makeRoof(const TerrainShape& floor, const CeilingParams& c, WorldPl
     // out to the rim the aviator stands on.
     const engine::Vec2 a{jumpOff.x, jumpOff.z}, ab = engine::Vec2(rim.x, rim.z) - a;
     const float keep = jumpOff.y + c.ledgeHeadroom;
+    constexpr int kB = Noise2D::kBatch;
     forRowBands(n, [&](int begin, int end) {
+        float px[kB], pz[kB], variation[kB];
         for (int iz = begin; iz < end; ++iz)
             for (int ix = 0; ix < n; ++ix) {
                 const float x = -half + ix * step, z = -half + iz * step;
+                // The roof's variation, kBatch samples at a time where the row has them.
+                const int lane = ix % kB;
+                if (lane == 0 && ix + kB <= n) {
+                    for (int k = 0; k < kB; ++k) {
+                        px[k] = (-half + (ix + k) * step) / c.variationScale;
+                        pz[k] = z / c.variationScale;
+                    }
+                    noise.fbm(px, pz, variation, 4);
+                }
+                const float f = ix - lane + kB <= n
+                                    ? variation[lane]
+                                    : noise.fbm(x / c.variationScale, z / c.variationScale, 4);
                 float& v = h[static_cast<std::size_t>(iz) * n + ix];
-                v += c.headroom +
-                     c.headroomVariation * noise.fbm(x / c.variationScale, z / c.variationScale, 4);
+                v += c.headroom + c.headroomVariation * f;
                 const float t0 = std::clamp(
                     glm::dot(engine::Vec2(x, z) - a, ab) / std::max(glm::dot(ab, ab), 1e-6f), 0.0f,
                     1.0f);

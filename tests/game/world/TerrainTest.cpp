@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstring>
 #include <fstream>
+#include <random>
 
+#include "game/world/Noise.h"
 #include "game/world/TerrainChunks.h"
 #include "game/world/TerrainShape.h"
 #include "game/world/WorldDefinition.h"
@@ -36,6 +39,68 @@ TEST(TerrainShape, SameSeedSameLandOtherSeedOtherLand) {
     // The summit stands near the peak; the far corners are low ground.
     EXPECT_GT(a.height(0, 0), 0.7f * p.maxHeight);
     EXPECT_LT(a.height(5900, 5900), 0.5f * p.maxHeight);
+}
+
+// Same to the last bit: the generator takes its noises several points at a time, and the
+// worlds must not depend on how.
+bool sameBits(float a, float b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+TEST(Noise2D, SeveralPointsAtOnceGiveTheOnePointValuesToTheBit) {
+    constexpr int kB = world::Noise2D::kBatch;
+    const world::Noise2D noise(4242);
+    std::mt19937 rng(5);
+    // Point sets: the generator's ranges, lattice points and just beside them, both zeros,
+    // far out (beyond the noise's period).
+    std::vector<std::pair<float, float>> points;
+    for (float range : {2.0f, 6.0f, 40.0f, 3000.0f}) {
+        std::uniform_real_distribution<float> u(-range, range);
+        for (int i = 0; i < 64; ++i) points.emplace_back(u(rng), u(rng));
+    }
+    for (float v : {-3.0f, -1.0f, 0.0f, -0.0f, 1.0f, 255.0f, 256.0f, -257.0f})
+        for (float d : {0.0f, 1e-6f, -1e-6f, 0.5f})
+            points.emplace_back(v + d, -v - d), points.emplace_back(v - d, v);
+    while (points.size() % kB) points.emplace_back(0.25f, -0.75f);
+    struct Case {
+        const char* what;
+        int octaves;
+        float lacunarity, gain;
+    };
+    for (const Case c : {Case{"fbm 3", 3, 2.0f, 0.5f}, Case{"fbm 6 / ridged 6", 6, 2.0f, 0.5f},
+                         Case{"uneven", 4, 2.3f, 0.45f}}) {
+        for (std::size_t i = 0; i < points.size(); i += kB) {
+            float x[kB], y[kB], g[kB], f[kB], r[kB];
+            for (int k = 0; k < kB; ++k) x[k] = points[i + k].first, y[k] = points[i + k].second;
+            noise.gradient(x, y, g);
+            noise.fbm(x, y, f, c.octaves, c.lacunarity, c.gain);
+            noise.ridged(x, y, r, c.octaves, c.lacunarity, c.gain);
+            for (int k = 0; k < kB; ++k) {
+                SCOPED_TRACE(std::string(c.what) + " at " + std::to_string(x[k]) + ", " +
+                             std::to_string(y[k]));
+                EXPECT_TRUE(sameBits(g[k], noise.gradient(x[k], y[k])));
+                EXPECT_TRUE(sameBits(f[k], noise.fbm(x[k], y[k], c.octaves, c.lacunarity, c.gain)));
+                EXPECT_TRUE(
+                    sameBits(r[k], noise.ridged(x[k], y[k], c.octaves, c.lacunarity, c.gain)));
+            }
+        }
+    }
+}
+
+TEST(TerrainShape, ACoarserGridHasTheFinerGridsHeightsWhereTheirSamplesMeet) {
+    // 67 samples a side end each row with three taken one at a time; at 133 the same places
+    // fall among those taken several at once, and the two must agree exactly.
+    auto p = smallWorld();
+    p.terraces = 0.06f;
+    p.samples = 67;
+    const auto coarse = world::TerrainShape::generate(p);
+    p.samples = 133;
+    const auto fine = world::TerrainShape::generate(p);
+    int differ = 0;
+    for (int iz = 0; iz < 67; ++iz)
+        for (int ix = 0; ix < 67; ++ix)
+            if (!sameBits(coarse.at(ix, iz), fine.at(2 * ix, 2 * iz))) ++differ;
+    EXPECT_EQ(differ, 0);
 }
 
 TEST(TerrainShape, InterpolatesBetweenSamplesAndClampsAtTheEdges) {

@@ -438,8 +438,7 @@ nlohmann::json Application::buildReport() const {
     const FrameStats fs = frameStats();
     r["frameMs"] = {{"median", fs.median}, {"p99", fs.p99}, {"max", fs.max}};
     nlohmann::json loads = nlohmann::json::array();
-    for (const auto& l : e.scenes().loadRecords())
-    {
+    for (const auto& l : e.scenes().loadRecords()) {
         nlohmann::json stages = nlohmann::json::object();
         for (const auto& [stage, ms] : l.stages) stages[stage] = ms;
         loads.push_back({{"scene", l.scene},

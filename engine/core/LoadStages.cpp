@@ -4,13 +4,13 @@
 
 namespace engine {
 namespace {
-LoadStageTimes* gTimes = nullptr;     // the load being timed, if any
+LoadStageTimes* gTimes = nullptr;      // the load being timed, if any
 LoadStageTimer* gInnermost = nullptr;  // the timer running innermost
 }  // namespace
 
 void addLoadStage(LoadStageTimes& times, const std::string& stage, double ms) {
-    auto it = std::find_if(times.begin(), times.end(),
-                           [&](const auto& s) { return s.first == stage; });
+    auto it =
+        std::find_if(times.begin(), times.end(), [&](const auto& s) { return s.first == stage; });
     if (it == times.end())
         times.emplace_back(stage, ms);
     else

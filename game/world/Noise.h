@@ -25,8 +25,8 @@ class Noise2D {
     void gradient(const float* x, const float* y, float* out) const;
     void fbm(const float* x, const float* y, float* out, int octaves, float lacunarity = 2.0f,
              float gain = 0.5f) const;
-    void ridged(const float* x, const float* y, float* out, int octaves,
-                float lacunarity = 2.0f, float gain = 0.5f) const;
+    void ridged(const float* x, const float* y, float* out, int octaves, float lacunarity = 2.0f,
+                float gain = 0.5f) const;
 
   private:
     std::array<std::uint8_t, 512> perm_;

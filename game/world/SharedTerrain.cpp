@@ -1,5 +1,6 @@
 #include "game/world/SharedTerrain.h"
 
+#include "game/world/TerrainSurface.h"
 #include "game/world/WorldLayout.h"
 
 #include <algorithm>
@@ -134,6 +135,7 @@ WorldGround SharedTerrain::make(const WorldDefinition& d) {
     g.plan = std::move(layout.plan);
     g.shape = std::move(layout.ground);
     g.roof = std::move(layout.roof);
+    if (g.roof) g.roofTurned = TerrainSurface::turnedOver(*g.roof);
     return g;
 }
 

@@ -23,7 +23,8 @@ namespace world {
 
 struct WorldGround {
     std::shared_ptr<const TerrainShape> shape;
-    std::shared_ptr<const TerrainShape> roof;  // a cave's roof; null without one
+    std::shared_ptr<const TerrainShape> roof;        // a cave's roof; null without one
+    std::shared_ptr<const TerrainShape> roofTurned;  // the roof upside down, as drawn
     WorldPlan plan;
 };
 

@@ -12,14 +12,19 @@ TerrainChunks::TerrainChunks(const TerrainShape& shape, const SurfaceColors& col
            "TerrainChunks: quadsPerChunk must divide the terrain's samples - 1");
     minH_.resize(static_cast<std::size_t>(perSide_) * perSide_);
     maxH_.resize(minH_.size());
+    // Each chunk's range over its samples (edges included), read along the rows in memory.
+    const std::vector<float>& h = shape_.heights();
+    const std::size_t n = static_cast<std::size_t>(shape_.samples());
     for (int cz = 0; cz < perSide_; ++cz)
         for (int cx = 0; cx < perSide_; ++cx) {
             float lo = 1e30f, hi = -1e30f;
-            for (int z = cz * quads_; z <= (cz + 1) * quads_; ++z)
+            for (int z = cz * quads_; z <= (cz + 1) * quads_; ++z) {
+                const float* row = h.data() + static_cast<std::size_t>(z) * n;
                 for (int x = cx * quads_; x <= (cx + 1) * quads_; ++x) {
-                    lo = std::min(lo, shape_.at(x, z));
-                    hi = std::max(hi, shape_.at(x, z));
+                    lo = std::min(lo, row[x]);
+                    hi = std::max(hi, row[x]);
                 }
+            }
             minH_[static_cast<std::size_t>(cz) * perSide_ + cx] = lo;
             maxH_[static_cast<std::size_t>(cz) * perSide_ + cx] = hi;
         }

@@ -62,8 +62,8 @@ TerrainShape TerrainShape::generate(const TerrainParams& p) {
     // on how the rows are split).
     // One sample's height from its position and its four noises.
     auto height = [&](float x, float z, float r, float hl) {
-        float relief = (p.ridgeWeight * r + p.hillWeight * hl) /
-                       std::max(p.ridgeWeight + p.hillWeight, 1e-3f);
+        float relief =
+            (p.ridgeWeight * r + p.hillWeight * hl) / std::max(p.ridgeWeight + p.hillWeight, 1e-3f);
         relief = std::pow(std::clamp(relief, 0.0f, 1.0f), p.sharpness);
         // Heights rise towards the massif and settle further out.
         const float d = std::hypot(x - p.peak.x, z - p.peak.y);
@@ -123,7 +123,8 @@ TerrainShape TerrainShape::generate(const TerrainParams& p) {
                 const float xx = -half + ix * step;
                 const float wx1 = xx + p.warp * warpX.fbm(xx / 7000.0f, zz / 7000.0f, 3);
                 const float wz1 = zz + p.warp * warpZ.fbm(xx / 7000.0f + 40.0f, zz / 7000.0f, 3);
-                const float r1 = ridges.ridged(wx1 / p.ridgeScale, wz1 / p.ridgeScale, p.ridgeOctaves);
+                const float r1 =
+                    ridges.ridged(wx1 / p.ridgeScale, wz1 / p.ridgeScale, p.ridgeOctaves);
                 const float hl1 =
                     hills.fbm(wx1 / p.hillScale, wz1 / p.hillScale, p.hillOctaves) * 0.5f + 0.5f;
                 h[static_cast<std::size_t>(iz) * n + ix] = height(xx, zz, r1, hl1);

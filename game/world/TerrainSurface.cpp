@@ -29,8 +29,18 @@ bool TerrainSurface::heightAt(float x, float z, float& h) const {
     return true;
 }
 
+std::shared_ptr<const world::TerrainShape> TerrainSurface::turnedOver(
+    const world::TerrainShape& roof) {
+    std::vector<float> flipped = roof.heights();
+    for (float& v : flipped) v = -v;
+    auto turned = std::make_shared<world::TerrainShape>(roof.samples(), roof.size(), flipped);
+    turned->shareOpenings(roof);
+    return turned;
+}
+
 void TerrainSurface::build(std::shared_ptr<const world::TerrainShape> shape,
-                           const world::SurfaceColors& colors, int quadsPerChunk, bool roof) {
+                           const world::SurfaceColors& colors, int quadsPerChunk, bool roof,
+                           std::shared_ptr<const world::TerrainShape> turned) {
     shape_ = std::move(shape);
     colors_ = colors;
     isRoof_ = roof;
@@ -40,12 +50,7 @@ void TerrainSurface::build(std::shared_ptr<const world::TerrainShape> shape,
         // in y, so they face down with the right normals.
         if (current_.get() == this) current_ = previous_;
         roof_ = this;
-        std::vector<float> flipped = shape_->heights();
-        for (float& v : flipped) v = -v;
-        auto turned =
-            std::make_shared<world::TerrainShape>(shape_->samples(), shape_->size(), flipped);
-        turned->shareOpenings(*shape_);
-        meshShape_ = std::move(turned);
+        meshShape_ = turned ? std::move(turned) : turnedOver(*shape_);
         transform().setLocalScale({1, -1, 1});
     } else {
         current_ = this;

@@ -23,9 +23,14 @@ class TerrainSurface : public engine::Component {
     // frame (the world builder does).
     // The shape is shared (read only) with every other scene of the same world.
     // roof: the shape is a cave's roof (heights in world y), drawn and collided facing down;
-    // it is then roof() rather than current().
+    // it is then roof() rather than current(). Its chunks are cut from the heights turned
+    // upside down: `turned`, when the caller has them made already (shared like the shape),
+    // else made here.
     void build(std::shared_ptr<const world::TerrainShape> shape, const world::SurfaceColors& colors,
-               int quadsPerChunk, bool roof = false);
+               int quadsPerChunk, bool roof = false,
+               std::shared_ptr<const world::TerrainShape> turned = nullptr);
+    // A roof's heights turned upside down, its openings shared, as build() cuts its chunks from.
+    static std::shared_ptr<const world::TerrainShape> turnedOver(const world::TerrainShape& roof);
     float fineDistance = 350.0f;  // within this the finest level is used, units
     int rebuildsPerFrame = 6;     // chunks or blocks re-meshed per frame at most (no hitches)
     // A block of chunks is drawn as one mesh once all of it is this level or coarser.

@@ -41,13 +41,14 @@ void WorldBuilder::awake() {
 
     const int terrainLayer = std::max(engine::layers::nameToLayer("Terrain"), 0);
     auto addSurface = [&](const char* name, std::shared_ptr<const world::TerrainShape> shape,
-                          const world::SurfaceColors& colors, bool roof) {
+                          const world::SurfaceColors& colors, bool roof,
+                          std::shared_ptr<const world::TerrainShape> turned = nullptr) {
         engine::Object* o = engine().createObject(name);
         o->transform().setParent(&transform(), false);
         o->setLayer(terrainLayer);
         auto* surface = o->addComponent<TerrainSurface>();
         surface->fineDistance = roof ? def_->ceiling.fineDistance : def_->fineDistance;
-        surface->build(std::move(shape), colors, def_->quadsPerChunk, roof);
+        surface->build(std::move(shape), colors, def_->quadsPerChunk, roof, std::move(turned));
         // Touching the ground (or a cave's roof) ends the flight.
         if (engine::Object* g = surface->groundObject())
             g->addComponent<TriggerInput>()->triggerType = TriggerType::GroundChecker;
@@ -55,7 +56,8 @@ void WorldBuilder::awake() {
     {
         engine::LoadStageTimer timer("terrain");
         addSurface("Terrain", ground_->shape, def_->surface, false);
-        if (ground_->roof) addSurface("Roof", ground_->roof, def_->ceiling.colors, true);
+        if (ground_->roof)
+            addSurface("Roof", ground_->roof, def_->ceiling.colors, true, ground_->roofTurned);
     }
 
     buildAtmosphere();

@@ -9,28 +9,51 @@
 namespace world {
 namespace {
 
-// One pass of a box filter of half width r samples along rows (stride 1) or columns; the
-// lines are independent, so bands of them run on every core.
+// One line's box filter of half width r: the mean of the samples within r of each (fewer at
+// the ends).
+void boxLine(const float* line, float* out, int n, int r) {
+    double sum = 0;
+    int count = 0;
+    for (int i = -r; i <= r; ++i)
+        if (i >= 0 && i < n) sum += line[i], ++count;
+    for (int i = 0; i < n; ++i) {
+        out[i] = static_cast<float>(sum / std::max(count, 1));
+        const int add = i + r + 1, drop = i - r;
+        if (add < n) sum += line[add], ++count;
+        if (drop >= 0) sum -= line[drop], --count;
+    }
+}
+
+// One pass of a box filter of half width r samples along rows or along columns; the lines are
+// independent, so bands of them run on every core. Columns are taken a few side by side, so
+// that reading and writing them goes along the rows in memory.
 void boxPass(std::vector<float>& h, int n, int r, bool rows) {
+    constexpr int kSide = 16;  // columns at a time
     forRowBands(n, [&](int begin, int end) {
-        std::vector<float> line(static_cast<std::size_t>(n)), out(static_cast<std::size_t>(n));
-        for (int k = begin; k < end; ++k) {
-            for (int i = 0; i < n; ++i)
-                line[i] = rows ? h[static_cast<std::size_t>(k) * n + i]
-                               : h[static_cast<std::size_t>(i) * n + k];
-            double sum = 0;
-            int count = 0;
-            for (int i = -r; i <= r; ++i)
-                if (i >= 0 && i < n) sum += line[i], ++count;
-            for (int i = 0; i < n; ++i) {
-                out[i] = static_cast<float>(sum / std::max(count, 1));
-                const int add = i + r + 1, drop = i - r;
-                if (add < n) sum += line[add], ++count;
-                if (drop >= 0) sum -= line[drop], --count;
+        std::vector<float> line(static_cast<std::size_t>(n) * kSide),
+            out(static_cast<std::size_t>(n) * kSide);
+        if (rows) {
+            for (int k = begin; k < end; ++k) {
+                float* row = h.data() + static_cast<std::size_t>(k) * n;
+                std::copy(row, row + n, line.begin());
+                boxLine(line.data(), out.data(), n, r);
+                std::copy(out.begin(), out.begin() + n, row);
             }
+            return;
+        }
+        for (int k0 = begin; k0 < end; k0 += kSide) {
+            const int w = std::min(kSide, end - k0);
             for (int i = 0; i < n; ++i)
-                (rows ? h[static_cast<std::size_t>(k) * n + i]
-                      : h[static_cast<std::size_t>(i) * n + k]) = out[i];
+                for (int c = 0; c < w; ++c)
+                    line[static_cast<std::size_t>(c) * n + i] =
+                        h[static_cast<std::size_t>(i) * n + k0 + c];
+            for (int c = 0; c < w; ++c)
+                boxLine(line.data() + static_cast<std::size_t>(c) * n,
+                        out.data() + static_cast<std::size_t>(c) * n, n, r);
+            for (int i = 0; i < n; ++i)
+                for (int c = 0; c < w; ++c)
+                    h[static_cast<std::size_t>(i) * n + k0 + c] =
+                        out[static_cast<std::size_t>(c) * n + i];
         }
     });
 }

@@ -407,6 +407,13 @@ void SceneManager::activate(std::unique_ptr<Scene> scene, LoadMode mode, double 
     rec.ms = ms + msSince(t0);
     rec.stages = std::move(stages);
     records_.push_back(std::move(rec));
+    // The first load and the latest ones keep their stages; older ones let them go, so a long
+    // run of restarts does not grow by them.
+    constexpr std::size_t kWithStages = 16;
+    if (records_.size() > kWithStages + 1) {
+        LoadStageTimes& old = records_[records_.size() - kWithStages - 1].stages;
+        LoadStageTimes().swap(old);
+    }
     ++loadsCompleted_;
     waitFrom_ = requested;
     activatedAt_ = std::chrono::steady_clock::now();

@@ -68,7 +68,7 @@ struct LoadRecord {
     // frame (the frames of a loading page in between included); 0 until that frame has run.
     double waitMs = 0;
     double firstFrameMs = 0;  // that first frame alone (first-frame calls, the first draw)
-    LoadStageTimes stages;    // where `ms` went
+    LoadStageTimes stages;    // where `ms` went (the first and the latest 16 loads only)
 };
 
 class SceneManager {

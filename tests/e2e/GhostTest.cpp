@@ -140,6 +140,33 @@ TEST(Ghost, ReplayPlaysTheFlightAroundAFreeCameraAndLeavesEverythingStoredAsItWa
     if (!HasFailure()) fs::remove_all(dir);
 }
 
+// The replay starts at the jump-off, far from where the flight ended: its first frames are
+// drawn from the replay's own view (no sweep from the crash through the ground), with the
+// figure standing on the outcrop as it stays for the stand jump's first moments.
+TEST(Ghost, TheReplaysFirstFramesShowTheFigureFromTheReplaysView) {
+    const fs::path dir = testsupport::scratchDir("e2e-ghost-replay-start");
+    const BinaryRun r =
+        fly(dir, "start", dir / "data", kVeer + press(5.6f, "320 180") + press(6.0f, kReplay),
+            "--headless --size 640x360 --seconds 6.45 --screenshot 6.1:" +
+                (dir / "first.png").string() + " --screenshot 6.4:" + (dir / "later.png").string());
+    ASSERT_TRUE(r.report.contains("replay")) << r.output;
+    const auto& replay = r.report["replay"];
+    ASSERT_TRUE(replay["active"].get<bool>()) << r.output;
+    EXPECT_LT(replay["time"].get<double>(), 0.5);
+    EXPECT_TRUE(replay["figureVisible"].get<bool>());
+    EXPECT_LT(replay["cameraOffView"].get<double>(), 0.01) << "the drawing camera is the replay's";
+    // The frame a few hundredths of a second in is the one a third of a second later: the
+    // same view of the same standing figure, not the crash site or a view on its way.
+    const Image a = load(dir / "first.png"), b = load(dir / "later.png");
+    ASSERT_FALSE(a.px.empty());
+    ASSERT_EQ(a.px.size(), b.px.size());
+    long long diff = 0;
+    for (std::size_t i = 0; i < a.px.size(); ++i) diff += std::abs(a.px[i] - b.px[i]);
+    EXPECT_LT(static_cast<double>(diff) / static_cast<double>(a.px.size()), 4.0)
+        << "mean difference per channel between the replay's first frames";
+    if (!HasFailure()) fs::remove_all(dir);
+}
+
 TEST(Ghost, FliesBesideTheNextFlightWithTheGapUntilTheSwitchTakesItAway) {
     const fs::path dir = testsupport::scratchDir("e2e-ghost-switch");
     const fs::path data = dir / "data";

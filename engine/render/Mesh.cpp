@@ -219,6 +219,10 @@ std::shared_ptr<Mesh> Mesh::primitive(const std::string& name) {
     if (n == "sphere") return sphere();
     if (n == "capsule") return capsule();
     if (n == "cylinder") return cylinder();
+    // Plainer ones for the distance (a figure's limbs seen from afar).
+    if (n == "spherelow") return sphere(12, 6);
+    if (n == "capsulelow") return capsule(10, 3);
+    if (n == "cylinderlow") return cylinder(8);
     if (n == "plane") return plane();
     if (n == "quad") return quad();
     if (n.rfind("grid", 0) == 0) {

@@ -75,7 +75,8 @@ class Mesh : public Asset {
     static std::shared_ptr<Mesh> fromHeights(int samples, float size,
                                              const std::vector<float>& heights);
     // A built-in shape by name ("Box", "Sphere", "Capsule", "Cylinder", "Plane", "Quad",
-    // "Grid" or "Grid64"; case-insensitive); nullptr for another name.
+    // "Grid" or "Grid64"; "SphereLow", "CapsuleLow" and "CylinderLow" with fewer sides for the
+    // distance; case-insensitive); nullptr for another name.
     static std::shared_ptr<Mesh> primitive(const std::string& name);
 
     // Resource store: a primitive name, or a Wavefront OBJ file "<path>.obj" under content/

@@ -20,6 +20,16 @@ const Material* MeshRenderer::materialFor(int subMesh) const {
     return materials[i].get();
 }
 
+const Mesh* MeshRenderer::meshAt(float distance, float lodScale) const {
+    const Mesh* m = mesh.get();
+    const std::size_t n = std::min(lodMeshes.size(), lodDistances.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        if (distance < lodDistances[i] * lodScale) break;
+        if (lodMeshes[i] && lodMeshes[i]->vertexCount() > 0) m = lodMeshes[i].get();
+    }
+    return m;
+}
+
 Vec4 MeshRenderer::worldBoundingSphere() const {
     return worldBoundingSphere(transform().localToWorldMatrix());
 }

@@ -36,7 +36,9 @@ void registerRenderTypes() {
         .field("mesh", &MeshRenderer::mesh)
         .field("material", &MeshRenderer::material)
         .field("materials", &MeshRenderer::materials)
-        .field("castShadows", &MeshRenderer::castShadows);
+        .field("castShadows", &MeshRenderer::castShadows)
+        .field("lodMeshes", &MeshRenderer::lodMeshes)
+        .field("lodDistances", &MeshRenderer::lodDistances);
     r.add<InstancedMeshRenderer>("InstancedMeshRenderer")
         .field("mesh", &InstancedMeshRenderer::mesh)
         .field("material", &InstancedMeshRenderer::material)

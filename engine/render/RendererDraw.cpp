@@ -47,6 +47,7 @@ struct Frustum {
 
 struct Item {
     const MeshRenderer* r;
+    const Mesh* mesh;  // the renderer's mesh, or a plainer one for the distance
     const Material* m;
     int sub;
     float dist;
@@ -62,6 +63,8 @@ const Material& defaultMaterial() {
 
 // Fewer renderers of one mesh and material than this are drawn one by one.
 constexpr std::size_t kMinBatch = 3;
+// Triangles shaded between hand-overs to a software rasteriser's threads (see drawCamera).
+constexpr long long kHandOverTriangles = 12000;
 
 }  // namespace
 
@@ -186,6 +189,10 @@ void Renderer::drawCamera(Camera& cam) {
     // Gather what this camera sees.
     const Frustum fr(vp);
     const float reach = cam.farClip * q.drawDistance;
+    // How much further than the reference camera (720 pixels tall, 60-degree view) a plainer
+    // mesh may come in at this camera's pixel size.
+    const float lodScale = static_cast<float>(vh) / 720.0f * std::tan(glm::radians(30.0f)) /
+                           std::max(std::tan(glm::radians(cam.fieldOfView * 0.5f)), 1e-3f);
     // Kept between frames so that a frame allocates nothing once it has warmed up.
     static std::vector<Item> opaque, transparent;
     opaque.clear();
@@ -197,23 +204,32 @@ void Renderer::drawCamera(Camera& cam) {
         const Vec4 s = r->worldBoundingSphere(world);
         const float d = glm::length(Vec3(s) - camPos);
         if (!warming_ && (d - s.w > reach || !fr.sees(s))) continue;
-        for (int i = 0; i < r->mesh->subMeshCount(); ++i) {
+        const Mesh* mesh = warming_ ? r->mesh.get() : r->meshAt(d, lodScale);
+        for (int i = 0; i < mesh->subMeshCount(); ++i) {
             const Material* m = r->materialFor(i);
             if (!m) m = &defaultMaterial();
             auto& list = m->transparent ? transparent : opaque;
-            list.push_back({r, m, i, d, !warming_ && g.inShadowSquare(s), world});
-            if (warming_ && g.shadowReady) list.push_back({r, m, i, d, true, world});
+            list.push_back({r, mesh, m, i, d, !warming_ && g.inShadowSquare(s), world});
+            if (warming_ && g.shadowReady) list.push_back({r, mesh, m, i, d, true, world});
         }
+        // Behind the loading page every distant version goes up and meets its program too.
+        if (warming_)
+            for (const auto& lod : r->lodMeshes)
+                if (lod && lod->vertexCount() > 0 && lod->subMeshCount() > 0) {
+                    const Material* m = r->materialFor(0);
+                    if (!m) m = &defaultMaterial();
+                    (m->transparent ? transparent : opaque)
+                        .push_back({r, lod.get(), m, 0, d, false, world});
+                }
     }
     // Opaque surfaces by texture and material; within a material, meshes that many renderers
     // share stay together (one instanced call each), the rest go near to far, so the depth
     // test spares the pixels behind (most of a software rasteriser's time is spent on pixels).
     static std::unordered_map<const Mesh*, int> meshUses;
     meshUses.clear();
-    for (const Item& it : opaque) ++meshUses[it.r->mesh.get()];
+    for (const Item& it : opaque) ++meshUses[it.mesh];
     for (Item& it : opaque)
-        it.group =
-            meshUses[it.r->mesh.get()] >= static_cast<int>(kMinBatch) ? it.r->mesh.get() : nullptr;
+        it.group = meshUses[it.mesh] >= static_cast<int>(kMinBatch) ? it.mesh : nullptr;
     std::sort(opaque.begin(), opaque.end(), [](const Item& a, const Item& b) {
         if (a.m->mainTexture != b.m->mainTexture) return a.m->mainTexture < b.m->mainTexture;
         if (a.shadowed != b.shadowed) return a.shadowed < b.shadowed;
@@ -279,7 +295,7 @@ void Renderer::drawCamera(Camera& cam) {
             glEnable(GL_CULL_FACE);
     };
     auto drawItem = [&](const Item& it) {
-        const Mesh& mesh = *it.r->mesh;
+        const Mesh& mesh = *it.mesh;
         gl::uploadMesh(mesh);
         const auto& mg = mesh.gpu();
         const auto sub = static_cast<std::size_t>(it.sub);
@@ -301,7 +317,7 @@ void Renderer::drawCamera(Camera& cam) {
     static std::vector<Mat4> batch;
     auto drawRun = [&](std::size_t first, std::size_t count) {
         const Item& it = opaque[first];
-        const Mesh& mesh = *it.r->mesh;
+        const Mesh& mesh = *it.mesh;
         gl::uploadMesh(mesh);
         const auto& mg = mesh.gpu();
         const auto sub = static_cast<std::size_t>(it.sub);
@@ -332,11 +348,22 @@ void Renderer::drawCamera(Camera& cam) {
         ++stats_.drawCalls;
         stats_.triangles += static_cast<long long>(mg.subCounts[sub] / 3 * count);
     };
+    // A software rasteriser shades the triangles on this thread and fills their pixels on its
+    // own threads only once the work is handed over: handing it over in parts lets those
+    // threads fill the first part while this one shades the next, instead of one after the
+    // other at the end of the frame. (A GPU gets the frame whole: a tiled one would store and
+    // load its tiles at every hand-over.)
+    long long handed = stats_.triangles;
+    auto handOver = [&] {
+        if (!software_ || warming_ || stats_.triangles - handed < kHandOverTriangles) return;
+        glFlush();
+        handed = stats_.triangles;
+    };
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     for (std::size_t i = 0; i < opaque.size();) {
         std::size_t j = i + 1;
-        while (j < opaque.size() && opaque[j].r->mesh == opaque[i].r->mesh &&
+        while (j < opaque.size() && opaque[j].mesh == opaque[i].mesh &&
                opaque[j].m == opaque[i].m && opaque[j].sub == opaque[i].sub &&
                opaque[j].shadowed == opaque[i].shadowed)
             ++j;
@@ -345,6 +372,7 @@ void Renderer::drawCamera(Camera& cam) {
         else
             for (std::size_t k = i; k < j; ++k) drawItem(opaque[k]);
         i = j;
+        handOver();
     }
 
     // Instanced meshes: one draw call per run of visible chunks.
@@ -435,6 +463,7 @@ void Renderer::drawCamera(Camera& cam) {
             stats_.triangles += static_cast<long long>(mg.subCounts[0] / 3 * count);
         }
         glBindVertexArray(0);
+        handOver();
     }
 
     // The sky after the opaque surfaces, at the far plane: the depth test skips every pixel

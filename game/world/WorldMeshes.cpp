@@ -188,12 +188,14 @@ std::shared_ptr<engine::Mesh> rock(engine::Vec3 tint = engine::Vec3(1.0f, 0.97f,
     return m;
 }
 
-std::shared_ptr<engine::Mesh> coin() {
+// A gold disc with a rim, of `sides` sides. Its inner faces are never seen, so only the rim
+// and the two slightly domed faces are made (6 triangles a side).
+std::shared_ptr<engine::Mesh> coin(int sides = 20) {
     Builder b;
     const engine::Color gold{1.0f, 0.78f, 0.15f, 1}, rim{0.85f, 0.6f, 0.1f, 1};
-    b.frustum(-0.3f, 2.0f, 0.3f, 2.0f, 20, rim, rim);
-    b.frustum(0.3f, 2.0f, 0.31f, 0.01f, 20, gold, gold);
-    b.frustum(-0.3f, 2.0f, -0.31f, 0.01f, 20, gold, gold);
+    b.frustum(-0.3f, 2.0f, 0.3f, 2.0f, sides, rim, rim, false);
+    b.frustum(0.3f, 2.0f, 0.31f, 0.01f, sides, gold, gold, false);
+    b.frustum(-0.3f, 2.0f, -0.31f, 0.01f, sides, gold, gold, false);
     auto m = b.mesh();
     // Stand the disc up: its face looks along z.
     std::vector<engine::Vec3> pos = m->vertices(), nrm = m->normals();
@@ -210,13 +212,16 @@ void addWorldMeshes(engine::ResourceStore& store) {
     // Held here as well, so releasing unused assets (after a world part streams out) never
     // drops a mesh that has no file to come back from.
     static std::vector<std::shared_ptr<engine::Mesh>> kept;
-    kept = {pine(),           rock(),           coin(),       snowPine(),
-            tallTree(),       stalactite(),     arch(),       rock(engine::Vec3(1.9f, 1.2f, 0.75f)),
-            snowPine(kPlain), tallTree(kPlain), stalactite(5)};
-    const char* names[] = {"Meshes/Pine",        "Meshes/Rock",         "Meshes/Coin",
-                           "Meshes/SnowPine",    "Meshes/TallTree",     "Meshes/Stalactite",
-                           "Meshes/Arch",        "Meshes/Sandstone",    "Meshes/SnowPineFar",
-                           "Meshes/TallTreeFar", "Meshes/StalactiteFar"};
+    kept = {
+        pine(),           rock(),           coin(),        snowPine(),
+        tallTree(),       stalactite(),     arch(),        rock(engine::Vec3(1.9f, 1.2f, 0.75f)),
+        snowPine(kPlain), tallTree(kPlain), stalactite(5), coin(12),
+        coin(6)};
+    const char* names[] = {"Meshes/Pine",        "Meshes/Rock",          "Meshes/Coin",
+                           "Meshes/SnowPine",    "Meshes/TallTree",      "Meshes/Stalactite",
+                           "Meshes/Arch",        "Meshes/Sandstone",     "Meshes/SnowPineFar",
+                           "Meshes/TallTreeFar", "Meshes/StalactiteFar", "Meshes/CoinMid",
+                           "Meshes/CoinFar"};
     for (std::size_t i = 0; i < kept.size(); ++i) store.add<engine::Mesh>(names[i], kept[i]);
 }
 

@@ -68,3 +68,62 @@ TEST_F(Batching, AfterABatchASingleRendererStillStandsAtItsOwnPlace) {
 }
 
 }  // namespace
+
+namespace {
+
+// A renderer with plainer meshes for the distance draws the plainest one whose distance it has
+// passed, further out the more pixels the camera gives an object (a taller frame, a narrower
+// view), at its own place; shadows and the renderer's own mesh are left as they were.
+class DistantMeshes : public rendertest::RenderFixture {};
+
+TEST_F(DistantMeshes, ThePlainerMeshComesInWithDistanceScaledToThePixelsItCovers) {
+    const auto fine = Mesh::cylinder(24), plain = Mesh::cylinder(6);
+    const long long fineTris = static_cast<long long>(fine->triangleCount());
+    const long long plainTris = static_cast<long long>(plain->triangleCount());
+    ASSERT_NE(fineTris, plainTris);
+    struct Case {
+        const char* what;
+        float z, fov;
+        bool plainer;
+    } cases[] = {
+        // The frame is 180 pixels tall: a quarter of the reference 720, so the 40 units of
+        // the step come to 10 with a 60-degree view.
+        {"near", 6, 60, false},
+        {"past the step", 20, 60, true},
+        {"as far, through a narrow view (more pixels each)", 20, 12, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Camera* cam = addCamera({0, 0, 0}, c.fov);
+        MeshRenderer* r = addBox({0, 0, c.z}, {1, 1, 1}, unlit({0, 1, 0, 1}));
+        r->mesh = fine;
+        r->lodMeshes = {plain};
+        r->lodDistances = {40};
+        frame();
+        EXPECT_EQ(renderer->stats().triangles, c.plainer ? plainTris : fineTris);
+        const Vec3 px = cam->worldToScreenPoint({0, 0, c.z});
+        EXPECT_TRUE(near(pixel(int(px.x), int(px.y)), {0, 1, 0, 1}));
+        EXPECT_EQ(r->mesh, fine);
+        e->destroy(&r->object());
+        e->destroy(&cam->object());
+        frame();
+    }
+}
+
+TEST_F(DistantMeshes, FarOnesOfOneMeshStillDrawTogetherAndAnEmptyStepIsPassedOver) {
+    addCamera();
+    const auto fine = Mesh::cylinder(24), plain = Mesh::cylinder(6);
+    const auto green = unlit({0, 1, 0, 1});
+    for (int i = 0; i < 6; ++i) {
+        MeshRenderer* r = addBox({-5.0f + 2 * i, 0, 30}, {1, 1, 1}, green);
+        r->mesh = fine;
+        // A step without a mesh (or with an empty one) keeps the mesh before it.
+        r->lodMeshes = {plain, std::make_shared<Mesh>()};
+        r->lodDistances = {40, 60};
+    }
+    frame();
+    EXPECT_EQ(renderer->stats().drawCalls, 1);
+    EXPECT_EQ(renderer->stats().triangles, 6 * static_cast<long long>(plain->triangleCount()));
+}
+
+}  // namespace

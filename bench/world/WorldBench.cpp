@@ -1,4 +1,5 @@
-// Generating a world's landscape and planning its flight, at the sizes the worlds use.
+// Generating a world's landscape and planning its flight, at the sizes the worlds use; a
+// streaming pass; groves streaming in with their obstacles joining the physics world.
 // Run: build/bench/world/bench_world
 #include <benchmark/benchmark.h>
 
@@ -7,11 +8,18 @@
 #include <random>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Layers.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/RenderTypes.h"
+#include "game/common/GameTypes.h"
 #include "game/scenes/SceneTypes.h"
 #include "game/scenes/WorldManagerScript.h"
 #include "game/scenes/WorldPartScript.h"
 #include "game/world/TerrainShape.h"
+#include "game/world/TerrainSurface.h"
+#include "game/world/WorldMeshes.h"
 #include "game/world/WorldPlan.h"
+#include "game/world/WorldTypes.h"
 
 namespace {
 
@@ -69,5 +77,46 @@ void StreamingPass(benchmark::State& state) {
 BENCHMARK(StreamingPass)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+// A streaming pass that brings N of Forest's groves (16 tall trees each, every trunk an
+// obstacle) into a world over flat ground, and the physics step that takes their colliders in:
+// the frame a grove streams in pays this. Their removal is not timed.
+void GroveStreamIn(benchmark::State& state) {
+    engine::Engine e(WINGSUIT_CONTENT_DIR);
+    engine::PhysicsWorld physics(e);
+    engine::layers::define(8, "Terrain");
+    engine::layers::define(12, "WorldPart");
+    engine::registerRenderTypes();
+    registerStreamingTypes();
+    registerGameTypes();
+    registerWorldTypes();
+    world::addWorldMeshes(e.resources());
+    auto* ground = e.createObject("Terrain")->addComponent<TerrainSurface>();
+    ground->build(
+        std::make_shared<world::TerrainShape>(65, 4096.0f, std::vector<float>(65 * 65, 0.0f)), {},
+        64, false);
+    const int n = static_cast<int>(state.range(0));
+    std::vector<WorldPartScript*> groves;
+    for (int i = 0; i < n; ++i) {
+        auto* o = e.createObject("placeholder");
+        o->transform().setPosition({-1500.0f + 200.0f * static_cast<float>(i), 0, 300});
+        auto* w = o->addComponent<WorldPartScript>();
+        w->name = "Forest";
+        groves.push_back(w);
+    }
+    e.runFrame(20'000);
+    int colliders = 0;
+    for (auto _ : state) {
+        for (WorldPartScript* w : groves) w->load();
+        e.runFrame(20'000);  // the physics step builds their colliders
+        state.PauseTiming();
+        colliders = physics.stats().colliders;
+        for (WorldPartScript* w : groves) w->unLoad();
+        e.runFrame(20'000);
+        state.ResumeTiming();
+    }
+    state.counters["colliders"] = colliders;  // in the physics world with the groves in
+}
+BENCHMARK(GroveStreamIn)->Arg(1)->Arg(8)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

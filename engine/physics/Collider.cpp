@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
@@ -88,6 +89,48 @@ btCollisionShape* CapsuleCollider::buildShape(const Vec3& scale, Vec3& offset) {
 
 void CapsuleCollider::shapeKey(std::vector<double>& out) const {
     out.insert(out.end(), {center.x, center.y, center.z, radius, height, double(direction)});
+}
+
+// ---- compound -----------------------------------------------------------------------------
+
+struct CompoundCollider::Children {
+    std::vector<std::unique_ptr<btCollisionShape>> shapes;  // the compound's children
+};
+
+CompoundCollider::CompoundCollider() = default;
+CompoundCollider::~CompoundCollider() = default;
+
+btCollisionShape* CompoundCollider::buildShape(const Vec3& scale, Vec3& offset) {
+    offset = Vec3(0);
+    if (parts.empty()) {
+        badShape(*this, "CompoundCollider", "it has no parts");
+        return nullptr;
+    }
+    // The compound built before this one is already gone: its children can go too.
+    children_ = std::make_unique<Children>();
+    children_->shapes.reserve(parts.size());
+    const Vec3 s = absScale(scale);
+    auto* compound = new btCompoundShape(true, static_cast<int>(parts.size()));
+    for (const Part& p : parts) {
+        btCollisionShape* child = nullptr;
+        if (p.height > 0) {
+            const float r = std::max(1e-3f, std::abs(p.radius) * maxOf(s.x, s.z));
+            child = new btCapsuleShape(r, std::max(0.0f, p.height * s.y - 2 * r));
+        } else {
+            child = new btSphereShape(
+                std::max(1e-3f, std::abs(p.radius) * maxOf(s.x, maxOf(s.y, s.z))));
+        }
+        children_->shapes.emplace_back(child);
+        compound->addChildShape(btTransform(btQuaternion::getIdentity(), toBt(p.center * scale)),
+                                child);
+    }
+    return compound;
+}
+
+void CompoundCollider::shapeKey(std::vector<double>& out) const {
+    out.reserve(out.size() + parts.size() * 5);
+    for (const Part& p : parts)
+        out.insert(out.end(), {p.center.x, p.center.y, p.center.z, p.radius, p.height});
 }
 
 // ---- meshes -------------------------------------------------------------------------------

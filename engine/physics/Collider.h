@@ -194,6 +194,41 @@ class MeshCollider : public Collider {
     std::unique_ptr<MeshData> data_;
 };
 
+// Many simple solids as one static collider: the trunks of a grove, the boulders of a field.
+// However many parts it has, it is one object in the physics world, so a grove streaming in
+// adds one entry to the broadphase instead of one per tree. Each part is a capsule upright
+// along the local y axis (`height` tip to tip, at least 2 x radius), or a sphere when `height`
+// is 0, at `center` in the object's local space. A contact names this collider whichever part
+// was touched. For scenery: on a moving body it follows the body but is not swept.
+class CompoundCollider : public Collider {
+  public:
+    struct Part {
+        Vec3 center{0};
+        float radius = 0.5f;
+        float height = 0.0f;  // 0: a sphere
+        bool operator==(const Part&) const = default;
+    };
+    CompoundCollider();
+    ~CompoundCollider() override;
+    std::vector<Part> parts;
+
+    void setParts(std::vector<Part> p) {
+        parts = std::move(p);
+        markChanged();
+    }
+
+  protected:
+    btCollisionShape* buildShape(const Vec3& scale, Vec3& offset) override;
+    void shapeKey(std::vector<double>& out) const override;
+    // Never merged into a body's own compound (a compound in a compound is not swept): it
+    // stays an object of its own, as the concave shapes do.
+    bool isConcave() const override { return true; }
+
+  private:
+    struct Children;
+    std::unique_ptr<Children> children_;
+};
+
 // A terrain: a grid of `columns` × `rows` height samples, `heights[row * columns + column]`,
 // sample (0, 0) at the object's origin, columns along +x and rows along +z, `spacing` units
 // apart. Heights are in local units above the object's origin; minHeight/maxHeight bound them

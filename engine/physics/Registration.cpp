@@ -28,6 +28,7 @@ void PhysicsWorld::registerTypes() {
         .field("radius", &CapsuleCollider::radius)
         .field("height", &CapsuleCollider::height)
         .field("direction", &CapsuleCollider::direction);
+    r.add<CompoundCollider, Collider>("CompoundCollider");
     r.add<MeshCollider, Collider>("MeshCollider")
         .field("positions", &MeshCollider::positions)
         .field("indices", &MeshCollider::indices)

@@ -30,7 +30,8 @@ void registerRenderTypes() {
         .field("fieldOfView", &VirtualCamera::fieldOfView)
         .field("follow", &VirtualCamera::follow)
         .field("followOffset", &VirtualCamera::followOffset)
-        .field("lookAt", &VirtualCamera::lookAt);
+        .field("lookAt", &VirtualCamera::lookAt)
+        .field("cut", &VirtualCamera::cut);
     r.add<MeshRenderer>("MeshRenderer")
         .field("mesh", &MeshRenderer::mesh)
         .field("material", &MeshRenderer::material)

@@ -60,8 +60,10 @@ void CameraBrain::step() {
     lastFrame_ = frame;
     Transform& t = transform();
     if (v != live_.get()) {
-        // A cut for the first view; a blend from where the camera is now otherwise.
-        blendFrom_ = static_cast<bool>(live_) && blendTime > 0;
+        // A cut for the first view and for a view that asks for one, to it or away from it; a
+        // blend from where the camera is now otherwise.
+        const VirtualCamera* was = live_.get();
+        blendFrom_ = was && blendTime > 0 && !v->cut && !was->cut;
         blendT_ = blendFrom_ ? 0.0f : 1.0f;
         fromPos_ = t.position();
         fromRot_ = t.rotation();

@@ -1,7 +1,8 @@
 // The virtual camera rig. Each VirtualCamera is a view the game can switch to by enabling its
 // object (the flight's chase views, the death camera); the most recently enabled one is active.
 // A CameraBrain on the main camera copies the active view's placement and field of view each
-// frame, blending for blendTime seconds when the active view changes.
+// frame, blending for blendTime seconds when the active view changes (unless either view asks
+// for a cut).
 #pragma once
 
 #include <vector>
@@ -20,6 +21,9 @@ class VirtualCamera : public Component {
     Vec3 followOffset{0, 2, -8};
     // When set, the view turns to look at this target every frame.
     Handle<Transform> lookAt;
+    // The brain cuts to this view and away from it instead of blending: for a view that starts
+    // far from the one before it (a blend would sweep the camera through the ground between).
+    bool cut = false;
 
     // The most recently enabled view; nullptr when none is enabled.
     static VirtualCamera* active();

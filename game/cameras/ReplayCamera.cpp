@@ -23,6 +23,9 @@ ReplayCamera* ReplayCamera::create(engine::Transform& target) {
     engine::Object* o = engine::Engine::current().createObject("Replay camera");
     auto* v = o->addComponent<engine::VirtualCamera>();
     v->fieldOfView = 60.0f;
+    // The flight's last view is where it ended, usually far from the jump-off the replay starts
+    // at: a blend would sweep the camera through the ground between for its first moments.
+    v->cut = true;
     auto* c = o->addComponent<ReplayCamera>();
     c->target_ = &target;
     // Behind the figure, as the chase view sits.

@@ -58,6 +58,10 @@ class GameManager {
     // bonuses of this flight, kept in totalScore and returned rounded and padded to at least
     // five digits ("00190").
     std::string getTotalDistance();
+    // The flight's score in whole points, as the display and the end page show it: `totalScore`
+    // rounded half away from zero (saturating at the int range). The result lists and the
+    // banked sum keep this value too, so a flight's shown score and its stored one agree.
+    static int wholeScore();
     // Above 100 km/h adds 20 to the score and flashes the bonus; the points stay in the score
     // for the rest of this flight.
     void onExtremeBonus();

@@ -139,6 +139,10 @@ std::string GameManager::getTotalDistance() {
     return buf;
 }
 
+int GameManager::wholeScore() {
+    return engine::saturatingTruncate<int>(std::round(static_cast<double>(totalScore)));
+}
+
 void GameManager::onExtremeBonus() {
     if (currentSpeed > 100.0f) {
         totalScore += 20.0f;
@@ -174,7 +178,7 @@ int GameManager::GetScoreSum() {
     // largest one (never a conversion the language leaves undefined). Only what this flight
     // has not banked yet is added.
     constexpr int kMax = std::numeric_limits<int>::max();
-    const int flight = static_cast<int>(engine::saturatingTruncate<int>(totalScore));
+    const int flight = wholeScore();
     const long long add = flight > bankedScore_ ? static_cast<long long>(flight) - bankedScore_ : 0;
     bankedScore_ = std::max(bankedScore_, flight);
     const int sum = static_cast<int>(

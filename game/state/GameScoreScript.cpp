@@ -1,6 +1,5 @@
 #include "game/state/GameScoreScript.h"
 
-#include <cstdlib>
 
 #include "engine/core/NumberCast.h"
 #include "engine/core/Reflection.h"
@@ -11,7 +10,8 @@
 void GameScoreScript::awake() {
     if (engine::Object* row = entryTemplate.get()) row->setActive(true);
     GameManager& gm = GameManager::instance();
-    const int score = std::atoi(gm.getTotalDistance().c_str());
+    gm.getTotalDistance();  // settles the score from the distance and the bonus
+    const int score = GameManager::wholeScore();
     SetScoreGame(score, gm.getCurrentTimeText(),
                  engine::saturatingTruncate<int>(GameManager::averageSpeed),
                  static_cast<float>(engine::saturatingTruncate<long long>(gm.totoalDistance)));

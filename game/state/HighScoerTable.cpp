@@ -40,8 +40,9 @@ void HighScoerTable::awake() {
     const bool nothingFlown = GameManager::totalScore == 0 && gm.getCurrentTime() > 0;
     const bool alreadyRecorded = recordedFlightStart && *recordedFlightStart == gm.startTime;
     if (recordsFlight && !nothingFlown && !alreadyRecorded) {
+        // In whole points as the display and the end page show them.
         SetHighScoreEntry(
-            engine::saturatingTruncate<int>(GameManager::totalScore), gm.getCurrentTimeText(),
+            GameManager::wholeScore(), gm.getCurrentTimeText(),
             engine::saturatingTruncate<int>(GameManager::currentSpeed),
             static_cast<float>(engine::saturatingTruncate<long long>(gm.totoalDistance)));
         recordedFlightStart = gm.startTime;

@@ -9,6 +9,7 @@
 #include "engine/ui/Theme.h"
 #include "game/settings/GameSettings.h"
 #include "game/state/GameManager.h"
+#include "game/state/GameScoreScript.h"
 #include "game/state/HighScoerTable.h"
 #include "game/state/ScoreHolders.h"
 #include "game/ui/GameUIScript.h"
@@ -179,6 +180,11 @@ nlohmann::json FlightPlot::report() const {
     j["averageSpeed"] = textOf(averageSpeed_);
     j["distance"] = textOf(distance_);
     j["pb"] = personalBest_;
+    // The page's two score rows as shown: this flight's and the world's best.
+    for (const GameScoreScript* g : object().getComponentsInChildren<GameScoreScript>())
+        j["score"] = textOf(g->scoreText);
+    for (const HighScoerTable* h : object().getComponentsInChildren<HighScoerTable>())
+        j["bestScore"] = textOf(h->scoreText);
     j["shown"] = isActiveAndEnabled() && object().activeInHierarchy();
     return j;
 }

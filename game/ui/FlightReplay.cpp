@@ -7,10 +7,12 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Reflection.h"
 #include "engine/input/Input.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
 #include "game/cameras/ReplayCamera.h"
 #include "game/flight/FlightTrackRecorder.h"
 #include "game/flight/GhostFlyer.h"
+#include "game/scenes/WorldManagerScript.h"
 #include "game/ui/AbstractUIScript.h"
 #include "game/ui/PageWidgets.h"
 
@@ -93,6 +95,9 @@ void FlightReplay::enter() {
     figure->object().setActive(true);
     figure->setVisible(true);
     figure->pose(rec->track().at(0));
+    // The world parts come in around the figure, starting at the jump-off (the flight left
+    // them behind, and the paused game streams nothing of its own).
+    if (WorldManagerScript* w = WorldManagerScript::instance()) w->setFocus(&figure->transform());
     base_ = turned_;
     ReplayCamera* view = ReplayCamera::create(figure->transform());
     view_ = view;
@@ -106,6 +111,7 @@ void FlightReplay::leave() {
     AbstractUIScript::playClick();
     active_ = false;
     if (engine::Object* c = camera_.get()) engine().destroy(c);
+    if (WorldManagerScript* w = WorldManagerScript::instance()) w->setFocus(nullptr);
     if (const FlightTrackRecorder* rec = FlightTrackRecorder::last.get())
         if (AviatorFigure* f = rec->replayFigure()) f->object().setActive(false);
     for (auto& h : hidden_)
@@ -127,11 +133,17 @@ void FlightReplay::update() {
     }
     // The flight is paused behind the page: the replay runs on unscaled time.
     t_ += engine().time().unscaledDeltaTime();
-    if (t_ > track->duration() + kHoldAtEnd) {
+    const bool again = t_ > track->duration() + kHoldAtEnd;
+    if (again) {
         t_ = 0;
         ++plays_;
     }
-    if (AviatorFigure* f = rec->replayFigure()) f->pose(track->at(std::min(t_, track->duration())));
+    if (AviatorFigure* f = rec->replayFigure()) {
+        f->pose(track->at(std::min(t_, track->duration())));
+        // Back at the jump-off: its parts at once, not at the next pass.
+        if (WorldManagerScript* w = WorldManagerScript::instance(); w && again)
+            w->setFocus(&f->transform());
+    }
     if (const ReplayCamera* v = view_.get()) turned_ = base_ + v->turned();
     if (ui::Text* s = status_.get())
         s->setText("REPLAY  " + clock(std::min(t_, track->duration())) + " / " +
@@ -151,11 +163,22 @@ nlohmann::json FlightReplay::report() const {
                      {"plays", plays_},
                      {"available", flight() != nullptr},
                      {"turnedDegrees", turned_}};
-    if (const ReplayCamera* v = view_.get()) j["distance"] = v->distance();
+    if (const ReplayCamera* v = view_.get()) {
+        j["distance"] = v->distance();
+        // How far the camera that draws is from the replay's view (0 once it has taken over).
+        if (const engine::Camera* c = engine::Camera::main())
+            j["cameraOffView"] =
+                glm::distance(c->transform().position(), v->transform().position());
+    }
     if (const FlightTrackRecorder* rec = FlightTrackRecorder::last.get())
         if (const AviatorFigure* f = rec->replayFigure(); f && active_) {
             const engine::Vec3 p = f->transform().position();
             j["figure"] = {p.x, p.y, p.z};
+            j["figureVisible"] = f->isActiveAndEnabled() && f->visible();
+            if (const WorldManagerScript* w = WorldManagerScript::instance()) {
+                const WorldManagerScript::Near n = w->partsNear(p);
+                j["partsNearFigure"] = {{"parts", n.parts}, {"loaded", n.loaded}};
+            }
         }
     return j;
 }

@@ -24,6 +24,7 @@ void GroundScatter::awake() {
     const engine::Mat4 toLocal = transform().worldToLocalMatrix();
     std::vector<engine::Mat4> matrices;
     matrices.reserve(static_cast<std::size_t>(count));
+    std::vector<engine::CompoundCollider::Part> obstacles;
     for (int i = 0; i < count; ++i) {
         const float a = unit(rng) * 6.2831853f, r = std::sqrt(unit(rng)) * radius;
         engine::Vec3 p = origin + engine::Vec3(std::cos(a) * r, 0, std::sin(a) * r);
@@ -36,29 +37,24 @@ void GroundScatter::awake() {
         const float yaw = unit(rng) * 360;
         // Placed in world terms, then expressed relative to this object (whose own scale
         // multiplies every instance's).
-        engine::Mat4 m =
-            glm::translate(engine::Mat4(1), engine::Vec3(toLocal * engine::Vec4(p, 1)));
+        const engine::Vec3 local = engine::Vec3(toLocal * engine::Vec4(p, 1));
+        engine::Mat4 m = glm::translate(engine::Mat4(1), local);
         m = m * glm::mat4_cast(engine::euler(0, yaw, 0));
         m = glm::scale(m, engine::Vec3(sc));
         matrices.push_back(m);
         if (colliderRadius <= 0) continue;
-        // The obstacle: its own object, so the ground checker hears what touches it.
-        engine::Object* o = engine().createObject("Obstacle");
+        // The instance's obstacle, in this object's units as the instance is.
+        const float up = (hang ? -colliderCenter : colliderCenter) * sc;
+        obstacles.push_back(
+            {local + engine::Vec3(0, up, 0), colliderRadius * sc, colliderHeight * sc});
+    }
+    if (!obstacles.empty()) {
+        // Every instance's obstacle in one collider, on an object of its own so the ground
+        // checker hears what touches any of them.
+        engine::Object* o = engine().createObject("Obstacles");
         o->setLayer(object().layer());
         o->transform().setParent(&transform(), false);
-        o->transform().setPosition(p);
-        o->transform().setLocalScale(engine::Vec3(sc));
-        const engine::Vec3 centre{0, (hang ? -colliderCenter : colliderCenter), 0};
-        if (colliderHeight > 0) {
-            auto* c = o->addComponent<engine::CapsuleCollider>();
-            c->center = centre;
-            c->radius = colliderRadius;
-            c->height = colliderHeight;
-        } else {
-            auto* c = o->addComponent<engine::SphereCollider>();
-            c->center = centre;
-            c->radius = colliderRadius;
-        }
+        o->addComponent<engine::CompoundCollider>()->parts = std::move(obstacles);
         o->addComponent<TriggerInput>()->triggerType = TriggerType::GroundChecker;
     }
     inst->setInstances(std::move(matrices));

@@ -1,8 +1,9 @@
 // Scatters the instances of an InstancedMeshRenderer on the same object over the ground around
 // it (a grove of pines, a field of boulders), each standing on the terrain, or hanging from a
 // cave's roof. The spread is seeded by where the object stands, so a part looks the same every
-// time it streams back in. Each instance can carry a collider (a capsule, or a sphere when
-// colliderHeight is 0) that ends a flight like the ground. Seen from further than farDistance,
+// time it streams back in. Each instance can carry an obstacle (a capsule, or a sphere when
+// colliderHeight is 0) that ends a flight like the ground; a part's obstacles are all one
+// collider, so a grove costs the physics world one object. Seen from further than farDistance,
 // the instances are drawn with farMesh, a plainer shape of the same outline (when given).
 #pragma once
 

@@ -1,5 +1,6 @@
 // The end page's flight plot through the binary: what it shows (report endPage) against the
-// flight's own record (report flight), and the PB badge only for the world's best.
+// flight's own record (report flight), the PB badge only for the world's best, and one score
+// for a flight that is the world's best: shown, kept as the best and banked alike.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -11,6 +12,8 @@
 #include <string>
 
 #include <nlohmann/json.hpp>
+
+#include "tests/support/BinaryRun.h"
 
 namespace {
 
@@ -68,6 +71,30 @@ TEST(FlightPlot, ShowsTheFlightWithItsBonusZonesAndMarksTheWorldsBestOnly) {
     EXPECT_LT(short_["flight"]["distance"].get<double>(), flight["distance"].get<double>());
     EXPECT_FALSE(short_["endPage"]["pb"].get<bool>());
     fs::remove_all(dir);
+}
+
+// The valley glide on a fresh store ends with 339.8 points: the display's rounded 340 is the
+// score the end page shows for the flight, for the world's best beside it, and the one banked.
+TEST(FlightPlot, AFlightThatIsTheWorldsBestShowsOneScoreForBoth) {
+    const fs::path dir = testsupport::scratchDir("e2e-plot-best-score");
+    std::ofstream(dir / "tap.txt") << "24.6 pointer down 320 180\n24.65 pointer up 320 180\n";
+    const auto r = testsupport::runAndRead(
+        "--no-render --scene Mountains --fixed-frame 20 --seconds 25 --data-dir " +
+            (dir / "data").string() + " --input-script " + (dir / "tap.txt").string() +
+            " --report " + (dir / "r.json").string(),
+        dir / "r.json", dir / "data");
+    ASSERT_TRUE(r.ok()) << r.output;
+    ASSERT_TRUE(r.report.contains("endPage")) << r.output;
+    const auto& page = r.report["endPage"];
+    ASSERT_TRUE(page["shown"].get<bool>()) << "the tap after the crash opened it";
+    ASSERT_TRUE(page["pb"].get<bool>());
+    const std::string score = std::to_string(r.report["flight"]["score"].get<int>());
+    EXPECT_EQ(page["score"], score);
+    EXPECT_EQ(page["bestScore"], score);
+    const auto kept = nlohmann::json::parse(r.store.at("MountainScores"));
+    EXPECT_EQ(std::to_string(kept["mountainsScoreEntriesList"].back()["Score"].get<int>()), score);
+    EXPECT_EQ(r.store.at("Scores"), score) << "banked as shown when the game quits";
+    if (!HasFailure()) fs::remove_all(dir);
 }
 
 }  // namespace

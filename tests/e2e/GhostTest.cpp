@@ -1,6 +1,7 @@
 // The ghost of a world's best flight and the end page's replay, through the binary: a long
 // glide becomes Mountains' best track and a worse flight after it does not replace it; REPLAY
-// plays the flight with a camera the player turns and leaves everything stored as it was; the
+// plays the flight with a camera the player turns and leaves everything stored as it was, from
+// its first frame seen through its own view with the world parts around the figure; the
 // next flight has the ghost beside the aviator with the gap on the display, and the settings
 // switch takes it away, in flight and for the flights after.
 #include <gtest/gtest.h>
@@ -137,6 +138,59 @@ TEST(Ghost, ReplayPlaysTheFlightAroundAFreeCameraAndLeavesEverythingStoredAsItWa
     EXPECT_EQ(load(dir / "replay.png").w, 640);
     EXPECT_EQ(load(dir / "back.png").w, 640);
 
+    if (!HasFailure()) fs::remove_all(dir);
+}
+
+// The replay starts at the jump-off, far from where the flight ended: its first frames are
+// drawn from the replay's own view (no sweep from the crash through the ground), with the
+// figure standing on the outcrop as it stays for the stand jump's first moments.
+TEST(Ghost, TheReplaysFirstFramesShowTheFigureFromTheReplaysView) {
+    const fs::path dir = testsupport::scratchDir("e2e-ghost-replay-start");
+    const BinaryRun r =
+        fly(dir, "start", dir / "data", kVeer + press(5.6f, "320 180") + press(6.0f, kReplay),
+            "--headless --size 640x360 --seconds 6.45 --screenshot 6.1:" +
+                (dir / "first.png").string() + " --screenshot 6.4:" + (dir / "later.png").string());
+    ASSERT_TRUE(r.report.contains("replay")) << r.output;
+    const auto& replay = r.report["replay"];
+    ASSERT_TRUE(replay["active"].get<bool>()) << r.output;
+    EXPECT_LT(replay["time"].get<double>(), 0.5);
+    EXPECT_TRUE(replay["figureVisible"].get<bool>());
+    EXPECT_LT(replay["cameraOffView"].get<double>(), 0.01) << "the drawing camera is the replay's";
+    // The frame a few hundredths of a second in is the one a third of a second later: the
+    // same view of the same standing figure, not the crash site or a view on its way.
+    const Image a = load(dir / "first.png"), b = load(dir / "later.png");
+    ASSERT_FALSE(a.px.empty());
+    ASSERT_EQ(a.px.size(), b.px.size());
+    long long diff = 0;
+    for (std::size_t i = 0; i < a.px.size(); ++i) diff += std::abs(a.px[i] - b.px[i]);
+    EXPECT_LT(static_cast<double>(diff) / static_cast<double>(a.px.size()), 4.0)
+        << "mean difference per channel between the replay's first frames";
+    if (!HasFailure()) fs::remove_all(dir);
+}
+
+// The demo pilot's long flight down Forest ends kilometres from the jump-off, where the groves
+// around the jump-off were streamed out. Its replay starts back there with them streamed in
+// again, though the game is paused behind it.
+TEST(Ghost, TheReplayOfALongFlightHasTheWorldPartsAroundItsFigure) {
+    const fs::path dir = testsupport::scratchDir("e2e-ghost-replay-parts");
+    const std::string script = press(49.5f, "320 180") + press(50.0f, kReplay);
+    std::ofstream(dir / "long.txt") << script;
+    const BinaryRun r = testsupport::runAndRead(
+        "--scene Forest --autopilot --no-render --size 640x360 --fixed-frame 20 --seconds 50.2 "
+        "--data-dir " +
+            (dir / "data").string() + " --input-script " + (dir / "long.txt").string() +
+            " --report " + (dir / "long.json").string(),
+        dir / "long.json", dir / "data");
+    ASSERT_TRUE(r.ok()) << r.output;
+    ASSERT_TRUE(r.report["flight"]["crashed"].get<bool>());
+    ASSERT_LT(r.report["flight"]["time"].get<double>(), 49.3)
+        << "the pilot's flight ends later now: move the script's taps after its crash";
+    EXPECT_GT(r.report["flight"]["distance"].get<double>(), 2000.0);
+    const auto& replay = r.report["replay"];
+    ASSERT_TRUE(replay["active"].get<bool>()) << r.output;
+    const auto& near = replay["partsNearFigure"];
+    EXPECT_GT(near["parts"].get<int>(), 0) << "groves around the jump-off";
+    EXPECT_EQ(near["loaded"], near["parts"]);
     if (!HasFailure()) fs::remove_all(dir);
 }
 

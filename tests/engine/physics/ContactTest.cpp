@@ -172,5 +172,57 @@ TEST_F(PhysicsTest, IgnoredPairsAndLayersNeverCollide) {
     EXPECT_LT(mover->transform().position().y, -5.0f);
 }
 
+// A compound collider is one static object whatever its parts: a flyer at flight speed into
+// any part (capsule or sphere, at the object's scale) is told it hit the compound, and one
+// passing between the parts is told nothing.
+TEST_F(PhysicsTest, CompoundPartsAreSolidAndTheWayBetweenThemOpen) {
+    auto* grove = engine.createObject("Grove");
+    grove->transform().setPosition({0, 0, 100});
+    grove->transform().setLocalScale(Vec3(2));
+    auto* compound = grove->addComponent<engine::CompoundCollider>();
+    compound->parts = {{{-20, 10, 0}, 1.5f, 20}, {{20, 10, 0}, 1.5f, 20}, {{0, 5, 20}, 3, 0}};
+    auto* groveRec = grove->addComponent<Recorder>();
+    frames(1);
+    EXPECT_EQ(physics.stats().colliders, 1);
+
+    const struct {
+        const char* name;
+        Vec3 from;  // the flyer goes along +z at 150 units a second
+        bool hits;
+    } cases[] = {
+        {"left trunk", {-40, 20, 0}, true},  // local x -20 at scale 2
+        {"right trunk", {41, 30, 0}, true},  // within the scaled radius, high on the trunk
+        {"ball", {0, 10, 120}, true},        // a sphere part: local (0, 5, 20)
+        {"between", {0, 20, 0}, false},      // 40 units clear of both trunks
+        {"over", {40, 45, 0}, false},        // above the scaled trunk's tip (40 + 3)
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* flyer = engine.createObject("Flyer");
+        flyer->transform().setPosition(c.from);
+        auto* body = flyer->addComponent<engine::Rigidbody>();
+        body->useGravity = false;
+        body->isKinematic = true;
+        flyer->addComponent<engine::SphereCollider>()->radius = 1;
+        auto* rec = flyer->addComponent<Recorder>();
+        flyer->addComponent<Driver>()->velocity = {0, 0, 150};
+        groveRec->collisions = 0;
+        groveRec->hits.clear();
+        frames(80);  // 240 units: past the grove
+        EXPECT_EQ(groveRec->collisions, c.hits ? 1 : 0);
+        EXPECT_EQ(rec->collisions, c.hits ? 1 : 0);
+        if (c.hits && !rec->hits.empty()) {
+            EXPECT_EQ(rec->hits[0].collider, compound);
+        }
+        engine.destroy(flyer);
+        frames(1);
+    }
+    engine::RaycastHit hit;
+    ASSERT_TRUE(
+        engine::physics::raycast({40, 100, 100}, {0, -1, 0}, 200, engine::layers::kAll, hit));
+    EXPECT_EQ(hit.collider, compound);
+    EXPECT_NEAR(hit.point.y, 40, 0.1f) << "the scaled trunk's tip: (10 + 10) x 2";
+}
+
 }  // namespace
 }  // namespace physics_test

@@ -88,3 +88,26 @@ TEST(CameraRig, FollowTargetCarriesTheViewAndClearingItStopsIt) {
     r.e.runFrame(kFrame);
     EXPECT_EQ(r.cam->transform().position(), Vec3(200, 52, -8));
 }
+
+TEST(CameraRig, AViewThatAsksForACutIsCutToAndCutAwayFrom) {
+    Rig r;
+    r.e.runFrame(kFrame);
+    r.b->cut = true;
+    r.b->object().setActive(true);
+    r.e.runFrame(kFrame);
+    EXPECT_FALSE(r.brain->blending());
+    EXPECT_EQ(r.cam->transform().position(), Vec3(30, 5, 0)) << "at the new view at once";
+    EXPECT_FLOAT_EQ(r.cam->fieldOfView, 90);
+
+    // Back to the view before it, at once, whether it is switched off or removed.
+    r.b->object().setActive(false);
+    r.e.runFrame(kFrame);
+    EXPECT_EQ(r.cam->transform().position(), Vec3(0, 10, -20));
+    r.b->object().setActive(true);
+    r.e.runFrame(kFrame);
+    r.e.destroy(&r.b->object());
+    r.e.runFrame(kFrame);
+    r.e.runFrame(kFrame);
+    EXPECT_FALSE(r.brain->blending());
+    EXPECT_EQ(r.cam->transform().position(), Vec3(0, 10, -20));
+}

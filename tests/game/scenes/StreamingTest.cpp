@@ -1,4 +1,5 @@
-// World parts come and go with the player's distance, once a second of game time.
+// World parts come and go with the player's distance, once a second of game time, or around
+// the replay's figure while the game is paused behind it.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -106,6 +107,43 @@ TEST_F(Streaming, PausedGameStopsTheChecks) {
     e.time().setTimeScale(1);
     seconds(e, 1);
     EXPECT_TRUE(part->currentPart);
+}
+
+TEST_F(Streaming, AFocusStreamsAroundItAtOnceAndOnUnscaledTimeThenHandsBack) {
+    engine::Engine e(dir.string());
+    auto* player = e.createObject("Player");
+    auto* streamer = e.createObject("Streamer")->addComponent<WorldManagerScript>();
+    streamer->Player = player;
+    streamer->distenc = 100;
+    auto* start = e.createObject("Start")->addComponent<WorldPartScript>();
+    start->name = "3";
+    auto* along = e.createObject("Along")->addComponent<WorldPartScript>();
+    along->name = "3";
+    along->object().transform().setPosition({0, 0, 500});
+    player->transform().setPosition({0, 0, 2000});  // where the flight ended
+    seconds(e, 2);
+    ASSERT_FALSE(start->currentPart);
+    EXPECT_EQ(streamer->partsNear({0, 0, 0}).parts, 1);
+    EXPECT_EQ(streamer->partsNear({0, 0, 0}).loaded, 0);
+
+    // Paused, as behind the end page: the figure at the jump-off has its parts the same frame.
+    e.time().setTimeScale(0);
+    auto* figure = e.createObject("Figure");
+    streamer->setFocus(&figure->transform());
+    EXPECT_TRUE(start->currentPart);
+    EXPECT_EQ(streamer->partsNear({0, 0, 0}).loaded, 1);
+    figure->transform().setPosition({0, 0, 450});
+    seconds(e, 1);
+    e.runFrame(20'000);
+    EXPECT_TRUE(along->currentPart) << "passes go on while the game is paused";
+    EXPECT_FALSE(start->currentPart);
+
+    // Handed back: around the player at once, and the player's passes stay paused.
+    streamer->setFocus(nullptr);
+    EXPECT_FALSE(along->currentPart);
+    player->transform().setPosition({0, 0, 0});
+    seconds(e, 2);
+    EXPECT_FALSE(start->currentPart);
 }
 
 }  // namespace

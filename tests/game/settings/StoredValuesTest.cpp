@@ -123,7 +123,7 @@ TEST_F(StoredValues, TheScoreSumSaturates) {
     store::setInt(keys::scores, -40);
     GameManager::instance().flightStarted();  // the next flight
     GameManager::totalScore = 25.9f;
-    EXPECT_EQ(GameManager::instance().GetScoreSum(), 25);
+    EXPECT_EQ(GameManager::instance().GetScoreSum(), 26) << "0 and the flight's 26 as shown";
     GameManager::totalScore = 0;
 }
 

@@ -1,6 +1,7 @@
 // The game manager's operations: score and timer text, the extreme bonus that stays in the
 // score, the stored score sum and countdown on the real settings store, the countdown keeper,
 // one world load per menu visit, and requests dropped while nothing is registered.
+#include <cstdlib>
 #include <filesystem>
 
 #include "StateTestSupport.h"
@@ -51,6 +52,8 @@ TEST_F(GameManagerOps, ScoreTextIsTheDistanceScoreRoundedToFiveDigits) {
         gm().totoalDistance = c.distance;
         EXPECT_EQ(gm().getTotalDistance(), c.text) << c.distance;
         EXPECT_NEAR(GameManager::totalScore, c.score, 1e-3) << c.distance;
+        EXPECT_EQ(GameManager::wholeScore(), std::atoi(c.text))
+            << c.distance << ": the whole points kept are the ones shown";
     }
 }
 
@@ -115,13 +118,14 @@ TEST_F(GameManagerOps, ExtremeBonusOutlastsTheNextScoreRecomputation) {
 }
 
 TEST_F(GameManagerOps, ScoreSumBanksEachFlightOnceInWholePointsAndIsFlushed) {
+    // Whole points as the display rounds them: the 90 the player saw.
     GameManager::totalScore = 89.9f;
-    EXPECT_EQ(gm().GetScoreSum(), 89);
-    EXPECT_EQ(gm().scoreSum, 89);
-    EXPECT_EQ(GameManager::scoreSumMax, 89);
+    EXPECT_EQ(gm().GetScoreSum(), 90);
+    EXPECT_EQ(gm().scoreSum, 90);
+    EXPECT_EQ(GameManager::scoreSumMax, 90);
     // Leaving the same flight another way (the menu after fly-again, quitting the game) adds
     // nothing more; points the flight gained since the last banking are added.
-    EXPECT_EQ(gm().GetScoreSum(), 89);
+    EXPECT_EQ(gm().GetScoreSum(), 90);
     GameManager::totalScore = 100.2f;
     EXPECT_EQ(gm().GetScoreSum(), 100);
     restartStore();

@@ -116,12 +116,12 @@ TEST_F(Menu, TheMenuPageBanksTheLastFlightWhenItIsCreated) {
     EXPECT_FALSE(menu->isVisible()) << "a page that starts hidden is made when first shown";
     frame();  // the controller's first frame opens it
     EXPECT_TRUE(menu->isVisible());
-    EXPECT_EQ(rank->text, "1089");
-    EXPECT_EQ(store::getInt("Scores"), 1089);
+    EXPECT_EQ(rank->text, "1090") << "the flight's 90 as its end page showed it";
+    EXPECT_EQ(store::getInt("Scores"), 1090);
     // Leaving and coming back does not bank again: the page was made once.
     menu->onWorld();
     world->onBackMainManu();
-    EXPECT_EQ(store::getInt("Scores"), 1089);
+    EXPECT_EQ(store::getInt("Scores"), 1090);
 }
 
 TEST_F(Menu, TheButtonsLeadToTheirPagesAndBack) {
@@ -167,7 +167,7 @@ TEST_F(EndPage, FlyAgainBanksTheFlightSoItIsNotLost) {
     auto* end = page<EndGamePageScript>("End", child("Pages"), true);
     e->scenes().setSceneList({"Menu", "Mountains"});
     end->onFlyAgain();
-    EXPECT_EQ(store::getInt("Scores"), 466);
+    EXPECT_EQ(store::getInt("Scores"), 467);
 }
 
 }  // namespace

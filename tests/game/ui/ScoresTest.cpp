@@ -93,11 +93,11 @@ TEST_F(Scores, AFlightIsRecordedOnceAndTheEndPageShowsItsOwnResult) {
     table();
     EXPECT_EQ(
         stored("MountainScores"),
-        R"({"mountainsScoreEntriesList":[{"Score":18,"Time":"01:05","Speed":87,"Distence":98.0}]})");
-    EXPECT_EQ(best.score->text, "18");
+        R"({"mountainsScoreEntriesList":[{"Score":19,"Time":"01:05","Speed":87,"Distence":98.0}]})");
+    EXPECT_EQ(best.score->text, "19") << "18.7 points: kept as the display rounds it";
     EXPECT_EQ(best.distance->text, "98 m");
 
-    // The results row of the same flight: the rounded score, the average speed.
+    // The results row of the same flight: the same score as its stored best, the average speed.
     engine::Object* o = child("Results", nullptr, false);
     Row mine = row(o);
     mine.row->setActive(false);
@@ -111,6 +111,7 @@ TEST_F(Scores, AFlightIsRecordedOnceAndTheEndPageShowsItsOwnResult) {
     o->setActive(true);
     EXPECT_TRUE(mine.row->activeSelf());
     EXPECT_EQ(mine.score->text, "19");
+    EXPECT_EQ(mine.score->text, best.score->text) << "this flight is the best: one score";
     EXPECT_EQ(mine.time->text, "01:05");
     EXPECT_EQ(mine.speed->text, "131 km/h");
     EXPECT_EQ(mine.distance->text, "98 m");
@@ -122,7 +123,7 @@ TEST_F(Scores, AFlightIsRecordedOnceAndTheEndPageShowsItsOwnResult) {
     table();
     EXPECT_EQ(
         stored("MountainScores"),
-        R"({"mountainsScoreEntriesList":[{"Score":18,"Time":"01:05","Speed":87,"Distence":98.0}]})");
+        R"({"mountainsScoreEntriesList":[{"Score":19,"Time":"01:05","Speed":87,"Distence":98.0}]})");
     // The next flight is recorded after the first.
     flew(300, 120, 20);
     table();

@@ -109,12 +109,16 @@ class Obstacles : public ::testing::Test {
         }
         return nullptr;
     }
-    // Centre of the first collider under `t` (the obstacle to aim at).
+    // Centre of the first collider under `t` (the obstacle to aim at); of a compound's first
+    // part (a grove's first trunk).
     static engine::Vec3 firstObstacle(engine::Transform* t) {
         std::vector<engine::Transform*> todo{t};
         while (!todo.empty()) {
             engine::Transform* x = todo.back();
             todo.pop_back();
+            if (auto* c = x->object().getComponent<engine::CompoundCollider>();
+                c && !c->parts.empty())
+                return x->transformPoint(c->parts.front().center);
             if (auto* c = x->object().getComponent<engine::Collider>()) {
                 engine::Vec3 lo, hi;
                 c->bounds(lo, hi);
@@ -225,17 +229,19 @@ TEST_F(Obstacles, DistantTreesAreDrawnPlainerAndComeBackWhole) {
         ASSERT_NE(inst, nullptr);
         const auto* scatter = firstUnder<GroundScatter>(t);
         ASSERT_NE(scatter, nullptr);
-        const std::size_t colliders = [&] {
-            std::size_t n = 0;
-            std::vector<engine::Transform*> todo{t};
-            while (!todo.empty()) {
-                engine::Transform* x = todo.back();
-                todo.pop_back();
-                n += x->object().getComponent<engine::Collider>() != nullptr;
-                for (auto* ch : x->children()) todo.push_back(ch);
+        // Every instance's obstacle, all of them in one collider.
+        std::size_t colliders = 0, obstacles = 0;
+        std::vector<engine::Transform*> todo{t};
+        while (!todo.empty()) {
+            engine::Transform* x = todo.back();
+            todo.pop_back();
+            for (auto* col : x->object().getComponents<engine::Collider>()) {
+                ++colliders;
+                auto* compound = dynamic_cast<engine::CompoundCollider*>(col);
+                obstacles += compound ? compound->parts.size() : 1;
             }
-            return n;
-        }();
+            for (auto* ch : x->children()) todo.push_back(ch);
+        }
         // Camera positions along x from the part's centre, and the mesh then drawn: inside
         // the switch distance, far beyond it, just inside it again (still far: the switch
         // does not flicker), then close.
@@ -250,7 +256,8 @@ TEST_F(Obstacles, DistantTreesAreDrawnPlainerAndComeBackWhole) {
             EXPECT_EQ(inst->mesh, step.far ? farMesh : nearMesh) << "camera at " << step.x;
         }
         EXPECT_EQ(inst->instanceCount(), static_cast<std::size_t>(scatter->count));
-        EXPECT_EQ(colliders, static_cast<std::size_t>(scatter->count));
+        EXPECT_EQ(obstacles, static_cast<std::size_t>(scatter->count));
+        EXPECT_EQ(colliders, 1u) << "one collider for the part";
         e.destroy(&t->object());
         e.runFrame(20'000);
     }

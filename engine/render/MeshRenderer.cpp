@@ -30,6 +30,11 @@ const Mesh* MeshRenderer::meshAt(float distance, float lodScale) const {
     return m;
 }
 
+float MeshRenderer::lodScaleFor(float pixelHeight, float fieldOfView) {
+    const float half = std::tan(glm::radians(std::clamp(fieldOfView, 1.0f, 179.0f) * 0.5f));
+    return pixelHeight / 720.0f * std::tan(glm::radians(30.0f)) / half;
+}
+
 Vec4 MeshRenderer::worldBoundingSphere() const {
     return worldBoundingSphere(transform().localToWorldMatrix());
 }

@@ -24,7 +24,8 @@ class MeshRenderer : public Component {
     // Plainer versions of the mesh for the distance (a coin's disc with fewer sides):
     // lodMeshes[i] is drawn from lodDistances[i] units away (rising), as seen by a camera of
     // 720 pixels' height and a 60-degree view; taller frames and narrower views push each step
-    // out by as much, so a step always costs the same fraction of a pixel. Shadows keep `mesh`.
+    // out by as much, so a step always costs the same fraction of a pixel. The sun's shadows take
+    // the step the main camera sees.
     std::vector<std::shared_ptr<Mesh>> lodMeshes;
     std::vector<float> lodDistances;
 
@@ -32,6 +33,9 @@ class MeshRenderer : public Component {
     // The mesh to draw at `distance` units, with distances scaled by `lodScale` (1 at the
     // reference camera).
     const Mesh* meshAt(float distance, float lodScale = 1.0f) const;
+    // lodScale for a view `pixelHeight` pixels tall with a vertical view of `fieldOfView`
+    // degrees.
+    static float lodScaleFor(float pixelHeight, float fieldOfView);
     // World-space bounding sphere (centre, radius) of the mesh at the object's placement.
     Vec4 worldBoundingSphere() const;
     Vec4 worldBoundingSphere(const Mat4& localToWorld) const;

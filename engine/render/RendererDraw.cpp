@@ -191,8 +191,7 @@ void Renderer::drawCamera(Camera& cam) {
     const float reach = cam.farClip * q.drawDistance;
     // How much further than the reference camera (720 pixels tall, 60-degree view) a plainer
     // mesh may come in at this camera's pixel size.
-    const float lodScale = static_cast<float>(vh) / 720.0f * std::tan(glm::radians(30.0f)) /
-                           std::max(std::tan(glm::radians(cam.fieldOfView * 0.5f)), 1e-3f);
+    const float lodScale = MeshRenderer::lodScaleFor(static_cast<float>(vh), cam.fieldOfView);
     // Kept between frames so that a frame allocates nothing once it has warmed up.
     static std::vector<Item> opaque, transparent;
     opaque.clear();

@@ -84,8 +84,15 @@ bool Renderer::drawShadowMap() {
     }
     const Transform& ct = cam->transform();
     const Vec3 focus = ct.position() + ct.forward() * (kShadowReach * 0.6f);
-    // Casters near the focus.
-    std::vector<const MeshRenderer*> casters;
+    // Casters near the focus, each with the mesh the main camera draws it with.
+    const float lodScale =
+        MeshRenderer::lodScaleFor(static_cast<float>(g.sceneH) * cam->viewport.w, cam->fieldOfView);
+    struct Caster {
+        const MeshRenderer* r;
+        const Mesh* mesh;
+    };
+    static std::vector<Caster> casters;
+    casters.clear();
     for (const MeshRenderer* r : MeshRenderer::allEnabled()) {
         if (!r->castShadows || !r->mesh || r->mesh->vertexCount() == 0) continue;
         const Vec4 s = r->worldBoundingSphere();
@@ -93,7 +100,8 @@ bool Renderer::drawShadowMap() {
             continue;
         const Material* m = r->materialFor(0);
         if (m && m->transparent) continue;
-        casters.push_back(r);
+        const float d = glm::length(Vec3(s) - ct.position());
+        casters.push_back({r, warming_ ? r->mesh.get() : r->meshAt(d, lodScale)});
     }
     if (casters.empty()) return false;
     // The sun's view, its square snapped to whole texels so shadows do not shimmer as we fly.
@@ -123,9 +131,9 @@ bool Renderer::drawShadowMap() {
     glPolygonOffset(2.0f, 4.0f);
     glUseProgram(g.depthProgram);
     glUniformMatrix4fv(g.depthViewProj, 1, GL_FALSE, glm::value_ptr(g.shadowVP));
-    for (const MeshRenderer* r : casters) {
-        gl::uploadMesh(*r->mesh);
-        const auto& mg = r->mesh->gpu();
+    for (const auto& [r, mesh] : casters) {
+        gl::uploadMesh(*mesh);
+        const auto& mg = mesh->gpu();
         glBindVertexArray(mg.vao);
         for (int i = 4; i < 8; ++i) glDisableVertexAttribArray(static_cast<GLuint>(i));
         setModelAttributes(r->transform().localToWorldMatrix());
@@ -137,6 +145,8 @@ bool Renderer::drawShadowMap() {
     }
     glBindVertexArray(0);
     glDisable(GL_POLYGON_OFFSET_FILL);
+    // A software rasteriser's threads fill the map while this one shades the view.
+    if (software_ && !warming_) glFlush();
     return true;
 }
 

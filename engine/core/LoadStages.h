@@ -14,7 +14,7 @@
 
 namespace engine {
 
-// Milliseconds per stage, in the order the stages first ran.
+// Milliseconds per stage, in the order the stages first ended.
 using LoadStageTimes = std::vector<std::pair<std::string, double>>;
 
 // Adds `ms` to `stage` in `times` (appending the stage when it is new).

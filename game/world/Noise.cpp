@@ -132,20 +132,35 @@ void Noise2D::gradient(const float* x, const float* y, float* out) const {
     const Vi xi = __builtin_convertvector(fx, Vi) & 255, yi = __builtin_convertvector(fy, Vi) & 255;
     const Vf dx = vx - fx, dy = vy - fy;
     const Vf u = fadeOf(dx), v = fadeOf(dy);
-    // The corners' gradients, looked up lane by lane (as grad() does).
+    // The corners' gradients, looked up as grad() does: once when every point is in the same
+    // lattice cell (neighbouring samples of a landscape mostly are), else lane by lane.
     Vf gax, gay, gbx, gby, gcx, gcy, gdx, gdy;
-    for (int i = 0; i < kBatch; ++i) {
-        const int px = perm_[static_cast<std::size_t>(xi[i])];
-        const int qx = perm_[static_cast<std::size_t>(xi[i] + 1)];
-        const int aa = perm_[static_cast<std::size_t>(px + yi[i])] & 7;
-        const int ab = perm_[static_cast<std::size_t>(px + yi[i] + 1)] & 7;
-        const int ba = perm_[static_cast<std::size_t>(qx + yi[i])] & 7;
-        const int bb = perm_[static_cast<std::size_t>(qx + yi[i] + 1)] & 7;
-        gax[i] = kGx[aa], gay[i] = kGy[aa];
-        gbx[i] = kGx[ba], gby[i] = kGy[ba];
-        gcx[i] = kGx[ab], gcy[i] = kGy[ab];
-        gdx[i] = kGx[bb], gdy[i] = kGy[bb];
-    }
+    bool oneCell = true;
+    for (int i = 1; i < kBatch; ++i) oneCell = oneCell && xi[i] == xi[0] && yi[i] == yi[0];
+    if (oneCell) {
+        const int px = perm_[static_cast<std::size_t>(xi[0])];
+        const int qx = perm_[static_cast<std::size_t>(xi[0] + 1)];
+        const int aa = perm_[static_cast<std::size_t>(px + yi[0])] & 7;
+        const int ab = perm_[static_cast<std::size_t>(px + yi[0] + 1)] & 7;
+        const int ba = perm_[static_cast<std::size_t>(qx + yi[0])] & 7;
+        const int bb = perm_[static_cast<std::size_t>(qx + yi[0] + 1)] & 7;
+        gax = splat(kGx[aa]), gay = splat(kGy[aa]);
+        gbx = splat(kGx[ba]), gby = splat(kGy[ba]);
+        gcx = splat(kGx[ab]), gcy = splat(kGy[ab]);
+        gdx = splat(kGx[bb]), gdy = splat(kGy[bb]);
+    } else
+        for (int i = 0; i < kBatch; ++i) {
+            const int px = perm_[static_cast<std::size_t>(xi[i])];
+            const int qx = perm_[static_cast<std::size_t>(xi[i] + 1)];
+            const int aa = perm_[static_cast<std::size_t>(px + yi[i])] & 7;
+            const int ab = perm_[static_cast<std::size_t>(px + yi[i] + 1)] & 7;
+            const int ba = perm_[static_cast<std::size_t>(qx + yi[i])] & 7;
+            const int bb = perm_[static_cast<std::size_t>(qx + yi[i] + 1)] & 7;
+            gax[i] = kGx[aa], gay[i] = kGy[aa];
+            gbx[i] = kGx[ba], gby[i] = kGy[ba];
+            gcx[i] = kGx[ab], gcy[i] = kGy[ab];
+            gdx[i] = kGx[bb], gdy[i] = kGy[bb];
+        }
     const Vf dx1 = dx - 1.0f, dy1 = dy - 1.0f;
     const Vf x1 = mixOf(gax * dx + gay * dy, gbx * dx1 + gby * dy, u);
     const Vf x2 = mixOf(gcx * dx + gcy * dy1, gdx * dx1 + gdy * dy1, u);

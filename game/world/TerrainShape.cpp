@@ -33,9 +33,26 @@ TerrainShape& TerrainShape::operator=(const TerrainShape& o) {
 }
 
 void TerrainShape::updateRange() {
-    const auto [lo, hi] = std::minmax_element(heights_->begin(), heights_->end());
-    minH_ = *lo;
-    maxH_ = *hi;
+    // Each band of rows finds its own range on a core of its own; the bands' ranges then meet.
+    const std::vector<float>& h = *heights_;
+    const std::size_t n = static_cast<std::size_t>(samples_);
+    if (n < 512) {  // not worth the threads
+        const auto [lo, hi] = std::minmax_element(h.begin(), h.end());
+        minH_ = *lo;
+        maxH_ = *hi;
+        return;
+    }
+    std::vector<float> lows(n, h.front()), highs(n, h.front());
+    forRowBands(samples_, [&](int begin, int end) {
+        for (int iz = begin; iz < end; ++iz) {
+            const auto row = h.begin() + static_cast<std::ptrdiff_t>(iz * n);
+            const auto [lo, hi] = std::minmax_element(row, row + static_cast<std::ptrdiff_t>(n));
+            lows[static_cast<std::size_t>(iz)] = *lo;
+            highs[static_cast<std::size_t>(iz)] = *hi;
+        }
+    });
+    minH_ = *std::min_element(lows.begin(), lows.end());
+    maxH_ = *std::max_element(highs.begin(), highs.end());
 }
 
 void forRowBands(int n, const std::function<void(int, int)>& rows) {

@@ -1,9 +1,12 @@
 #include "game/world/WorldLayout.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
+#include <future>
 #include <random>
 
+#include "engine/core/Threads.h"
 #include "game/world/Noise.h"
 
 namespace world {
@@ -119,7 +122,35 @@ void cutOpenings(TerrainShape& roof, const TerrainShape& floor, const CeilingPar
 
 }  // namespace
 
-TerrainShape makeRoof(const TerrainShape& floor, const CeilingParams& c, WorldPlan& plan) {
+std::vector<float> roofVariation(int n, float size, const CeilingParams& c) {
+    std::vector<float> out(static_cast<std::size_t>(n) * n);
+    const Noise2D noise(c.seed);
+    const float half = size * 0.5f, step = size / static_cast<float>(n - 1);
+    constexpr int kB = Noise2D::kBatch;
+    forRowBands(n, [&](int begin, int end) {
+        float px[kB], pz[kB];
+        for (int iz = begin; iz < end; ++iz) {
+            const float z = -half + iz * step;
+            float* row = out.data() + static_cast<std::size_t>(iz) * n;
+            int ix = 0;
+            // kBatch samples at a time, the row's last few one by one.
+            for (; ix + kB <= n; ix += kB) {
+                for (int k = 0; k < kB; ++k) {
+                    px[k] = (-half + (ix + k) * step) / c.variationScale;
+                    pz[k] = z / c.variationScale;
+                }
+                noise.fbm(px, pz, row + ix, 4);
+            }
+            for (; ix < n; ++ix)
+                row[ix] =
+                    noise.fbm((-half + ix * step) / c.variationScale, z / c.variationScale, 4);
+        }
+    });
+    return out;
+}
+
+TerrainShape makeRoof(const TerrainShape& floor, const CeilingParams& c, WorldPlan& plan,
+                      const std::vector<float>* variation) {
     const engine::Vec3 jumpOff = plan.jumpOff, rim = plan.rim;
     const int n = floor.samples();
     std::vector<float> h = floor.heights();
@@ -128,30 +159,20 @@ TerrainShape makeRoof(const TerrainShape& floor, const CeilingParams& c, WorldPl
         boxPass(h, n, r, true);
         boxPass(h, n, r, false);
     }
-    const Noise2D noise(c.seed);
     const float half = floor.size() * 0.5f, step = floor.spacing();
+    std::vector<float> made;
+    if (!variation) made = roofVariation(n, floor.size(), c);
+    const std::vector<float>& var = variation ? *variation : made;
+    assert(var.size() == h.size() && "makeRoof: the variation must be made for the floor's grid");
     // Over the jump-off the roof stays clear of the stand and the first dive, from the ledge
     // out to the rim the aviator stands on.
     const engine::Vec2 a{jumpOff.x, jumpOff.z}, ab = engine::Vec2(rim.x, rim.z) - a;
     const float keep = jumpOff.y + c.ledgeHeadroom;
-    constexpr int kB = Noise2D::kBatch;
     forRowBands(n, [&](int begin, int end) {
-        float px[kB], pz[kB], variation[kB];
         for (int iz = begin; iz < end; ++iz)
             for (int ix = 0; ix < n; ++ix) {
                 const float x = -half + ix * step, z = -half + iz * step;
-                // The roof's variation, kBatch samples at a time where the row has them.
-                const int lane = ix % kB;
-                if (lane == 0 && ix + kB <= n) {
-                    for (int k = 0; k < kB; ++k) {
-                        px[k] = (-half + (ix + k) * step) / c.variationScale;
-                        pz[k] = z / c.variationScale;
-                    }
-                    noise.fbm(px, pz, variation, 4);
-                }
-                const float f = ix - lane + kB <= n
-                                    ? variation[lane]
-                                    : noise.fbm(x / c.variationScale, z / c.variationScale, 4);
+                const float f = var[static_cast<std::size_t>(iz) * n + ix];
                 float& v = h[static_cast<std::size_t>(iz) * n + ix];
                 v += c.headroom + c.headroomVariation * f;
                 const float t0 = std::clamp(
@@ -283,13 +304,21 @@ WorldLayout layoutWorld(const WorldDefinition& def, int samples) {
     TerrainParams t = def.terrain;
     if (samples > 0) t.samples = samples;
     out.ground = std::make_shared<TerrainShape>(TerrainShape::generate(t));
+    // A cave's roof varies with position only: that part is made on other threads while the
+    // floor's plan is worked out.
+    std::future<std::vector<float>> variation;
+    if (def.ceiling.enabled)
+        variation = std::async(engine::kWorkerThreads ? std::launch::async : std::launch::deferred,
+                               [&] { return roofVariation(t.samples, t.size, def.ceiling); });
     if (def.islands.enabled) {
         out.plan = planIslands(*out.ground, def.islands, def.plan);
     } else {
         out.plan = planWorld(*out.ground, def.terrain.peak, def.peakSearch, def.plan);
     }
-    if (def.ceiling.enabled)
-        out.roof = std::make_shared<TerrainShape>(makeRoof(*out.ground, def.ceiling, out.plan));
+    if (def.ceiling.enabled) {
+        const std::vector<float> v = variation.get();
+        out.roof = std::make_shared<TerrainShape>(makeRoof(*out.ground, def.ceiling, out.plan, &v));
+    }
     return out;
 }
 

@@ -24,7 +24,13 @@ WorldLayout layoutWorld(const WorldDefinition& def, int samples = 0);
 
 // The roof over a cave floor (see CeilingParams), keeping headroom over the jump-off (from the
 // ledge out to the rim), with its openings cut over the plan's line (recorded in the plan).
-TerrainShape makeRoof(const TerrainShape& floor, const CeilingParams& params, WorldPlan& plan);
+// `variation`: roofVariation() for the floor's grid when the caller has made it already.
+TerrainShape makeRoof(const TerrainShape& floor, const CeilingParams& params, WorldPlan& plan,
+                      const std::vector<float>* variation = nullptr);
+// How much the roof's headroom varies at each sample of an n x n grid `size` units across
+// (-1 to 1; scaled by the headroom variation). It depends on nothing else, so it can be made
+// while the floor's plan is worked out.
+std::vector<float> roofVariation(int n, float size, const CeilingParams& params);
 
 // The islands of a sky world and the plan along them: the jump-off on the first island's rim,
 // a chain down the flight line, zones above the chain's meadows and coins across the gaps.

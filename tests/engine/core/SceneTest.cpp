@@ -2,7 +2,11 @@
 // across loads, and clear errors for bad content.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "TestComponents.h"
+#include "engine/core/LoadStages.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneIO.h"
 
@@ -113,6 +117,68 @@ TEST_F(Scenes, AsyncLoadReportsProgressThenActivates) {
     EXPECT_NE(e.find("o299"), nullptr);
     ASSERT_FALSE(e.scenes().loadRecords().empty());
     EXPECT_EQ(e.scenes().loadRecords().back().scene, "Big");
+}
+
+double stageMs(const engine::LoadRecord& r, const std::string& stage) {
+    for (const auto& [name, ms] : r.stages)
+        if (name == stage) return ms;
+    return -1;
+}
+
+TEST_F(Scenes, ALoadSaysWhereItsTimeWentAndHowLongThePlayerWaited) {
+    engine::Engine e(content.path());
+    e.scenes().loadScene("One");
+    auto op = e.scenes().loadSceneAsync("Big");
+    op->allowSceneActivation = false;
+    // A loading page's frames while the load is held: waited for, but not the loader's work.
+    for (int i = 0; i < 6; ++i) {
+        e.runFrame(16'667);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    op->allowSceneActivation = true;
+    e.runFrame(16'667);
+    ASSERT_TRUE(op->isDone());
+    const engine::LoadRecord& r = e.scenes().loadRecords().back();
+    EXPECT_EQ(r.scene, "Big");
+    for (const char* stage : {"read", "build", "unload", "activate", "sceneLoaded"})
+        EXPECT_GE(stageMs(r, stage), 0) << stage;
+    double sum = 0;
+    for (const auto& st : r.stages) sum += st.second;
+    EXPECT_LE(sum, r.ms + 0.01) << "each stage counts its own time once";
+    EXPECT_GE(r.waitMs, 30) << "the held frames are part of the wait";
+    EXPECT_GT(r.waitMs, r.ms);
+    EXPECT_GT(r.waitMs, r.firstFrameMs);
+    EXPECT_GT(r.firstFrameMs, 0) << "the frame that activated the scene showed it";
+
+    // A load made at the end of a frame waits for the next frame to be shown.
+    e.scenes().loadScene("Two");
+    EXPECT_EQ(e.scenes().loadRecords().back().waitMs, 0) << "not shown yet";
+    e.runFrame(16'667);
+    EXPECT_GT(e.scenes().loadRecords().back().waitMs, 0);
+}
+
+TEST(LoadStages, AStageCountsItsOwnTimeWithoutTheStagesInsideIt) {
+    using namespace std::chrono_literals;
+    engine::LoadStageTimes times;
+    {
+        engine::LoadStageTimer outside("outside");  // no load is being timed: nothing recorded
+        std::this_thread::sleep_for(2ms);
+    }
+    {
+        engine::LoadStageScope scope(times);
+        engine::LoadStageTimer outer("outer");
+        std::this_thread::sleep_for(5ms);
+        for (int i = 0; i < 2; ++i) {
+            engine::LoadStageTimer inner("inner");
+            std::this_thread::sleep_for(10ms);
+        }
+    }
+    ASSERT_EQ(times.size(), 2u) << "inner is one stage however often it ran";
+    EXPECT_EQ(times[0].first, "inner") << "stages in the order they ended";
+    EXPECT_GE(times[0].second, 20);
+    EXPECT_EQ(times[1].first, "outer");
+    EXPECT_GE(times[1].second, 5);
+    EXPECT_LT(times[1].second, 20) << "the outer stage does not count the inner stages again";
 }
 
 TEST_F(Scenes, UnloadAsyncRemovesAnAdditiveScene) {

@@ -12,6 +12,10 @@
 #include "game/ui/PageEngineScript.h"
 #include "game/ui/SettingsPageScript.h"
 #include "game/ui/WorldPageScript.h"
+#include "game/world/SharedTerrain.h"
+
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -157,6 +161,22 @@ TEST_F(Menu, PlayLoadsTheSelectedWorldOncePerVisitOfTheMenu) {
     menu->onPlay();
     EXPECT_TRUE(loading->isVisible());
     EXPECT_EQ(SceneLoaderScript::async, first) << "a second press starts no second load";
+}
+
+TEST_F(Menu, TheSelectedWorldsGroundIsMadeWhileTheMenuShows) {
+    world::SharedTerrain::clear();
+    GameSettings::instance().setCurrentGameWorldType(GameWorlds::Skylands);
+    build();
+    frame();
+    // Nothing else asks for it: only the menu's own start can have set a worker on it.
+    bool ready = false;
+    for (int i = 0; i < 400 && !ready; ++i) {
+        ready = world::SharedTerrain::ready("Worlds/Skylands");
+        if (!ready) std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
+    EXPECT_TRUE(ready) << "PLAY would wait for the terrain";
+    EXPECT_FALSE(world::SharedTerrain::ready("Worlds/Cave")) << "only the selected world";
+    world::SharedTerrain::clear();
 }
 
 class EndPage : public pagestest::Fresh {};

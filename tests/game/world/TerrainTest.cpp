@@ -62,6 +62,10 @@ TEST(Noise2D, SeveralPointsAtOnceGiveTheOnePointValuesToTheBit) {
         for (float d : {0.0f, 1e-6f, -1e-6f, 0.5f})
             points.emplace_back(v + d, -v - d), points.emplace_back(v - d, v);
     while (points.size() % kB) points.emplace_back(0.25f, -0.75f);
+    // Runs of neighbours, as a landscape's row gives them: mostly one lattice cell per batch,
+    // some batches across a cell's edge.
+    for (float x0 = -2.05f; x0 < 2.0f; x0 += 0.013f * kB)
+        for (int k = 0; k < kB; ++k) points.emplace_back(x0 + 0.013f * k, 0.37f - 0.002f * k);
     struct Case {
         const char* what;
         int octaves;

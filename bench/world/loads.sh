@@ -6,6 +6,7 @@
 #          looks at it): from the press to the world's first frame, the loading page between
 #   retry  the pause page's restart (R): from the press to the reloaded world's first frame
 #   toFly  the same press to the aviator flying, less the 1.25 s stand jump
+#   shown  the --scene run's first frame, in ms since the program started (exec to flying)
 # and, for the scene load, where its time went (the loader's stages: ground = waiting for the
 # world's terrain, terrain = its meshes and collider, sceneLoaded = the renderer's warm-up, ...)
 # Each figure is the median of REPS runs
@@ -50,12 +51,12 @@ out, reps, qualities, worlds = sys.argv[1], int(sys.argv[2]), sys.argv[3].split(
 def world_loads(r, w):
     return [l for l in r["loads"] if l["scene"] == w]
 stage_names = ["read", "build", "ground", "terrain", "coins", "parts", "activate", "sceneLoaded"]
-print(f"{'world':<10} {'quality':<7} {'scene':>6} {'play':>6} {'retry':>6} {'toFly':>6} {'first':>6}  "
+print(f"{'world':<10} {'quality':<7} {'scene':>6} {'play':>6} {'retry':>6} {'toFly':>6} {'shown':>6} {'first':>6}  "
       + " ".join(f"{s[:8]:>8}" for s in stage_names))
 worst = {}
 for w in worlds:
     for q in qualities:
-        scene, play, retry, tofly, first, exe = [], [], [], [], [], []
+        scene, play, retry, tofly, first, shown = [], [], [], [], [], []
         stages = {s: [] for s in stage_names}
         for rep in range(1, reps + 1):
             tag = f"{w}-{q}-{rep}"
@@ -63,6 +64,7 @@ for w in worlds:
             loads = world_loads(r, w)
             scene.append(loads[0]["waitMs"])
             first.append(loads[0]["firstFrameMs"])
+            shown.append(loads[0].get("shownAtMs", float("nan")))
             for s in stage_names:
                 stages[s].append(loads[0]["stages"].get(s, 0))
             if len(loads) > 1:
@@ -79,7 +81,7 @@ for w in worlds:
         for k, v in row.items():
             worst[k] = max(worst.get(k, 0), v)
         print(f"{w:<10} {q:<7} {row['scene']:6.0f} {row['play']:6.0f} {row['retry']:6.0f} "
-              f"{row['toFly']:6.0f} {med(first):6.0f}  "
+              f"{row['toFly']:6.0f} {med(shown):6.0f} {med(first):6.0f}  "
               + " ".join(f"{med(stages[s]):8.1f}" for s in stage_names))
 print("worst: " + ", ".join(f"{k} {v:.0f} ms" for k, v in worst.items()))
 PY

@@ -445,6 +445,7 @@ nlohmann::json Application::buildReport() const {
                          {"ms", l.ms},
                          {"waitMs", l.waitMs},
                          {"firstFrameMs", l.firstFrameMs},
+                         {"shownAtMs", l.shownAtMs},
                          {"stages", stages}});
     }
     r["loads"] = loads;

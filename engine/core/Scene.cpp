@@ -41,6 +41,8 @@ struct SceneManager::Pending {
 };
 
 namespace {
+// About when the program started (its statics are made before main runs).
+const auto kProgramStart = std::chrono::steady_clock::now();
 constexpr std::size_t kRootsPerFrame = 64;  // asynchronous loads build this many roots a frame
 
 double msSince(std::chrono::steady_clock::time_point t) {
@@ -427,6 +429,8 @@ void SceneManager::framePresented() {
     records_.back().waitMs = std::chrono::duration<double, std::milli>(now - waitFrom_).count();
     records_.back().firstFrameMs =
         std::chrono::duration<double, std::milli>(now - activatedAt_).count();
+    records_.back().shownAtMs =
+        std::chrono::duration<double, std::milli>(now - kProgramStart).count();
 }
 
 void SceneManager::unload(Scene& scene) {

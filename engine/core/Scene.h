@@ -68,6 +68,7 @@ struct LoadRecord {
     // frame (the frames of a loading page in between included); 0 until that frame has run.
     double waitMs = 0;
     double firstFrameMs = 0;  // that first frame alone (first-frame calls, the first draw)
+    double shownAtMs = 0;     // when that frame was shown, in ms since the program started
     LoadStageTimes stages;    // where `ms` went (the first and the latest 16 loads only)
 };
 

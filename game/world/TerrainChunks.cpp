@@ -1,6 +1,7 @@
 #include "game/world/TerrainChunks.h"
 
 #include <algorithm>
+#include <array>
 #include <cassert>
 #include <cmath>
 
@@ -100,15 +101,72 @@ ChunkGeometry TerrainChunks::build(int cx, int cz, int level) const {
     return buildRegion(cx * quads_, cz * quads_, quads_, 1 << level);
 }
 
-ChunkGeometry TerrainChunks::buildRegion(int x0, int z0, int quads, int stride) const {
+std::uint32_t TerrainChunks::quarterLevelsFor(int cx, int cz, engine::Vec3 eye, float fine) const {
+    const engine::Vec2 c = chunkCenter(cx, cz);
+    const float q = chunkHalfSize() * 0.5f;
+    std::uint32_t levels = 0;
+    for (int k = 0; k < 4; ++k) {
+        const engine::Vec2 at{c.x + ((k & 1) ? q : -q), c.y + ((k & 2) ? q : -q)};
+        const int lv = levelForBox(at, q, chunkMinHeight(cx, cz), chunkMaxHeight(cx, cz), eye, fine,
+                                   maxLevel());
+        levels |= static_cast<std::uint32_t>(lv) << (4 * k);
+    }
+    return levels;
+}
+
+ChunkGeometry TerrainChunks::buildQuarters(int cx, int cz, std::uint32_t levels) const {
+    if (levels == sameLevels(quarterLevel(levels, 0)))
+        return build(cx, cz, quarterLevel(levels, 0));
+    ChunkGeometry g;
+    const int half = quads_ / 2;
+    auto strideOf = [&](int k) { return 1 << std::min(quarterLevel(levels, k), maxLevel()); };
+    for (int k = 0; k < 4; ++k) {
+        // Its edges inside the chunk meet the quarter beside it along x (k ^ 1) and along z
+        // (k ^ 2); the chunk's own edges keep every sample of their level.
+        std::array<int, 4> edges{0, 0, 0, 0};  // low z, high z, low x, high x
+        edges[(k & 2) ? 0 : 1] = strideOf(k ^ 2);
+        edges[(k & 1) ? 2 : 3] = strideOf(k ^ 1);
+        ChunkGeometry part =
+            buildRegion(cx * quads_ + ((k & 1) ? half : 0), cz * quads_ + ((k & 2) ? half : 0),
+                        half, strideOf(k), edges);
+        const auto base = static_cast<std::uint32_t>(g.positions.size());
+        g.positions.insert(g.positions.end(), part.positions.begin(), part.positions.end());
+        g.normals.insert(g.normals.end(), part.normals.begin(), part.normals.end());
+        g.colors.insert(g.colors.end(), part.colors.begin(), part.colors.end());
+        g.indices.reserve(g.indices.size() + part.indices.size());
+        for (std::uint32_t i : part.indices) g.indices.push_back(base + i);
+    }
+    return g;
+}
+
+ChunkGeometry TerrainChunks::buildRegion(int x0, int z0, int quads, int stride,
+                                         const std::array<int, 4>& edgeStride) const {
     ChunkGeometry g;
     const int n = quads / stride + 1;  // vertices per side
     const float half = shape_.size() * 0.5f, s = shape_.spacing();
     const float range = std::max(shape_.maxHeight() - shape_.minHeight(), 1e-3f);
     g.positions.reserve(static_cast<std::size_t>(n) * n + 4 * n);
+    // Along an edge shared with a coarser neighbour, the heights follow the neighbour's
+    // straight edge between its samples, so the two meet without a crack.
+    auto heightAt = [&](int gx, int gz) {
+        const int e = gz == z0           ? edgeStride[0]
+                      : gz == z0 + quads ? edgeStride[1]
+                      : gx == x0         ? edgeStride[2]
+                      : gx == x0 + quads ? edgeStride[3]
+                                         : 0;
+        if (e <= stride) return shape_.at(gx, gz);
+        const bool alongX = gz == z0 || gz == z0 + quads;
+        const int at = alongX ? gx : gz;
+        const int a = at - ((at - (alongX ? x0 : z0)) % e), b = a + e;
+        if (a == at) return shape_.at(gx, gz);
+        const float t = static_cast<float>(at - a) / static_cast<float>(e);
+        const float ha = alongX ? shape_.at(a, gz) : shape_.at(gx, a);
+        const float hb = alongX ? shape_.at(b, gz) : shape_.at(gx, b);
+        return ha + (hb - ha) * t;
+    };
     auto vertexAt = [&](int gx, int gz, float drop) {
         const float x = -half + gx * s, z = -half + gz * s;
-        const float h = shape_.at(gx, gz);
+        const float h = heightAt(gx, gz);
         const engine::Vec3 nrm = shape_.normal(x, z);
         // A little per-sample variation keeps large slopes from looking flat.
         const float hash =

@@ -4,6 +4,7 @@
 // from its distance to the camera, so far terrain costs little.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -39,6 +40,19 @@ class TerrainChunks {
     // Triangles of a chunk at a level (stride 2^level samples).
     ChunkGeometry build(int cx, int cz, int level) const;
 
+    // A chunk's four quarters may each have their own level, so the ground close by keeps
+    // every sample without the far half of a large chunk keeping them too. Levels come packed
+    // four bits a quarter: bits 0-3 the quarter at the chunk's lowest x and z, 4-7 the one
+    // along x, 8-11 along z, 12-15 the far corner.
+    static std::uint32_t sameLevels(int level) { return 0x1111u * static_cast<unsigned>(level); }
+    static int quarterLevel(std::uint32_t levels, int quarter) {
+        return static_cast<int>((levels >> (4 * quarter)) & 0xFu);
+    }
+    std::uint32_t quarterLevelsFor(int cx, int cz, engine::Vec3 eye, float fineDistance) const;
+    // One mesh for the chunk: one region when its quarters agree (as build), else each
+    // quarter at its own level with its own skirts.
+    ChunkGeometry buildQuarters(int cx, int cz, std::uint32_t levels) const;
+
     // Far away, blocks of kBlockSpan x kBlockSpan chunks are drawn as one mesh each (one draw
     // call in place of sixteen). 0 blocks when the chunks do not divide into them.
     static constexpr int kBlockSpan = 4;
@@ -50,7 +64,10 @@ class TerrainChunks {
     ChunkGeometry buildBlock(int bx, int bz, int level) const;
 
   private:
-    ChunkGeometry buildRegion(int x0, int z0, int quads, int stride) const;
+    // edgeStride: per edge (low z, high z, low x, high x), the stride of a coarser region
+    // beside it whose edge it must follow (0 or no more than `stride`: its own samples).
+    ChunkGeometry buildRegion(int x0, int z0, int quads, int stride,
+                              const std::array<int, 4>& edgeStride = {0, 0, 0, 0}) const;
     int levelForBox(engine::Vec2 center, float half, float lo, float hi, engine::Vec3 eye,
                     float fineDistance, int maxLevel) const;
 

@@ -116,8 +116,29 @@ void TerrainSurface::build(std::shared_ptr<const world::TerrainShape> shape,
     if (engine::PhysicsWorld::exists()) engine::PhysicsWorld::current().sync();
 }
 
+namespace {
+
+// How far apart two packed quarter levels are: the largest step any quarter has to make (a
+// chunk not built yet is far from everything).
+int levelGap(int want, int have) {
+    if (have < 0) return 100;
+    int gap = 0;
+    for (int k = 0; k < 4; ++k)
+        gap = std::max(gap, std::abs(world::TerrainChunks::quarterLevel(want, k) -
+                                     world::TerrainChunks::quarterLevel(have, k)));
+    return gap;
+}
+
+int finest(int levels) {
+    int lv = 15;
+    for (int k = 0; k < 4; ++k) lv = std::min(lv, world::TerrainChunks::quarterLevel(levels, k));
+    return lv;
+}
+
+}  // namespace
+
 void TerrainSurface::remesh(Chunk& c, int level) {
-    world::ChunkGeometry g = chunker_->build(c.cx, c.cz, level);
+    world::ChunkGeometry g = chunker_->buildQuarters(c.cx, c.cz, static_cast<std::uint32_t>(level));
     c.mesh->setVertices(std::move(g.positions));
     c.mesh->setNormals(std::move(g.normals));
     c.mesh->setColors(std::move(g.colors));
@@ -139,7 +160,8 @@ void TerrainSurface::setBlockMerged(Block& b, int level, const engine::Vec3& eye
         for (int cz = b.bz * span; cz < (b.bz + 1) * span; ++cz)
             for (int cx = b.bx * span; cx < (b.bx + 1) * span; ++cx) {
                 Chunk& c = chunkAt(cx, cz);
-                const int want = chunker_->levelFor(cx, cz, eye, fineDistance);
+                const int want =
+                    static_cast<int>(chunker_->quarterLevelsFor(cx, cz, eye, fineDistance));
                 if (want != c.level) remesh(c, want);
             }
     }
@@ -186,9 +208,10 @@ void TerrainSurface::updateLevels(bool all) {
     for (std::size_t i = 0; i < chunks_.size(); ++i) {
         if (merged[i] && nb > 0) continue;  // drawn by its block; brought up to date on a split
         const Chunk& c = chunks_[i];
-        const int want = chunker_->levelFor(c.cx, c.cz, eye, fineDistance);
+        const int want =
+            static_cast<int>(chunker_->quarterLevelsFor(c.cx, c.cz, eye, fineDistance));
         if (want != c.level)
-            todo.push_back({-std::abs(want - c.level) * 100 + want, false, i, want});
+            todo.push_back({-levelGap(want, c.level) * 100 + finest(want), false, i, want});
     }
     std::sort(todo.begin(), todo.end(),
               [](const Job& a, const Job& b) { return a.priority < b.priority; });

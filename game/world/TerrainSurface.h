@@ -63,7 +63,7 @@ class TerrainSurface : public engine::Component {
   private:
     struct Chunk {
         int cx, cz;
-        int level = -1;
+        int level = -1;  // its quarters' levels, packed (TerrainChunks::quarterLevelsFor)
         std::shared_ptr<engine::Mesh> mesh;
         engine::Handle<engine::MeshRenderer> renderer;
     };

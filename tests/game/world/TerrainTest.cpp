@@ -184,6 +184,55 @@ TEST(TerrainChunks, CoarserLevelsFarAwayAndFewerTriangles) {
     for (auto i : fine.indices) ASSERT_LT(i, fine.positions.size());
 }
 
+// A chunk's quarters take their own levels: the one under the eye keeps every sample, the far
+// one is coarser, the mesh is smaller than the whole chunk at full detail, and where a fine
+// quarter meets a coarser one its edge follows the coarser edge, so no crack opens between them.
+// Quarters that agree make the same mesh as the whole chunk at that level.
+TEST(TerrainChunks, QuartersTakeTheirOwnLevelsAndMeetWithoutACrack) {
+    const auto shape = world::TerrainShape::generate(smallWorld());
+    world::SurfaceColors colors;
+    const world::TerrainChunks chunks(shape, colors, 32);
+    const int cx = 3, cz = 3, quads = chunks.quadsPerChunk();
+    const engine::Vec2 centre = chunks.chunkCenter(cx, cz);
+    const float q = chunks.chunkHalfSize() * 0.5f;
+    const engine::Vec3 eye{centre.x - q, chunks.chunkMaxHeight(cx, cz) + 5, centre.y - q};
+    const std::uint32_t levels = chunks.quarterLevelsFor(cx, cz, eye, q * 0.5f);
+    ASSERT_EQ(world::TerrainChunks::quarterLevel(levels, 0), 0);
+    const int coarse = world::TerrainChunks::quarterLevel(levels, 1);
+    ASSERT_GT(coarse, 0);
+    EXPECT_GT(world::TerrainChunks::quarterLevel(levels, 3), 0);
+
+    const auto same = chunks.buildQuarters(cx, cz, world::TerrainChunks::sameLevels(2));
+    const auto whole = chunks.build(cx, cz, 2);
+    EXPECT_EQ(same.indices, whole.indices);
+    EXPECT_EQ(same.positions.size(), whole.positions.size());
+
+    const auto mixed = chunks.buildQuarters(cx, cz, levels);
+    EXPECT_LT(mixed.indices.size(), chunks.build(cx, cz, 0).indices.size());
+    for (auto i : mixed.indices) ASSERT_LT(i, mixed.positions.size());
+
+    // The line between the fine quarter and the coarser one along x.
+    const int gx = cx * quads + quads / 2, e = 1 << coarse;
+    const float lineX = -shape.size() * 0.5f + static_cast<float>(gx) * shape.spacing();
+    int onLine = 0, between = 0;
+    for (const auto& v : mixed.positions) {
+        if (std::abs(v.x - lineX) > 1e-3f || v.z > centre.y + 1e-3f) continue;
+        const float gzf = (v.z + shape.size() * 0.5f) / shape.spacing();
+        const int gz = static_cast<int>(std::lround(gzf));
+        const int a = gz - (gz - cz * quads) % e;
+        const float t = static_cast<float>(gz - a) / static_cast<float>(e);
+        const float edge = a == gz ? shape.at(gx, gz)
+                                   : shape.at(gx, a) + (shape.at(gx, a + e) - shape.at(gx, a)) * t;
+        ++onLine;
+        between += a != gz;
+        // On the coarser edge, or a skirt hanging well below it.
+        EXPECT_TRUE(std::abs(v.y - edge) < 0.01f || v.y < edge - 1.0f)
+            << "at " << gz << ": " << v.y << " against the coarser edge's " << edge;
+    }
+    EXPECT_GT(between, 0) << "the fine quarter has samples between the coarser one's";
+    EXPECT_GT(onLine, quads / 2);
+}
+
 // An opening leaves out every quad it touches, at the finest level and coarser ones, and
 // nothing else: the rest of the chunk and its skirts stay whole.
 TEST(TerrainChunks, AnOpeningLeavesOutTheQuadsItTouches) {

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "engine/app/Application.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioModule.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Layers.h"
@@ -164,6 +165,8 @@ void setUp(engine::Application& app) {
         if (a.options().flag("--tilt-sensor")) device::overrideTiltSensors(true);
         engine::installInput(a.engine(), a.options().inputScript);
         engine::installAudio(a.engine());
+        // The sounds are decoded on a worker while the rest starts, not when a scene needs them.
+        engine::AudioClip::prefetchFolder(a.engine().resources(), "Audio");
         engine::SettingsStore::instance().open(a.options().dataDir);
         engine::flushWhenBackgrounded(engine::SettingsStore::instance());
         engine::Analytics::open(a.options().dataDir);

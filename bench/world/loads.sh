@@ -11,7 +11,8 @@
 # world's terrain, terrain = its meshes and collider, sceneLoaded = the renderer's warm-up, ...)
 # Each figure is the median of REPS runs
 # (default 3). Run from the repository root after a build:
-#   [REPS=n] [QUALITIES="Low Medium High"] [BIN=path] bench/world/loads.sh [world ...]
+#   [REPS=n] [QUALITIES="Low Medium High"] [BIN=path] [ARGS="--content DIR"] \
+#     bench/world/loads.sh [world ...]
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 bin=${BIN:-build/game/wingsuit}
@@ -34,12 +35,14 @@ for ((rep = 1; rep <= reps; ++rep)); do
       tag="$w-$q-$rep"
       rm -rf "$out/data"
       mkdir -p "$out/data"
-      "$bin" --headless --scene "$w" --size 1280x720 --quality "$q" --seconds 4.5 \
+      # shellcheck disable=SC2086
+      "$bin" ${ARGS:-} --headless --scene "$w" --size 1280x720 --quality "$q" --seconds 4.5 \
         --input-script "$out/retry.txt" --data-dir "$out/data" --report "$out/$tag-scene.json" \
         >/dev/null 2>&1
       python3 -c "import sqlite3, sys; c = sqlite3.connect(sys.argv[1]); c.execute(\"insert or replace into settings values ('current_world_type', 0, ?)\", (int(sys.argv[2]),)); c.commit()" \
         "$out/data/settings.sqlite3" "$(index "$w")"
-      "$bin" --headless --scene Menu --size 1280x720 --quality "$q" --seconds 3 \
+      # shellcheck disable=SC2086
+      "$bin" ${ARGS:-} --headless --scene Menu --size 1280x720 --quality "$q" --seconds 3 \
         --input-script "$out/play.txt" --data-dir "$out/data" --report "$out/$tag-play.json" \
         >/dev/null 2>&1
     done

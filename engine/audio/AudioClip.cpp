@@ -5,8 +5,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <future>
+#include <mutex>
+#include <thread>
 
 #include "engine/core/Log.h"
+#include "engine/core/Threads.h"
 
 namespace engine {
 
@@ -26,7 +31,74 @@ bool looksLikeWav(const std::string& file) {
     return got == sizeof head && std::memcmp(head, "RIFF", 4) == 0 &&
            std::memcmp(head + 8, "WAVE", 4) == 0;
 }
+
+// Clips being decoded ahead, by file; each is taken once.
+struct Prefetched {
+    std::mutex mutex;
+    std::map<std::string, std::shared_future<Mix_Chunk*>> byFile;
+};
+Prefetched& prefetched() {
+    static auto* p = new Prefetched;  // never destroyed: workers may outlive static teardown
+    return *p;
+}
+
+// The decoded samples of `file` if a worker made them (nullptr when it could not: the caller
+// decodes again and reports why).
+std::string keyOf(const std::filesystem::path& file) {
+    return file.lexically_normal().string();
+}
+
+Mix_Chunk* takePrefetched(const std::string& file) {
+    if (!kWorkerThreads) return nullptr;
+    std::shared_future<Mix_Chunk*> f;
+    {
+        Prefetched& p = prefetched();
+        std::lock_guard lock(p.mutex);
+        auto it = p.byFile.find(keyOf(file));
+        if (it == p.byFile.end()) return nullptr;
+        f = it->second;
+        p.byFile.erase(it);
+    }
+    return f.get();
+}
 }  // namespace
+
+void AudioClip::prefetchFolder(ResourceStore& store, const std::string& folder) {
+    int freq = 0, channels = 0;
+    Uint16 format = 0;
+    if (!kWorkerThreads || Mix_QuerySpec(&freq, &format, &channels) == 0) return;
+    std::error_code ec;
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(store.contentDir() / folder, ec))
+        if (entry.path().extension() == ".wav" || entry.path().extension() == ".ogg")
+            files.push_back(keyOf(entry.path()));
+    if (files.empty()) return;
+    // One worker for them all, in order: the sound is wanted well before the longest clip is.
+    auto all = std::make_shared<std::vector<std::promise<Mix_Chunk*>>>(files.size());
+    {
+        Prefetched& p = prefetched();
+        std::lock_guard lock(p.mutex);
+        for (std::size_t i = 0; i < files.size(); ++i)
+            if (!p.byFile.count(files[i])) p.byFile[files[i]] = (*all)[i].get_future().share();
+    }
+    std::thread([files, all] {
+        for (std::size_t i = 0; i < files.size(); ++i) {
+            SDL_RWops* rw = SDL_RWFromFile(files[i].c_str(), "rb");
+            (*all)[i].set_value(rw ? Mix_LoadWAV_RW(rw, 1) : nullptr);
+        }
+    }).detach();
+}
+
+void AudioClip::dropPrefetched() {
+    std::map<std::string, std::shared_future<Mix_Chunk*>> left;
+    {
+        Prefetched& p = prefetched();
+        std::lock_guard lock(p.mutex);
+        left.swap(p.byFile);
+    }
+    for (auto& [file, f] : left)
+        if (Mix_Chunk* c = f.get()) Mix_FreeChunk(c);
+}
 
 std::shared_ptr<AudioClip> AudioClip::load(ResourceStore& store, const std::string& path) {
     auto file = store.locate(path, {".ogg", ".wav"});
@@ -36,8 +108,11 @@ std::shared_ptr<AudioClip> AudioClip::load(ResourceStore& store, const std::stri
     int freq = 0, channels = 0;
     Uint16 format = 0;
     if (Mix_QuerySpec(&freq, &format, &channels) == 0) return clip;  // no device: silent
-    SDL_RWops* rw = SDL_RWFromFile(clip->file_.c_str(), "rb");
-    Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+    Mix_Chunk* chunk = takePrefetched(clip->file_);
+    if (!chunk) {
+        SDL_RWops* rw = SDL_RWFromFile(clip->file_.c_str(), "rb");
+        chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+    }
     if (!chunk) {
         // A WAV whose samples were cut short (or never written) is still the clip the content
         // asks for: it plays as silence. Anything else is no clip at all.

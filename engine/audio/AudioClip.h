@@ -27,6 +27,13 @@ class AudioClip : public Asset {
     static std::shared_ptr<AudioClip> fromWav(const std::vector<unsigned char>& bytes,
                                               const std::string& name);
 
+    // Starts decoding every clip in the content folder `folder` ("Audio") on a worker thread,
+    // while the game starts: load() then takes the decoded samples instead of decoding them
+    // itself (waiting for the worker if it is still at it). Does nothing without a sound device
+    // or worker threads. dropPrefetched() frees what nothing took (before the mixer closes).
+    static void prefetchFolder(ResourceStore& store, const std::string& folder);
+    static void dropPrefetched();
+
     // Seconds of sound (0 for a silent clip made without a device).
     float length() const { return length_; }
     // False when there was no sound device to decode it for: playing it is silent.

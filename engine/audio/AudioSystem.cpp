@@ -12,6 +12,7 @@
 #include <dlfcn.h>
 #endif
 
+#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioModule.h"
@@ -331,6 +332,7 @@ AudioModule::~AudioModule() {
         AudioSystem::current() = nullptr;
     }
     if (mixerOpen_) {
+        AudioClip::dropPrefetched();
         Mix_CloseAudio();
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);

@@ -153,6 +153,40 @@ TEST_F(Audio, EmptyAndTruncatedClipsLoadAsSilenceWithAWarning) {
     }
 }
 
+// Clips decoded ahead on a worker are the clips a load decodes itself; a broken file still
+// names its fault, and what nothing took is let go.
+TEST_F(Audio, ClipsDecodedAheadAreTheSameClips) {
+    writeWav(dir / "Audio" / "ahead.wav", 1.25f);
+    writeWav(dir / "Audio" / "spare.wav", 0.5f);
+    std::ofstream(dir / "Audio" / "bad.wav") << "RIFF nonsense";
+    engine::ResourceStore fresh(dir);  // nothing cached: every load below goes to the file
+    AudioClip::prefetchFolder(fresh, "Audio");
+    const auto ahead = fresh.load<AudioClip>("Audio/ahead");
+    ASSERT_TRUE(ahead);
+    EXPECT_TRUE(ahead->audible());
+    EXPECT_NEAR(ahead->length(), 1.25f, 0.002f);
+    EXPECT_EQ(ahead->length(),
+              AudioClip::fromWav(
+                  [&] {
+                      std::ifstream in(dir / "Audio" / "ahead.wav", std::ios::binary);
+                      return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), {});
+                  }(),
+                  "same")
+                  ->length());
+    engine::log::startCapture();
+    EXPECT_EQ(fresh.load<AudioClip>("Audio/bad"), nullptr);
+    bool named = false;
+    for (const auto& e : engine::log::captured())
+        named |= e.message.find("bad.wav cannot be decoded") != std::string::npos;
+    engine::log::stopCapture();
+    EXPECT_TRUE(named);
+    AudioClip::dropPrefetched();  // beep, tone and spare were never taken
+    engine::ResourceStore again(dir);
+    const auto spare = again.load<AudioClip>("Audio/spare");
+    ASSERT_TRUE(spare);
+    EXPECT_NEAR(spare->length(), 0.5f, 0.002f) << "decoded on the spot once the worker's is gone";
+}
+
 TEST_F(Audio, AnOggFileIsPreferredOverAWavOfTheSameName) {
     // The decoder goes by the file's content; the store by its name: .ogg first, then .wav.
     writeWav(dir / "Audio" / "music.wav", 0.05f);

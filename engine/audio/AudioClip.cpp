@@ -86,6 +86,9 @@ void AudioClip::prefetchFolder(ResourceStore& store, const std::string& folder) 
             SDL_RWops* rw = SDL_RWFromFile(files[i].c_str(), "rb");
             (*all)[i].set_value(rw ? Mix_LoadWAV_RW(rw, 1) : nullptr);
         }
+        // SDL keeps a failed decode's message per thread and frees it only for its own
+        // threads: this one gives it back before it ends.
+        SDL_TLSCleanup();
     }).detach();
 }
 

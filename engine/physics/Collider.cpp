@@ -27,6 +27,20 @@ void badShape(const Collider& c, const char* type, const std::string& why) {
                "; it collides with nothing");
 }
 
+// A sphere, or a capsule along axis d (0 x, 1 y, 2 z), under the object's scale `s` (absolute
+// values): the radius takes the largest scale across, the length its own axis's.
+btCollisionShape* scaledSphere(float radius, const Vec3& s) {
+    return new btSphereShape(std::max(1e-3f, std::abs(radius) * maxOf(s.x, maxOf(s.y, s.z))));
+}
+btCollisionShape* scaledCapsule(float radius, float height, int d, const Vec3& s) {
+    const float across = maxOf(s[(d + 1) % 3], s[(d + 2) % 3]);
+    const float r = std::max(1e-3f, std::abs(radius) * across);
+    const float cylinder = std::max(0.0f, std::abs(height) * s[d] - 2 * r);
+    if (d == 0) return new btCapsuleShapeX(r, cylinder);
+    if (d == 2) return new btCapsuleShapeZ(r, cylinder);
+    return new btCapsuleShape(r, cylinder);
+}
+
 }  // namespace
 
 void Collider::bounds(Vec3& mn, Vec3& mx) const {
@@ -62,9 +76,8 @@ void BoxCollider::shapeKey(std::vector<double>& out) const {
 }
 
 btCollisionShape* SphereCollider::buildShape(const Vec3& scale, Vec3& offset) {
-    const Vec3 s = absScale(scale);
     offset = center * scale;
-    return new btSphereShape(std::max(1e-3f, std::abs(radius) * maxOf(s.x, maxOf(s.y, s.z))));
+    return scaledSphere(radius, absScale(scale));
 }
 
 void SphereCollider::shapeKey(std::vector<double>& out) const {
@@ -76,15 +89,8 @@ btCollisionShape* CapsuleCollider::buildShape(const Vec3& scale, Vec3& offset) {
         badShape(*this, "CapsuleCollider", "direction must be 0 (x), 1 (y) or 2 (z)");
         return nullptr;
     }
-    const Vec3 s = absScale(scale);
-    const int d = direction;
-    const float across = maxOf(s[(d + 1) % 3], s[(d + 2) % 3]);
-    const float r = std::max(1e-3f, std::abs(radius) * across);
-    const float cylinder = std::max(0.0f, std::abs(height) * s[d] - 2 * r);
     offset = center * scale;
-    if (d == 0) return new btCapsuleShapeX(r, cylinder);
-    if (d == 2) return new btCapsuleShapeZ(r, cylinder);
-    return new btCapsuleShape(r, cylinder);
+    return scaledCapsule(radius, height, direction, absScale(scale));
 }
 
 void CapsuleCollider::shapeKey(std::vector<double>& out) const {
@@ -112,14 +118,8 @@ btCollisionShape* CompoundCollider::buildShape(const Vec3& scale, Vec3& offset) 
     const Vec3 s = absScale(scale);
     auto* compound = new btCompoundShape(true, static_cast<int>(parts.size()));
     for (const Part& p : parts) {
-        btCollisionShape* child = nullptr;
-        if (p.height > 0) {
-            const float r = std::max(1e-3f, std::abs(p.radius) * maxOf(s.x, s.z));
-            child = new btCapsuleShape(r, std::max(0.0f, p.height * s.y - 2 * r));
-        } else {
-            child = new btSphereShape(
-                std::max(1e-3f, std::abs(p.radius) * maxOf(s.x, maxOf(s.y, s.z))));
-        }
+        btCollisionShape* child =
+            p.height > 0 ? scaledCapsule(p.radius, p.height, 1, s) : scaledSphere(p.radius, s);
         children_->shapes.emplace_back(child);
         compound->addChildShape(btTransform(btQuaternion::getIdentity(), toBt(p.center * scale)),
                                 child);

@@ -81,10 +81,11 @@ std::unique_ptr<Renderer> Renderer::create(const RendererConfig& config0, std::s
     g.skies[0].id = gl::buildProgram("sky", shaders::kSkyVertex, shaders::kSkyFragment);
     g.skies[1].id = gl::buildProgram("sky panorama", shaders::kSkyVertex, shaders::kSkyFragment,
                                      "#define PANORAMA\n");
+    g.sunProgram = gl::buildProgram("sun", shaders::kSunVertex, shaders::kSunFragment);
     g.colorProgram = gl::buildProgram("lines", shaders::kColorVertex, shaders::kColorFragment);
     g.blobProgram = gl::buildProgram("blob shadow", shaders::kColorVertex, shaders::kBlobFragment);
-    if (!built || !g.depthProgram || !g.skies[0].id || !g.skies[1].id || !g.colorProgram ||
-        !g.blobProgram) {
+    if (!built || !g.depthProgram || !g.skies[0].id || !g.skies[1].id || !g.sunProgram ||
+        !g.colorProgram || !g.blobProgram) {
         error = std::string("the shaders do not compile for ") + r->ctx_->description() +
                 " (see the log)";
         return nullptr;
@@ -116,6 +117,9 @@ std::unique_ptr<Renderer> Renderer::create(const RendererConfig& config0, std::s
         k.sunColor = u(k.id, "uSunColor");
         k.tex = u(k.id, "uTex");
     }
+    g.sunViewProjRot = u(g.sunProgram, "uViewProjRot");
+    g.sunDir = u(g.sunProgram, "uSunDir");
+    g.sunColor = u(g.sunProgram, "uSunColor");
     g.colorViewProj = u(g.colorProgram, "uViewProj");
     g.blobViewProj = u(g.blobProgram, "uViewProj");
     g.blobSoftness = u(g.blobProgram, "uSoftness");
@@ -153,6 +157,7 @@ Renderer::~Renderer() {
         glDeleteFramebuffers(1, &gpu_->shadowFbo);
         glDeleteTextures(1, &gpu_->shadowTex);
         for (const Gpu::Sky& k : gpu_->skies) glDeleteProgram(k.id);
+        glDeleteProgram(gpu_->sunProgram);
         glDeleteProgram(gpu_->colorProgram);
         glDeleteProgram(gpu_->blobProgram);
         glDeleteVertexArrays(1, &gpu_->emptyVao);
@@ -283,7 +288,10 @@ void Renderer::resizeTargets() {
             log::error("a " + std::to_string(w) + "x" + std::to_string(h) +
                        " frame buffer could not be made (status " + std::to_string(status) + ")");
     };
-    makeFbo(g.frameFbo, g.frameColor, &g.frameDepth, width_, height_, 0);
+    // A window's back buffer has the frame's size and a depth buffer of its own: drawing into
+    // it spares a full-screen copy every frame (a software rasteriser's largest single pass,
+    // a tiled GPU's extra store and load). Offscreen there is no back buffer to draw into.
+    if (headless_) makeFbo(g.frameFbo, g.frameColor, &g.frameDepth, width_, height_, 0);
     g.samples = std::min(q.msaa, g.maxSamples);
     if (g.samples == 1) g.samples = 0;
     g.sceneW = std::max(1, static_cast<int>(std::lround(width_ * q.renderScale)));
@@ -320,10 +328,12 @@ void Renderer::present() {
         glFinish();
         return;
     }
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, gpu_->frameFbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT,
-                      GL_NEAREST);
+    if (gpu_->frameFbo != 0) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, gpu_->frameFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT,
+                          GL_NEAREST);
+    }
     ctx_->swap();
     glBindFramebuffer(GL_FRAMEBUFFER, gpu_->frameFbo);
 }

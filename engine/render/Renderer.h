@@ -98,7 +98,8 @@ class Renderer : public EngineModule {
     // Writes the last rendered frame (what present() shows) as a PNG; false with an error
     // logged when the file cannot be written.
     bool screenshot(const std::string& path);
-    // The last frame's pixels, RGBA, bottom row first, clamped to the frame.
+    // The frame's pixels, RGBA, bottom row first, clamped to the frame. With a window they are
+    // the frame being drawn, up to its swap (screenshots are taken just before it).
     std::vector<std::uint8_t> readPixels(int x, int y, int width, int height);
     Color readPixel(int x, int y);
 
@@ -143,6 +144,7 @@ class Renderer : public EngineModule {
     struct Gpu;
     void resizeTargets();
     void drawCamera(Camera& cam);
+    void drawSky(const Camera& cam, bool behind);
     bool drawShadowMap();
     void takeDueScreenshots();
     void reserveMetricsSpace(float boxW, float boxH);

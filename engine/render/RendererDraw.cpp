@@ -240,6 +240,12 @@ void Renderer::drawCamera(Camera& cam) {
     std::sort(transparent.begin(), transparent.end(),
               [](const Item& a, const Item& b) { return a.dist > b.dist; });
 
+    // A gradient sky costs a pixel next to nothing: it goes first, without the depth test, and
+    // the surfaces cover it. A panorama is looked up per pixel: it goes last, behind them, so
+    // that the depth test spares every pixel they cover.
+    const bool skyBehind = L.skyTexture != nullptr;
+    if (cam.clear == Camera::Clear::Sky && !skyBehind) drawSky(cam, false);
+
     // Surfaces.
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -465,34 +471,9 @@ void Renderer::drawCamera(Camera& cam) {
         handOver();
     }
 
-    // The sky after the opaque surfaces, at the far plane: the depth test skips every pixel
-    // the ground already covers, which saves most of its cost in a flight.
-    if (cam.clear == Camera::Clear::Sky) {
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LEQUAL);
-        glDepthMask(GL_FALSE);
-        glDisable(GL_CULL_FACE);
-        glDisable(GL_BLEND);
-        const Gpu::Sky& k = g.skies[L.skyTexture ? 1 : 0];
-        glUseProgram(k.id);
-        const Mat4 inv = glm::inverse(proj * Mat4(glm::mat3(view)));
-        glUniformMatrix4fv(k.invViewProj, 1, GL_FALSE, glm::value_ptr(inv));
-        glUniform3fv(k.top, 1, glm::value_ptr(L.top));
-        glUniform3fv(k.horizon, 1, glm::value_ptr(L.horizon));
-        glUniform3fv(k.bottom, 1, glm::value_ptr(L.bottom));
-        glUniform3fv(k.sunDir, 1, glm::value_ptr(L.sunDir));
-        glUniform3fv(k.sunColor, 1, glm::value_ptr(L.sunColor));
-        if (L.skyTexture) {
-            glActiveTexture(GL_TEXTURE0);
-            glBindTexture(GL_TEXTURE_2D, gl::textureId(L.skyTexture));
-            glUniform1i(k.tex, 0);
-        }
-        glBindVertexArray(g.emptyVao);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
-        ++stats_.drawCalls;
-        ++stats_.triangles;
+    if (cam.clear == Camera::Clear::Sky && skyBehind) {
+        drawSky(cam, true);
         S = nullptr;  // the sky had its own program and texture
-        glActiveTexture(GL_TEXTURE0);
     }
 
     // Blob shadows: soft dark discs on the ground, after the ground is drawn.
@@ -588,6 +569,56 @@ void Renderer::drawCamera(Camera& cam) {
     glDepthMask(GL_TRUE);
     glDisable(GL_CULL_FACE);
     glDisable(GL_SCISSOR_TEST);
+}
+
+// The sky at the far plane, and the sun's disc on it. Drawn `behind` the opaque surfaces, the
+// depth test spares the pixels they cover; drawn before them, it needs no depth test at all.
+void Renderer::drawSky(const Camera& cam, bool behind) {
+    Gpu& g = *gpu_;
+    const Lighting L = currentLighting();
+    const Mat4 rot = cam.projectionMatrix() * Mat4(glm::mat3(cam.viewMatrix()));
+    if (behind) {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+    } else {
+        glDisable(GL_DEPTH_TEST);
+    }
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    const Gpu::Sky& k = g.skies[L.skyTexture ? 1 : 0];
+    glUseProgram(k.id);
+    const Mat4 inv = glm::inverse(rot);
+    glUniformMatrix4fv(k.invViewProj, 1, GL_FALSE, glm::value_ptr(inv));
+    glUniform3fv(k.top, 1, glm::value_ptr(L.top));
+    glUniform3fv(k.horizon, 1, glm::value_ptr(L.horizon));
+    glUniform3fv(k.bottom, 1, glm::value_ptr(L.bottom));
+    glUniform3fv(k.sunDir, 1, glm::value_ptr(L.sunDir));
+    glUniform3fv(k.sunColor, 1, glm::value_ptr(L.sunColor));
+    if (L.skyTexture) {
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, gl::textureId(L.skyTexture));
+        glUniform1i(k.tex, 0);
+    }
+    glBindVertexArray(g.emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, warming_ ? 3 : Gpu::kSkyVertices);
+    ++stats_.drawCalls;
+    stats_.triangles += Gpu::kSkyVertices / 3;
+    if (glm::length(L.sunColor) > 1e-4f) {
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_ONE, GL_ONE, GL_ZERO, GL_ONE);
+        glUseProgram(g.sunProgram);
+        glUniformMatrix4fv(g.sunViewProjRot, 1, GL_FALSE, glm::value_ptr(rot));
+        glUniform3fv(g.sunDir, 1, glm::value_ptr(L.sunDir));
+        glUniform3fv(g.sunColor, 1, glm::value_ptr(L.sunColor));
+        glDrawArrays(GL_TRIANGLES, 0, 6);
+        ++stats_.drawCalls;
+        stats_.triangles += 2;
+        glDisable(GL_BLEND);
+    }
+    glBindVertexArray(0);
+    glActiveTexture(GL_TEXTURE0);
+    glEnable(GL_DEPTH_TEST);
 }
 
 }  // namespace engine

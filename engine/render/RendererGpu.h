@@ -26,7 +26,9 @@ Lighting currentLighting();
 void setModelAttributes(const Mat4& model);
 
 struct Renderer::Gpu {
-    // The frame at full size: what screenshots read and the window shows.
+    // The frame at full size: what screenshots read and the window shows. With a window it is
+    // the window's own back buffer (0), so the swap shows it without a copy; offscreen it is
+    // a frame buffer of its own.
     GLuint frameFbo = 0, frameColor = 0, frameDepth = 0;
     // The 3D scene when it is drawn scaled or multisampled (else the frame is used directly).
     GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0;
@@ -61,6 +63,9 @@ struct Renderer::Gpu {
         GLuint id = 0;
         GLint invViewProj, top, horizon, bottom, sunDir, sunColor, tex;
     } skies[2];  // the gradient, the panorama (a sky material with a texture)
+    static constexpr int kSkyVertices = 16 * 12 * 6;  // the sky grid's cells, two triangles each
+    GLuint sunProgram = 0;
+    GLint sunViewProjRot = -1, sunDir = -1, sunColor = -1;
     GLuint colorProgram = 0, blobProgram = 0;
     GLint colorViewProj = -1, blobViewProj = -1, blobSoftness = -1;
     GLuint emptyVao = 0, lineVao = 0, lineVbo = 0;

@@ -115,48 +115,94 @@ void main() {
 }
 )";
 
+// The sky is a grid across the screen on the far plane (16 x 12 cells, two triangles each, made
+// from the vertex index). Its gradient and the sun's glow are worked out per vertex: a
+// software rasteriser fills every sky pixel, and per vertex both are smooth enough not to show
+// the grid. PANORAMA: the sky material's texture, looked up per pixel.
 const char* const kSkyVertex = R"(
 uniform mat4 uInvViewProj;  // from clip space to world directions (no translation)
-out vec3 vDir;
-void main() {
-    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    // The triangle has w = 1 everywhere, so the homogeneous direction interpolates exactly.
-    vec4 d = uInvViewProj * vec4(p, 1.0, 1.0);
-    vDir = d.xyz / d.w;
-    gl_Position = vec4(p, 1.0, 1.0);  // on the far plane, behind everything drawn
-}
-)";
-
-// Kept cheap per pixel (software rasterisers fill every pixel of it): no pow, no matrix.
-// PANORAMA: the sky material's texture wrapped around the view (else the three-colour
-// gradient); two programs, since a software rasteriser would run both ways for every pixel.
-const char* const kSkyFragment = R"(
-in vec3 vDir;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 uniform vec3 uBottom;
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
 #ifdef PANORAMA
-uniform sampler2D uTex;
-#endif
-out vec4 fragColor;
-void main() {
-    vec3 d = normalize(vDir);
-#ifdef PANORAMA
-    float u = atan(d.x, d.z) * 0.15915494 + 0.5;
-    float v = asin(clamp(d.y, -1.0, 1.0)) * 0.31830989 + 0.5;
-    vec3 c = texture(uTex, vec2(u, v)).rgb;
+out vec3 vDir;
+out vec3 vGlow;
 #else
-    float y = abs(d.y);
-    vec3 c = mix(uHorizon, d.y >= 0.0 ? uTop : uBottom, y * (2.0 - y));
+out vec3 vColor;
 #endif
+const int kColumns = 16;
+const ivec2 kCorner[6] = ivec2[6](ivec2(0, 0), ivec2(1, 0), ivec2(1, 1),
+                                  ivec2(0, 0), ivec2(1, 1), ivec2(0, 1));
+void main() {
+    int cell = gl_VertexID / 6;
+    ivec2 c = ivec2(cell % kColumns, cell / kColumns) + kCorner[gl_VertexID - cell * 6];
+    vec2 p = vec2(c) / vec2(float(kColumns), 12.0) * 2.0 - 1.0;
+    vec4 h = uInvViewProj * vec4(p, 1.0, 1.0);
+    vec3 d = normalize(h.xyz / h.w);
     float s = max(dot(d, -uSunDir), 0.0);
     float s2 = s * s;
     float s4 = s2 * s2;
-    float s12 = s4 * s4 * s4;
-    c += uSunColor * (smoothstep(0.9994, 0.9997, s) * 2.0 + s12 * 0.12);
-    fragColor = vec4(c, 1.0);
+    vec3 glow = uSunColor * (s4 * s4 * s4 * 0.12);
+#ifdef PANORAMA
+    vDir = d;
+    vGlow = glow;
+#else
+    float y = abs(d.y);
+    vColor = mix(uHorizon, d.y >= 0.0 ? uTop : uBottom, y * (2.0 - y)) + glow;
+#endif
+    gl_Position = vec4(p, 1.0, 1.0);  // on the far plane, behind everything drawn
+}
+)";
+
+const char* const kSkyFragment = R"(
+#ifdef PANORAMA
+in vec3 vDir;
+in vec3 vGlow;
+uniform sampler2D uTex;
+#else
+in vec3 vColor;
+#endif
+out vec4 fragColor;
+void main() {
+#ifdef PANORAMA
+    vec3 d = normalize(vDir);
+    float u = atan(d.x, d.z) * 0.15915494 + 0.5;
+    float v = asin(clamp(d.y, -1.0, 1.0)) * 0.31830989 + 0.5;
+    fragColor = vec4(texture(uTex, vec2(u, v)).rgb + vGlow, 1.0);
+#else
+    fragColor = vec4(vColor, 1.0);
+#endif
+}
+)";
+
+// The sun's disc: a small square around the sun's direction on the far plane, added onto the
+// sky; only its own few pixels pay for the disc's edge.
+const char* const kSunVertex = R"(
+uniform mat4 uViewProjRot;  // the projection times the view's rotation
+uniform vec3 uSunDir;
+out vec3 vDir;
+const vec2 kCorner[6] = vec2[6](vec2(-1.0, -1.0), vec2(1.0, -1.0), vec2(1.0, 1.0),
+                                vec2(-1.0, -1.0), vec2(1.0, 1.0), vec2(-1.0, 1.0));
+void main() {
+    vec3 c = -uSunDir;
+    vec3 a = normalize(cross(c, abs(c.y) < 0.99 ? vec3(0.0, 1.0, 0.0) : vec3(1.0, 0.0, 0.0)));
+    vec3 b = cross(c, a);
+    vec2 o = kCorner[gl_VertexID] * 0.045;  // the disc's edge is 0.035 from its centre
+    vDir = c + a * o.x + b * o.y;
+    gl_Position = (uViewProjRot * vec4(vDir, 1.0)).xyww;
+}
+)";
+
+const char* const kSunFragment = R"(
+in vec3 vDir;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+out vec4 fragColor;
+void main() {
+    float s = dot(normalize(vDir), -uSunDir);
+    fragColor = vec4(uSunColor * (smoothstep(0.9994, 0.9997, s) * 2.0), 1.0);
 }
 )";
 

@@ -10,9 +10,12 @@ extern const char* const kSurfaceVertex;
 extern const char* const kSurfaceFragment;
 // The sun's shadow map: depth only (with kSurfaceVertex).
 extern const char* const kDepthFragment;
-// The sky behind everything: a full-screen triangle and a gradient or panorama per pixel.
+// The sky behind everything: a grid over the screen, its gradient per vertex or its panorama
+// per pixel; and the sun's disc on it.
 extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;
+extern const char* const kSunVertex;
+extern const char* const kSunFragment;
 // Debug lines and blob shadows: world positions with a colour.
 extern const char* const kColorVertex;
 extern const char* const kColorFragment;

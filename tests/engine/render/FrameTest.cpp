@@ -455,6 +455,47 @@ TEST_F(Frame, SkyMaterialAndTheNewestAtmosphereRule) {
     EXPECT_TRUE(near(pixel(kW / 2, kH - 2), {0, 0, 1, 1})) << "back to the one still on";
 }
 
+// The sun's disc is drawn on its own: it must show where the sun is, on the gradient sky (drawn
+// before the surfaces) and on a panorama (drawn behind them), and hide behind what stands in
+// front of it.
+TEST_F(Frame, TheSunsDiscShowsWhereTheSunIsAndHidesBehindWhatStandsBeforeIt) {
+    Camera* cam = addCamera({0, 0, 0}, 60);
+    cam->clear = Camera::Clear::Sky;
+    auto* atm = e->createObject("Atmosphere")->addComponent<SceneAtmosphere>();
+    atm->skyTopColor = atm->skyHorizonColor = atm->skyBottomColor = {0.2f, 0.2f, 0.4f, 1};
+    atm->fog = false;
+    auto* sun = e->createObject("Sun")->addComponent<Light>();
+    const Vec3 towardsSun = glm::normalize(Vec3(0.25f, 0.2f, 1));  // ahead, up and to one side
+    sun->transform().setRotation(lookRotation(-towardsSun));
+    sun->color = {1, 1, 1, 1};
+    sun->intensity = 0.5f;
+    atm->sun = sun;
+    const Vec3 disc = cam->worldToScreenPoint(towardsSun * 100.0f);
+    // 6 degrees from the sun: beyond the disc, in its glow.
+    const Vec3 beside =
+        cam->worldToScreenPoint(glm::angleAxis(glm::radians(6.0f), axis::up) * towardsSun * 100.0f);
+    ASSERT_GT(disc.z, 0);
+    auto panorama = std::make_shared<Material>(Material::Shader::Sky);
+    panorama->setMainTexture(Texture::solid({0.2f, 0.2f, 0.4f, 1}));
+    for (const bool textured : {false, true}) {
+        atm->skyMaterial = textured ? panorama : nullptr;
+        const char* sky = textured ? "panorama" : "gradient";
+        frame();
+        const Color c = pixel(int(disc.x), int(disc.y));
+        const Color g = pixel(int(beside.x), int(beside.y));
+        EXPECT_GT(c.x, 0.95f) << sky << ": the disc is white hot";
+        EXPECT_GT(c.z, 0.95f) << sky;
+        EXPECT_LT(g.x, 0.5f) << sky << ": beside it only the glow brightens the sky";
+        EXPECT_GT(g.x, 0.21f) << sky << ": the glow";
+        EXPECT_GT(g.z, g.x) << sky << ": the sky's own blue still shows in the glow";
+        // A wall before the sun.
+        MeshRenderer* wall = addBox(towardsSun * 50.0f, {10, 10, 1}, unlit({0, 0.6f, 0, 1}));
+        frame();
+        EXPECT_TRUE(near(pixel(int(disc.x), int(disc.y)), {0, 0.6f, 0, 1})) << sky;
+        wall->object().setActive(false);
+    }
+}
+
 TEST_F(Frame, ResizingKeepsTheScreenAndTheCameraInStep) {
     Camera* cam = addCamera();
     addBox({0, 0, 6}, {1, 1, 1}, unlit({1, 1, 1, 1}));

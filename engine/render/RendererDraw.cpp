@@ -2,6 +2,8 @@
 // transparent meshes, debug lines), then the overlay at full resolution.
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <unordered_map>
 
@@ -305,16 +307,42 @@ void Renderer::drawCamera(Camera& cam) {
         const auto& mg = mesh.gpu();
         const auto sub = static_cast<std::size_t>(it.sub);
         if (sub >= mg.subCounts.size() || mg.subCounts[sub] == 0) return;
-        useMaterial(*it.m, it.shadowed);
         glBindVertexArray(mg.vao);
         for (int i = 4; i < 8; ++i) glDisableVertexAttribArray(static_cast<GLuint>(i));
         setModelAttributes(it.world);
-        const std::size_t n =
-            warming_ ? std::min<std::size_t>(3, mg.subCounts[sub]) : mg.subCounts[sub];
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(n), GL_UNSIGNED_INT,
-                       reinterpret_cast<void*>(mg.subOffsets[sub] * sizeof(std::uint32_t)));
-        ++stats_.drawCalls;
-        stats_.triangles += static_cast<long long>(mg.subCounts[sub] / 3);
+        auto draw = [&](std::size_t first, std::size_t count, bool shadowed) {
+            useMaterial(*it.m, shadowed);
+            glDrawElements(
+                GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
+                reinterpret_cast<void*>((mg.subOffsets[sub] + first) * sizeof(std::uint32_t)));
+            ++stats_.drawCalls;
+            stats_.triangles += static_cast<long long>(count / 3);
+        };
+        const auto& patches = mesh.patches();
+        if (warming_) {
+            useMaterial(*it.m, it.shadowed);
+            glDrawElements(GL_TRIANGLES,
+                           static_cast<GLsizei>(std::min<std::size_t>(3, mg.subCounts[sub])),
+                           GL_UNSIGNED_INT,
+                           reinterpret_cast<void*>(mg.subOffsets[sub] * sizeof(std::uint32_t)));
+        } else if (!it.shadowed || sub != 0 || patches.empty()) {
+            draw(0, mg.subCounts[sub], it.shadowed);
+        } else {
+            // A large surface that reaches into the sun's shadow square (the ground): only its
+            // patches that do are drawn with the shadow reads, in runs of neighbours.
+            std::size_t first = 0, end = 0;
+            bool runShadowed = false;
+            for (const Mesh::Patch& p : patches) {
+                const bool shadowed = g.inShadowSquare(it.world, p.bounds);
+                if (end > first && shadowed != runShadowed) {
+                    draw(first, end - first, runShadowed);
+                    first = end;
+                }
+                runShadowed = shadowed;
+                end = p.first + p.count;
+            }
+            if (end > first) draw(first, end - first, runShadowed);
+        }
     };
     // Renderers that share a mesh and a material (coins, rocks, trees) are drawn together:
     // one instanced call per run of them in the sorted list, their world matrices streamed as

@@ -545,18 +545,29 @@ TEST_F(Frame, HighQualityCastsSunShadowsOfSmallObjects) {
     textured->setMainTexture(Texture::solid({1, 1, 1, 1}));
     // The ground, too big to cast: plain or textured, in one piece or in tiles of which only
     // the middle one holds the shadowed square's centre.
+    // Or one large patched mesh (as the terrain's chunks are): only its patches under the
+    // square read the shadow map, and the shadow must still fall where it did.
     struct Ground {
         const char* name;
         std::shared_ptr<Material> material;
         float tile;
+        bool patched = false;
     };
     addBox({0, 3, 5}, {2, 2, 2}, lit);  // a crate in the air
     const Vec3 under = cam->worldToScreenPoint({0, 0, 5});
     const Vec3 aside = cam->worldToScreenPoint({3, 0, 5});
-    for (const Ground& ground :
-         {Ground{"plain", lit, 80}, Ground{"textured", textured, 80}, Ground{"tiled", lit, 4}}) {
+    for (const Ground& ground : {Ground{"plain", lit, 80}, Ground{"textured", textured, 80},
+                                 Ground{"tiled", lit, 4}, Ground{"patched", lit, 80, true}}) {
         std::vector<MeshRenderer*> tiles;
-        for (float x = -40 + ground.tile / 2; x < 40; x += ground.tile)
+        if (ground.patched) {
+            auto* r = e->createObject("Ground")->addComponent<MeshRenderer>();
+            r->transform().setPosition({0, 0, 10});
+            r->mesh = Mesh::fromHeights(65, 80, std::vector<float>(65 * 65, 0.0f));
+            r->mesh->splitIntoPatches(16);
+            r->material = ground.material;
+            tiles.push_back(r);
+        }
+        for (float x = -40 + ground.tile / 2; !ground.patched && x < 40; x += ground.tile)
             for (float z = -30 + ground.tile / 2; z < 50; z += ground.tile)
                 tiles.push_back(
                     addBox({x, -0.5f, z}, {ground.tile, 1, ground.tile}, ground.material));

@@ -97,7 +97,13 @@ void Mesh::splitIntoPatches(int perSide) {
             3.0f;
         const int x = std::clamp(static_cast<int>((c.x - lo.x) / size.x * perSide), 0, perSide - 1);
         const int z = std::clamp(static_cast<int>((c.z - lo.z) / size.y * perSide), 0, perSide - 1);
-        return z * perSide + x;
+        if (perSide & (perSide - 1)) return z * perSide + x;
+        // A power of two goes in Z order: the patches a view sees, a wedge of the mesh, then lie
+        // in a few runs of the list.
+        int code = 0;
+        for (int b = 0; (1 << b) < perSide; ++b)
+            code |= ((x >> b) & 1) << (2 * b) | ((z >> b) & 1) << (2 * b + 1);
+        return code;
     };
     // Counting sort of the triangles by cell, keeping their order within a cell.
     const int cells = perSide * perSide;

@@ -57,7 +57,9 @@ class Mesh : public Asset {
     // that work which depends on where a triangle is can be limited to the spans that need it
     // (the sun's shadow reads cost every pixel of what they are drawn with). splitIntoPatches
     // reorders sub-mesh 0's triangles into perSide x perSide cells of the mesh's x-z bounds,
-    // by the centre of each triangle; any later change to the indices or vertices drops them.
+    // by the centre of each triangle (in Z order when perSide is a power of two, so that
+    // neighbouring cells mostly neighbour in the list); any later change to the indices or
+    // vertices drops them. The renderer also leaves out the patches outside a view.
     struct Patch {
         std::uint32_t first = 0, count = 0;  // in indices
         Bounds bounds;

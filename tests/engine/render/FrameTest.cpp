@@ -263,7 +263,9 @@ TEST_F(Frame, QualityLevelsChangeScaleSamplesAndDrawDistance) {
         const auto px = renderer->readPixels(0, 0, kW, kH);
         EXPECT_EQ(px.size(), std::size_t(kW) * kH * 4) << "the frame keeps its size";
     }
+    // Low draws the scene smaller on a GPU; a CPU rasteriser would pay more for scaling it up.
     EXPECT_LT(Renderer::qualitySettings(0).renderScale, 1.0f);
+    EXPECT_EQ(Renderer::qualitySettings(0, true).renderScale, 1.0f);
     // Anti-aliasing by renderer: multisampling on a GPU, none on a CPU rasteriser.
     EXPECT_EQ(Renderer::qualitySettings(1).msaa, 2);
     EXPECT_EQ(Renderer::qualitySettings(2).msaa, 4);
@@ -283,7 +285,9 @@ TEST_F(Frame, QualityLevelsChangeScaleSamplesAndDrawDistance) {
         {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false}};
     for (const auto& r : renderers)
         EXPECT_EQ(Renderer::isSoftwareRasteriser(r.glRenderer), r.software) << r.glRenderer;
-    EXPECT_NE(renderer->qualityDescription(0).find("70% resolution"), std::string::npos)
+    EXPECT_NE(renderer->qualityDescription(0).find(
+                  renderer->softwareRasteriser() ? "full resolution" : "70% resolution"),
+              std::string::npos)
         << renderer->qualityDescription(0);
     renderer->setQualityLevel(7);
     EXPECT_EQ(renderer->qualityLevel(), 2) << "levels are clamped to 0..2";

@@ -31,11 +31,7 @@ bool TerrainSurface::heightAt(float x, float z, float& h) const {
 
 std::shared_ptr<const world::TerrainShape> TerrainSurface::turnedOver(
     const world::TerrainShape& roof) {
-    std::vector<float> flipped = roof.heights();
-    for (float& v : flipped) v = -v;
-    auto turned = std::make_shared<world::TerrainShape>(roof.samples(), roof.size(), flipped);
-    turned->shareOpenings(roof);
-    return turned;
+    return std::make_shared<const world::TerrainShape>(roof.upsideDown());
 }
 
 void TerrainSurface::build(std::shared_ptr<const world::TerrainShape> shape,

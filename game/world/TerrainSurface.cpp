@@ -106,7 +106,8 @@ void TerrainSurface::build(std::shared_ptr<const world::TerrainShape> shape,
     col->transform().setLocalPosition({-half, 0, -half});
     // The shape's own heights, read in place, with the range it already knows.
     hf->setSharedHeights(shape_->samples(), shape_->samples(), shape_->sharedHeights(),
-                         shape_->spacing(), shape_->minHeight(), shape_->maxHeight());
+                         shape_->spacing(), shape_->minHeight(), shape_->maxHeight(),
+                         colliderBounds);
     ground_ = col;
     // Built into the physics world now, while the scene loads, not in the flight's first step.
     if (engine::PhysicsWorld::exists()) engine::PhysicsWorld::current().sync();

@@ -20,6 +20,7 @@ Mesh::~Mesh() {
 
 void Mesh::setVertices(std::vector<Vec3> positions) {
     positions_ = std::move(positions);
+    patches_.clear();
     recalculateBounds();
     changed();
 }
@@ -40,6 +41,7 @@ void Mesh::setIndices(std::vector<std::uint32_t> indices, int subMesh) {
     if (subMesh >= subMeshCount()) subMeshes_.resize(static_cast<std::size_t>(subMesh) + 1);
     indices.resize(indices.size() / 3 * 3);
     subMeshes_[static_cast<std::size_t>(subMesh)] = std::move(indices);
+    if (subMesh == 0) patches_.clear();
     changed();
 }
 void Mesh::setSubMeshCount(int count) {
@@ -77,6 +79,58 @@ void Mesh::recalculateNormals() {
         v = l > 0 ? v / l : Vec3(0, 1, 0);
     }
     normals_ = std::move(n);
+    changed();
+}
+
+void Mesh::splitIntoPatches(int perSide) {
+    patches_.clear();
+    std::vector<std::uint32_t>& tri = subMeshes_[0];
+    const std::size_t triangles = tri.size() / 3;
+    if (perSide < 1 || triangles == 0) return;
+    for (const std::uint32_t i : tri)
+        if (i >= positions_.size()) return;  // a broken index list is drawn as it is
+    const Vec3 lo = bounds_.min();
+    const Vec2 size(std::max(bounds_.extents.x * 2, 1e-6f), std::max(bounds_.extents.z * 2, 1e-6f));
+    auto cellOf = [&](std::size_t t) {
+        const Vec3 c =
+            (positions_[tri[t * 3]] + positions_[tri[t * 3 + 1]] + positions_[tri[t * 3 + 2]]) /
+            3.0f;
+        const int x = std::clamp(static_cast<int>((c.x - lo.x) / size.x * perSide), 0, perSide - 1);
+        const int z = std::clamp(static_cast<int>((c.z - lo.z) / size.y * perSide), 0, perSide - 1);
+        if (perSide & (perSide - 1)) return z * perSide + x;
+        // A power of two goes in Z order: the patches a view sees, a wedge of the mesh, then lie
+        // in a few runs of the list.
+        int code = 0;
+        for (int b = 0; (1 << b) < perSide; ++b)
+            code |= ((x >> b) & 1) << (2 * b) | ((z >> b) & 1) << (2 * b + 1);
+        return code;
+    };
+    // Counting sort of the triangles by cell, keeping their order within a cell.
+    const int cells = perSide * perSide;
+    std::vector<int> cell(triangles);
+    std::vector<std::uint32_t> start(static_cast<std::size_t>(cells) + 1, 0);
+    for (std::size_t t = 0; t < triangles; ++t)
+        ++start[static_cast<std::size_t>((cell[t] = cellOf(t))) + 1];
+    for (int c = 0; c < cells; ++c)
+        start[static_cast<std::size_t>(c) + 1] += start[static_cast<std::size_t>(c)];
+    std::vector<std::uint32_t> sorted(tri.size());
+    std::vector<std::uint32_t> next(start.begin(), start.end() - 1);
+    for (std::size_t t = 0; t < triangles; ++t) {
+        const std::uint32_t at = next[static_cast<std::size_t>(cell[t])]++ * 3;
+        for (int k = 0; k < 3; ++k) sorted[at + k] = tri[t * 3 + k];
+    }
+    tri = std::move(sorted);
+    for (int c = 0; c < cells; ++c) {
+        const std::uint32_t first = start[static_cast<std::size_t>(c)] * 3;
+        const std::uint32_t end = start[static_cast<std::size_t>(c) + 1] * 3;
+        if (first == end) continue;
+        Vec3 a = positions_[tri[first]], b = a;
+        for (std::uint32_t i = first; i < end; ++i) {
+            a = glm::min(a, positions_[tri[i]]);
+            b = glm::max(b, positions_[tri[i]]);
+        }
+        patches_.push_back({first, end - first, {(a + b) * 0.5f, (b - a) * 0.5f}});
+    }
     changed();
 }
 

@@ -53,6 +53,19 @@ class Mesh : public Asset {
     void recalculateNormals();
     void recalculateBounds();
     const Bounds& bounds() const { return bounds_; }
+    // Patches: spans of sub-mesh 0's triangles that lie together, each with its own bounds, so
+    // that work which depends on where a triangle is can be limited to the spans that need it
+    // (the sun's shadow reads cost every pixel of what they are drawn with). splitIntoPatches
+    // reorders sub-mesh 0's triangles into perSide x perSide cells of the mesh's x-z bounds,
+    // by the centre of each triangle (in Z order when perSide is a power of two, so that
+    // neighbouring cells mostly neighbour in the list); any later change to the indices or
+    // vertices drops them. The renderer also leaves out the patches outside a view.
+    struct Patch {
+        std::uint32_t first = 0, count = 0;  // in indices
+        Bounds bounds;
+    };
+    void splitIntoPatches(int perSide);
+    const std::vector<Patch>& patches() const { return patches_; }
     // A hint that the data changes every frame (the buffers are made for streaming).
     void markDynamic() { dynamic_ = true; }
     bool dynamic() const { return dynamic_; }
@@ -100,6 +113,7 @@ class Mesh : public Asset {
     std::vector<Vec2> uv_;
     std::vector<Color> colors_;
     std::vector<std::vector<std::uint32_t>> subMeshes_{1};
+    std::vector<Patch> patches_;
     Bounds bounds_;
     bool dynamic_ = false;
     std::uint64_t version_ = 1;

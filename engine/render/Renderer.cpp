@@ -183,7 +183,9 @@ bool Renderer::offscreen() const {
 QualitySettings Renderer::qualitySettings(int level, bool software) {
     switch (std::clamp(level, 0, 2)) {
         case 0:
-            return {0.7f, 0, 0.6f, 0};
+            // A CPU rasteriser draws at full size: scaling the scene up to the frame is one more
+            // full-screen pass, and costs it more than the pixels saved.
+            return {software ? 1.0f : 0.7f, 0, 0.6f, 0};
         case 1:
             return {1.0f, software ? 0 : 2, 0.85f, 1};
         default:

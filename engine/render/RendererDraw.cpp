@@ -2,6 +2,8 @@
 // transparent meshes, debug lines), then the overlay at full resolution.
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <unordered_map>
 
@@ -65,6 +67,31 @@ const Material& defaultMaterial() {
 constexpr std::size_t kMinBatch = 3;
 // Triangles shaded between hand-overs to a software rasteriser's threads (see drawCamera).
 constexpr long long kHandOverTriangles = 12000;
+
+// A run of a patched mesh's index list drawn with one call.
+struct PatchRun {
+    std::size_t first, end;  // in indices
+    bool shadowed;
+};
+// Patches left out between two drawn ones are drawn with them when they hold no more indices
+// than this (a call costs more than their triangles); and a mesh is drawn in at most
+// kMaxPatchRuns calls, the runs closest together joined first.
+constexpr std::size_t kPatchBridge = 384;
+constexpr std::size_t kMaxPatchRuns = 3;
+
+void mergePatchRuns(std::vector<PatchRun>& runs, std::size_t most) {
+    while (runs.size() > most) {
+        std::size_t best = runs.size();
+        for (std::size_t i = 0; i + 1 < runs.size(); ++i)
+            if (runs[i].shadowed == runs[i + 1].shadowed &&
+                (best == runs.size() ||
+                 runs[i + 1].first - runs[i].end < runs[best + 1].first - runs[best].end))
+                best = i;
+        if (best == runs.size()) return;  // shadowed and plain runs alternate: leave them
+        runs[best].end = runs[best + 1].end;
+        runs.erase(runs.begin() + static_cast<std::ptrdiff_t>(best) + 1);
+    }
+}
 
 }  // namespace
 
@@ -305,16 +332,49 @@ void Renderer::drawCamera(Camera& cam) {
         const auto& mg = mesh.gpu();
         const auto sub = static_cast<std::size_t>(it.sub);
         if (sub >= mg.subCounts.size() || mg.subCounts[sub] == 0) return;
-        useMaterial(*it.m, it.shadowed);
         glBindVertexArray(mg.vao);
         for (int i = 4; i < 8; ++i) glDisableVertexAttribArray(static_cast<GLuint>(i));
         setModelAttributes(it.world);
-        const std::size_t n =
-            warming_ ? std::min<std::size_t>(3, mg.subCounts[sub]) : mg.subCounts[sub];
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(n), GL_UNSIGNED_INT,
-                       reinterpret_cast<void*>(mg.subOffsets[sub] * sizeof(std::uint32_t)));
-        ++stats_.drawCalls;
-        stats_.triangles += static_cast<long long>(mg.subCounts[sub] / 3);
+        auto draw = [&](std::size_t first, std::size_t count, bool shadowed) {
+            useMaterial(*it.m, shadowed);
+            glDrawElements(
+                GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
+                reinterpret_cast<void*>((mg.subOffsets[sub] + first) * sizeof(std::uint32_t)));
+            ++stats_.drawCalls;
+            stats_.triangles += static_cast<long long>(count / 3);
+        };
+        const auto& patches = mesh.patches();
+        if (warming_) {
+            useMaterial(*it.m, it.shadowed);
+            glDrawElements(GL_TRIANGLES,
+                           static_cast<GLsizei>(std::min<std::size_t>(3, mg.subCounts[sub])),
+                           GL_UNSIGNED_INT,
+                           reinterpret_cast<void*>(mg.subOffsets[sub] * sizeof(std::uint32_t)));
+        } else if (sub != 0 || patches.empty()) {
+            draw(0, mg.subCounts[sub], it.shadowed);
+        } else {
+            // A large patched surface (the ground): the patches outside the view are left out,
+            // and only those that reach into the sun's shadow square read the shadow map. What
+            // is drawn goes in a few runs of neighbouring patches, bridging short gaps.
+            const float scale =
+                std::max({glm::length(Vec3(it.world[0])), glm::length(Vec3(it.world[1])),
+                          glm::length(Vec3(it.world[2]))});
+            static std::vector<PatchRun> runs;
+            runs.clear();
+            for (const Mesh::Patch& p : patches) {
+                const Vec4 ps(Vec3(it.world * Vec4(p.bounds.center, 1)),
+                              glm::length(p.bounds.extents) * scale);
+                if (!fr.sees(ps)) continue;
+                const bool shadowed = it.shadowed && g.inShadowSquare(it.world, p.bounds);
+                if (!runs.empty() && runs.back().shadowed == shadowed &&
+                    p.first - runs.back().end <= kPatchBridge)
+                    runs.back().end = p.first + p.count;
+                else
+                    runs.push_back({p.first, p.first + p.count, shadowed});
+            }
+            mergePatchRuns(runs, kMaxPatchRuns);
+            for (const PatchRun& r : runs) draw(r.first, r.end - r.first, r.shadowed);
+        }
     };
     // Renderers that share a mesh and a material (coins, rocks, trees) are drawn together:
     // one instanced call per run of them in the sorted list, their world matrices streamed as

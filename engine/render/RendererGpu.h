@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/render/GlApi.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
@@ -59,11 +60,12 @@ struct Renderer::Gpu {
     Vec3 shadowCentre{0};
     float shadowHalf = 0;
     bool inShadowSquare(const Vec4& worldSphere) const;
+    bool inShadowSquare(const Mat4& world, const Bounds& localBox) const;
     struct Sky {
         GLuint id = 0;
         GLint invViewProj, top, horizon, bottom, sunDir, sunColor, tex;
     } skies[2];  // the gradient, the panorama (a sky material with a texture)
-    static constexpr int kSkyVertices = 16 * 12 * 6;  // the sky grid's cells, two triangles each
+    static constexpr int kSkyVertices = 16 * 24 * 6;  // the sky grid's cells, two triangles each
     GLuint sunProgram = 0;
     GLint sunViewProjRot = -1, sunDir = -1, sunColor = -1;
     GLuint colorProgram = 0, blobProgram = 0;

@@ -55,6 +55,23 @@ bool Renderer::Gpu::inShadowSquare(const Vec4& s) const {
            std::abs(c.z - shadowCentre.z) <= 1000.0f + s.w;
 }
 
+bool Renderer::Gpu::inShadowSquare(const Mat4& world, const Bounds& b) const {
+    if (!shadowReady) return false;
+    // The box's corners in the sun's view, against the square and its depth.
+    const Mat4 m = shadowView * world;
+    Vec3 lo(1e30f), hi(-1e30f);
+    for (int k = 0; k < 8; ++k) {
+        const Vec3 corner =
+            b.center + b.extents * Vec3(k & 1 ? 1 : -1, k & 2 ? 1 : -1, k & 4 ? 1 : -1);
+        const Vec3 c = Vec3(m * Vec4(corner, 1));
+        lo = glm::min(lo, c);
+        hi = glm::max(hi, c);
+    }
+    return lo.x <= shadowCentre.x + shadowHalf && hi.x >= shadowCentre.x - shadowHalf &&
+           lo.y <= shadowCentre.y + shadowHalf && hi.y >= shadowCentre.y - shadowHalf &&
+           lo.z <= shadowCentre.z + 1000.0f && hi.z >= shadowCentre.z - 1000.0f;
+}
+
 // The sun's shadow map around the main camera's view: small shadow casters within the shadow
 // reach of a point ahead of the main camera. Large meshes (terrain) only receive, so the depth
 // pass stays cheap.

@@ -115,7 +115,7 @@ void main() {
 }
 )";
 
-// The sky is a grid across the screen on the far plane (16 x 12 cells, two triangles each, made
+// The sky is a grid across the screen on the far plane (16 x 24 cells, two triangles each, made
 // from the vertex index). Its gradient and the sun's glow are worked out per vertex: a
 // software rasteriser fills every sky pixel, and per vertex both are smooth enough not to show
 // the grid. PANORAMA: the sky material's texture, looked up per pixel.
@@ -138,7 +138,7 @@ const ivec2 kCorner[6] = ivec2[6](ivec2(0, 0), ivec2(1, 0), ivec2(1, 1),
 void main() {
     int cell = gl_VertexID / 6;
     ivec2 c = ivec2(cell % kColumns, cell / kColumns) + kCorner[gl_VertexID - cell * 6];
-    vec2 p = vec2(c) / vec2(float(kColumns), 12.0) * 2.0 - 1.0;
+    vec2 p = vec2(c) / vec2(float(kColumns), 24.0) * 2.0 - 1.0;
     vec4 h = uInvViewProj * vec4(p, 1.0, 1.0);
     vec3 d = normalize(h.xyz / h.w);
     float s = max(dot(d, -uSunDir), 0.0);

@@ -140,6 +140,9 @@ void TerrainSurface::remesh(Chunk& c, int level) {
     c.mesh->setNormals(std::move(g.normals));
     c.mesh->setColors(std::move(g.colors));
     c.mesh->setIndices(std::move(g.indices));
+    // In patches of 4 x 4 quads: where the aviator's shadow square reaches the ground, only the
+    // patches under it are drawn with the shadow reads, not the whole 64-quad chunk.
+    c.mesh->splitIntoPatches(16);
     c.level = level;
 }
 

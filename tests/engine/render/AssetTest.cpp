@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <unistd.h>
+#include <array>
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -86,6 +88,50 @@ TEST(Meshes, HeightGridHasUpwardNormalsOnSlopes) {
         EXPECT_LT(n.x, 0);
         EXPECT_NEAR(n.z, 0, 1e-5f);
     }
+}
+
+// Patches reorder a mesh's triangles: none may be lost, doubled or changed, each patch's bounds
+// must hold its triangles, and the patches must follow each other over the whole list.
+TEST(Meshes, PatchesKeepEveryTriangleAndBoundWhatTheyHold) {
+    std::vector<float> heights(17 * 17);
+    for (std::size_t i = 0; i < heights.size(); ++i) heights[i] = static_cast<float>(i % 7);
+    auto m = Mesh::fromHeights(17, 64, heights);
+    const std::vector<std::uint32_t> before = m->indices();
+    auto triangles = [](const std::vector<std::uint32_t>& idx) {
+        std::multiset<std::array<std::uint32_t, 3>> t;
+        for (std::size_t i = 0; i + 2 < idx.size(); i += 3)
+            t.insert({idx[i], idx[i + 1], idx[i + 2]});
+        return t;
+    };
+    const std::uint64_t version = m->version();
+    m->splitIntoPatches(4);
+    EXPECT_GT(m->version(), version) << "the reordered indices go up again";
+    EXPECT_EQ(triangles(m->indices()), triangles(before)) << "the same triangles, same winding";
+    ASSERT_EQ(m->patches().size(), 16u) << "a 4 x 4 split of an even grid";
+    std::uint32_t next = 0;
+    for (const Mesh::Patch& p : m->patches()) {
+        EXPECT_EQ(p.first, next) << "patches follow each other";
+        EXPECT_EQ(p.count, 16u * 2 * 3) << "4 x 4 quads of the 16 x 16 grid each";
+        for (std::uint32_t i = p.first; i < p.first + p.count; ++i) {
+            const Vec3 v = m->vertices()[m->indices()[i]];
+            EXPECT_TRUE(glm::all(
+                glm::lessThanEqual(glm::abs(v - p.bounds.center), p.bounds.extents + 1e-4f)));
+        }
+        EXPECT_LE(p.bounds.extents.x, 8.0f + 1e-4f) << "a quarter of the side, halved";
+        next = p.first + p.count;
+    }
+    EXPECT_EQ(next, m->indices().size());
+    // New triangles or vertices make the patches stale: they are dropped.
+    m->setIndices(before);
+    EXPECT_TRUE(m->patches().empty());
+    m->splitIntoPatches(2);
+    m->setVertices(m->vertices());
+    EXPECT_TRUE(m->patches().empty());
+    // An index past the vertices is left for the renderer to draw as it is.
+    m->setIndices({0, 1, 9999});
+    m->splitIntoPatches(2);
+    EXPECT_TRUE(m->patches().empty());
+    EXPECT_EQ(m->indices(), (std::vector<std::uint32_t>{0, 1, 9999}));
 }
 
 TEST(Meshes, ObjFilesLoadAndBadOnesNameTheFile) {

@@ -126,4 +126,27 @@ TEST_F(DistantMeshes, FarOnesOfOneMeshStillDrawTogetherAndAnEmptyStepIsPassedOve
     EXPECT_EQ(renderer->stats().triangles, 6 * static_cast<long long>(plain->triangleCount()));
 }
 
+// A large patched ground seen from above its middle, looking down at a slant: its patches beyond
+// the view are left out, and what the view sees is still ground everywhere (no patch wrongly
+// dropped), in a few calls.
+class PatchedGround : public rendertest::RenderFixture {};
+
+TEST_F(PatchedGround, PatchesOutsideTheViewAreLeftOutAndTheViewStaysWhole) {
+    Camera* cam = addCamera({0, 30, 0}, 60, {50, 0, 0});
+    cam->farClip = 5000;
+    auto* r = e->createObject("Ground")->addComponent<MeshRenderer>();
+    r->mesh = Mesh::fromHeights(129, 800, std::vector<float>(129 * 129, 0.0f));
+    r->material = unlit({0.8f, 0.5f, 0.1f, 1});
+    frame();
+    const long long whole = renderer->stats().triangles;
+    EXPECT_EQ(whole, static_cast<long long>(r->mesh->triangleCount()));
+    r->mesh->splitIntoPatches(16);
+    frame();
+    EXPECT_LT(renderer->stats().triangles, whole / 2) << "most of the ground is out of view";
+    EXPECT_LE(renderer->stats().drawCalls, 3);
+    for (int y = 0; y < kH; y += kH / 8)
+        for (int x = 0; x < kW; x += kW / 8)
+            EXPECT_TRUE(near(pixel(x, y), {0.8f, 0.5f, 0.1f, 1})) << x << ", " << y;
+}
+
 }  // namespace

@@ -263,7 +263,9 @@ TEST_F(Frame, QualityLevelsChangeScaleSamplesAndDrawDistance) {
         const auto px = renderer->readPixels(0, 0, kW, kH);
         EXPECT_EQ(px.size(), std::size_t(kW) * kH * 4) << "the frame keeps its size";
     }
+    // Low draws the scene smaller on a GPU; a CPU rasteriser would pay more for scaling it up.
     EXPECT_LT(Renderer::qualitySettings(0).renderScale, 1.0f);
+    EXPECT_EQ(Renderer::qualitySettings(0, true).renderScale, 1.0f);
     // Anti-aliasing by renderer: multisampling on a GPU, none on a CPU rasteriser.
     EXPECT_EQ(Renderer::qualitySettings(1).msaa, 2);
     EXPECT_EQ(Renderer::qualitySettings(2).msaa, 4);
@@ -283,7 +285,9 @@ TEST_F(Frame, QualityLevelsChangeScaleSamplesAndDrawDistance) {
         {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false}};
     for (const auto& r : renderers)
         EXPECT_EQ(Renderer::isSoftwareRasteriser(r.glRenderer), r.software) << r.glRenderer;
-    EXPECT_NE(renderer->qualityDescription(0).find("70% resolution"), std::string::npos)
+    EXPECT_NE(renderer->qualityDescription(0).find(
+                  renderer->softwareRasteriser() ? "full resolution" : "70% resolution"),
+              std::string::npos)
         << renderer->qualityDescription(0);
     renderer->setQualityLevel(7);
     EXPECT_EQ(renderer->qualityLevel(), 2) << "levels are clamped to 0..2";
@@ -545,18 +549,29 @@ TEST_F(Frame, HighQualityCastsSunShadowsOfSmallObjects) {
     textured->setMainTexture(Texture::solid({1, 1, 1, 1}));
     // The ground, too big to cast: plain or textured, in one piece or in tiles of which only
     // the middle one holds the shadowed square's centre.
+    // Or one large patched mesh (as the terrain's chunks are): only its patches under the
+    // square read the shadow map, and the shadow must still fall where it did.
     struct Ground {
         const char* name;
         std::shared_ptr<Material> material;
         float tile;
+        bool patched = false;
     };
     addBox({0, 3, 5}, {2, 2, 2}, lit);  // a crate in the air
     const Vec3 under = cam->worldToScreenPoint({0, 0, 5});
     const Vec3 aside = cam->worldToScreenPoint({3, 0, 5});
-    for (const Ground& ground :
-         {Ground{"plain", lit, 80}, Ground{"textured", textured, 80}, Ground{"tiled", lit, 4}}) {
+    for (const Ground& ground : {Ground{"plain", lit, 80}, Ground{"textured", textured, 80},
+                                 Ground{"tiled", lit, 4}, Ground{"patched", lit, 80, true}}) {
         std::vector<MeshRenderer*> tiles;
-        for (float x = -40 + ground.tile / 2; x < 40; x += ground.tile)
+        if (ground.patched) {
+            auto* r = e->createObject("Ground")->addComponent<MeshRenderer>();
+            r->transform().setPosition({0, 0, 10});
+            r->mesh = Mesh::fromHeights(65, 80, std::vector<float>(65 * 65, 0.0f));
+            r->mesh->splitIntoPatches(16);
+            r->material = ground.material;
+            tiles.push_back(r);
+        }
+        for (float x = -40 + ground.tile / 2; !ground.patched && x < 40; x += ground.tile)
             for (float z = -30 + ground.tile / 2; z < 50; z += ground.tile)
                 tiles.push_back(
                     addBox({x, -0.5f, z}, {ground.tile, 1, ground.tile}, ground.material));

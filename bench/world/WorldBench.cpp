@@ -15,8 +15,10 @@
 #include "game/scenes/SceneTypes.h"
 #include "game/scenes/WorldManagerScript.h"
 #include "game/scenes/WorldPartScript.h"
+#include "game/world/SharedTerrain.h"
 #include "game/world/TerrainShape.h"
 #include "game/world/TerrainSurface.h"
+#include "game/world/WorldDefinition.h"
 #include "game/world/WorldMeshes.h"
 #include "game/world/WorldPlan.h"
 #include "game/world/WorldTypes.h"
@@ -40,6 +42,18 @@ void PlanWorld(benchmark::State& state) {
     }
 }
 BENCHMARK(PlanWorld)->Unit(benchmark::kMillisecond);
+
+// A world's whole ground as a load waits for it, from its own definition: the heights, the
+// flight plan carved into them and, in the cave, the roof and the roof turned over.
+const char* const kWorlds[] = {"Mountains", "Winter", "Skylands", "Forest", "Desert", "Cave"};
+void MakeGround(benchmark::State& state) {
+    const std::string name = kWorlds[state.range(0)];
+    std::ifstream in(std::string(WINGSUIT_CONTENT_DIR) + "/Worlds/" + name + ".json");
+    const auto def = world::WorldDefinition::fromJson(nlohmann::json::parse(in), name + ".json");
+    for (auto _ : state) benchmark::DoNotOptimize(world::SharedTerrain::make(def));
+    state.SetLabel(name);
+}
+BENCHMARK(MakeGround)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
 
 // One streaming pass over a world's 1,400 placeholders with the player standing still (nothing
 // to load or remove: the pass's own cost), and one that loads and removes parts.

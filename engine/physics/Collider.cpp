@@ -41,7 +41,60 @@ btCollisionShape* scaledCapsule(float radius, float height, int d, const Vec3& s
     return new btCapsuleShape(r, cylinder);
 }
 
+// Bullet's heightfield with its chunk bounds taken from ones made ahead instead of worked out
+// from the heights.
+class PreparedHeightfield : public btHeightfieldTerrainShape {
+  public:
+    using btHeightfieldTerrainShape::btHeightfieldTerrainShape;
+    void adopt(const HeightfieldBounds& b) {
+        m_vboundsChunkSize = HeightfieldBounds::kChunk;
+        m_vboundsGridWidth = b.across;
+        m_vboundsGridLength = b.down;
+        m_vboundsGrid.resize(b.across * b.down);
+        for (int i = 0; i < b.across * b.down; ++i)
+            m_vboundsGrid[i] =
+                Range(b.low[static_cast<std::size_t>(i)], b.high[static_cast<std::size_t>(i)]);
+    }
+};
+
 }  // namespace
+
+std::shared_ptr<const HeightfieldBounds> HeightfieldBounds::of(int columns, int rows,
+                                                               const std::vector<float>& heights) {
+    auto b = std::make_shared<HeightfieldBounds>();
+    if (columns < 1 || rows < 1 ||
+        heights.size() != static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows))
+        return b;
+    b->columns = columns;
+    b->rows = rows;
+    b->across = (columns + kChunk - 1) / kChunk;
+    b->down = (rows + kChunk - 1) / kChunk;
+    const std::size_t squares = static_cast<std::size_t>(b->across) * b->down;
+    b->low.assign(squares, 0.0f);
+    b->high.assign(squares, 0.0f);
+    for (int cz = 0; cz < b->down; ++cz) {
+        // A band of squares, row after row of samples along memory.
+        float* lo = b->low.data() + static_cast<std::size_t>(cz) * b->across;
+        float* hi = b->high.data() + static_cast<std::size_t>(cz) * b->across;
+        const int z0 = cz * kChunk, z1 = std::min(rows - 1, z0 + kChunk);
+        for (int cx = 0; cx < b->across; ++cx)
+            lo[cx] = hi[cx] = heights[static_cast<std::size_t>(z0) * columns + cx * kChunk];
+        for (int z = z0; z <= z1; ++z) {
+            const float* row = heights.data() + static_cast<std::size_t>(z) * columns;
+            for (int cx = 0; cx < b->across; ++cx) {
+                const int x0 = cx * kChunk, x1 = std::min(columns - 1, x0 + kChunk);
+                float l = lo[cx], h = hi[cx];
+                for (int x = x0; x <= x1; ++x) {
+                    l = std::min(l, row[x]);
+                    h = std::max(h, row[x]);
+                }
+                lo[cx] = l;
+                hi[cx] = h;
+            }
+        }
+    }
+    return b;
+}
 
 void Collider::bounds(Vec3& mn, Vec3& mx) const {
     btVector3 a, b;
@@ -196,6 +249,7 @@ void HeightfieldCollider::setHeights(int gridColumns, int gridRows, std::vector<
     rows = gridRows;
     heights = std::move(values);
     shared_.reset();
+    bounds_.reset();
     rangeKnown_ = false;
     spacing = sampleSpacing;
     minHeight = maxHeight = 0;
@@ -204,11 +258,13 @@ void HeightfieldCollider::setHeights(int gridColumns, int gridRows, std::vector<
 
 void HeightfieldCollider::setSharedHeights(int gridColumns, int gridRows,
                                            std::shared_ptr<const std::vector<float>> values,
-                                           float sampleSpacing, float lowest, float highest) {
+                                           float sampleSpacing, float lowest, float highest,
+                                           std::shared_ptr<const HeightfieldBounds> bounds) {
     columns = gridColumns;
     rows = gridRows;
     heights.clear();
     shared_ = std::move(values);
+    bounds_ = std::move(bounds);
     rangeKnown_ = shared_ != nullptr && lowest <= highest;
     spacing = sampleSpacing;
     minHeight = lowest;
@@ -276,10 +332,13 @@ btCollisionShape* HeightfieldCollider::buildShape(const Vec3& scale, Vec3& offse
         hi = std::max(hi, maxHeight);
     }
     if (hi - lo < 1e-3f) hi = lo + 1e-3f;
-    auto* s = new btHeightfieldTerrainShape(columns, rows, hs.data(), lo, hi, 1, false);
+    auto* s = new PreparedHeightfield(columns, rows, hs.data(), lo, hi, 1, false);
     const Vec3 a = absScale(scale);
     s->setLocalScaling(btVector3(spacing * a.x, a.y, spacing * a.z));
-    s->buildAccelerator();
+    if (bounds_ && bounds_->columns == columns && bounds_->rows == rows)
+        s->adopt(*bounds_);
+    else
+        s->buildAccelerator(HeightfieldBounds::kChunk);
     offset =
         Vec3((columns - 1) * spacing * 0.5f, (lo + hi) * 0.5f, (rows - 1) * spacing * 0.5f) * scale;
     return s;

@@ -229,6 +229,21 @@ class CompoundCollider : public Collider {
     std::unique_ptr<Children> children_;
 };
 
+// The lowest and highest height in each square of `chunk` × `chunk` cells of a height grid
+// (one sample further each way, so that neighbouring squares share their edge), row-major: what
+// a heightfield's collision queries skip empty space with. Worked out ahead, on any thread,
+// from the heights a HeightfieldCollider will read, so that the collider's shape is made
+// without a pass over them.
+struct HeightfieldBounds {
+    static constexpr int kChunk = 16;
+    int columns = 0, rows = 0;     // of the height grid
+    int across = 0, down = 0;      // squares per row and per column
+    std::vector<float> low, high;  // one per square
+
+    static std::shared_ptr<const HeightfieldBounds> of(int columns, int rows,
+                                                       const std::vector<float>& heights);
+};
+
 // A terrain: a grid of `columns` × `rows` height samples, `heights[row * columns + column]`,
 // sample (0, 0) at the object's origin, columns along +x and rows along +z, `spacing` units
 // apart. Heights are in local units above the object's origin; minHeight/maxHeight bound them
@@ -247,9 +262,11 @@ class HeightfieldCollider : public Collider {
     // Reads the heights in place from a block others hold too (a world's terrain), with their
     // lowest and highest value known, so building the shape neither copies nor scans them.
     // `values` must not change while the collider uses it.
+    // `bounds`, when given, are HeightfieldBounds::of(values) made ahead.
     void setSharedHeights(int gridColumns, int gridRows,
                           std::shared_ptr<const std::vector<float>> values, float sampleSpacing,
-                          float lowest, float highest);
+                          float lowest, float highest,
+                          std::shared_ptr<const HeightfieldBounds> bounds = nullptr);
     // The heights in use (the shared block when there is one).
     const std::vector<float>& values() const { return shared_ ? *shared_ : heights; }
     // The terrain height (local units) at local (x, z), bilinear between samples, clamped to
@@ -263,6 +280,7 @@ class HeightfieldCollider : public Collider {
 
   private:
     std::shared_ptr<const std::vector<float>> shared_;
+    std::shared_ptr<const HeightfieldBounds> bounds_;
     bool rangeKnown_ = false;
 };
 

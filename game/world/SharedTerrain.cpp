@@ -136,6 +136,8 @@ WorldGround SharedTerrain::make(const WorldDefinition& d) {
     g.shape = std::move(layout.ground);
     g.roof = std::move(layout.roof);
     if (g.roof) g.roofTurned = TerrainSurface::turnedOver(*g.roof);
+    g.colliderBounds =
+        engine::HeightfieldBounds::of(g.shape->samples(), g.shape->samples(), g.shape->heights());
     return g;
 }
 

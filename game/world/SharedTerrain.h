@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/physics/Collider.h"
 #include "game/world/TerrainShape.h"
 #include "game/world/WorldDefinition.h"
 #include "game/world/WorldPlan.h"
@@ -25,6 +26,8 @@ struct WorldGround {
     std::shared_ptr<const TerrainShape> shape;
     std::shared_ptr<const TerrainShape> roof;        // a cave's roof; null without one
     std::shared_ptr<const TerrainShape> roofTurned;  // the roof upside down, as drawn
+    // The ground collider's chunk bounds, made with the heights (off the loading thread).
+    std::shared_ptr<const engine::HeightfieldBounds> colliderBounds;
     WorldPlan plan;
 };
 

@@ -19,6 +19,14 @@ TerrainShape::TerrainShape(int samples, float size, std::vector<float> heights)
     updateRange();
 }
 
+TerrainShape::TerrainShape(int samples, float size, std::vector<float> heights, float lowest,
+                           float highest)
+    : samples_(samples),
+      size_(size),
+      heights_(std::make_shared<std::vector<float>>(std::move(heights))),
+      minH_(lowest),
+      maxH_(highest) {}
+
 TerrainShape::TerrainShape(const TerrainShape& o)
     : samples_(o.samples_),
       size_(o.size_),
@@ -214,6 +222,28 @@ void TerrainShape::flatten(float x, float z, float radius, float blend, float h)
             if (d <= radius || v > h) v = v + (h - v) * w;
         }
     updateRange();
+}
+
+void TerrainShape::reshape(const std::function<void(std::vector<float>&)>& change) {
+    change(*heights_);
+    assert(heights_->size() == static_cast<std::size_t>(samples_) * samples_ &&
+           "TerrainShape::reshape: the grid keeps its size");
+    updateRange();
+}
+
+TerrainShape TerrainShape::upsideDown() const {
+    const std::vector<float>& h = *heights_;
+    std::vector<float> flipped(h.size());
+    const std::size_t n = static_cast<std::size_t>(samples_);
+    forRowBands(samples_, [&](int begin, int end) {
+        for (std::size_t i = static_cast<std::size_t>(begin) * n;
+             i < static_cast<std::size_t>(end) * n; ++i)
+            flipped[i] = -h[i];
+    });
+    // Negating is exact: the lowest height turned over is minus the highest.
+    TerrainShape turned(samples_, size_, std::move(flipped), -maxH_, -minH_);
+    turned.open_ = open_;
+    return turned;
 }
 
 engine::Color SurfaceColors::at(float height01, const engine::Vec3& n, float variation) const {

@@ -71,6 +71,14 @@ class TerrainShape {
     // Sets a disc to height `h` and cuts higher ground around it down towards `h` (blended out
     // to `radius + blend`); lower ground around it is left alone.
     void flatten(float x, float z, float radius, float blend, float h);
+    // Changes the heights in place (`change` gets them all, row-major) and works the range out
+    // again: for edits to a whole grid without a copy of it. Holders of sharedHeights() see
+    // the change.
+    void reshape(const std::function<void(std::vector<float>&)>& change);
+    // The same grid upside down (every height negated), with the same openings: a cave's roof
+    // as its meshes are cut, facing down. Made on every core; the range follows from this
+    // one's without a scan.
+    TerrainShape upsideDown() const;
 
     // Holes through a surface (openings in a cave's roof): one flag per sample, row-major like
     // the heights. A grid cell with an open corner is not drawn and not there to touch.
@@ -91,6 +99,8 @@ class TerrainShape {
     std::shared_ptr<const std::vector<std::uint8_t>> open_;
     float minH_ = 0, maxH_ = 0;
     void updateRange();
+    // Heights whose range the caller knows already.
+    TerrainShape(int samples, float size, std::vector<float> heights, float lowest, float highest);
 };
 
 // Colours of the ground by height and slope (snow on high gentle slopes, rock on steep ones,

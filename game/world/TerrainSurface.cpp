@@ -31,11 +31,7 @@ bool TerrainSurface::heightAt(float x, float z, float& h) const {
 
 std::shared_ptr<const world::TerrainShape> TerrainSurface::turnedOver(
     const world::TerrainShape& roof) {
-    std::vector<float> flipped = roof.heights();
-    for (float& v : flipped) v = -v;
-    auto turned = std::make_shared<world::TerrainShape>(roof.samples(), roof.size(), flipped);
-    turned->shareOpenings(roof);
-    return turned;
+    return std::make_shared<const world::TerrainShape>(roof.upsideDown());
 }
 
 void TerrainSurface::build(std::shared_ptr<const world::TerrainShape> shape,
@@ -110,7 +106,8 @@ void TerrainSurface::build(std::shared_ptr<const world::TerrainShape> shape,
     col->transform().setLocalPosition({-half, 0, -half});
     // The shape's own heights, read in place, with the range it already knows.
     hf->setSharedHeights(shape_->samples(), shape_->samples(), shape_->sharedHeights(),
-                         shape_->spacing(), shape_->minHeight(), shape_->maxHeight());
+                         shape_->spacing(), shape_->minHeight(), shape_->maxHeight(),
+                         colliderBounds);
     ground_ = col;
     // Built into the physics world now, while the scene loads, not in the flight's first step.
     if (engine::PhysicsWorld::exists()) engine::PhysicsWorld::current().sync();

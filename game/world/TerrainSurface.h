@@ -15,7 +15,8 @@
 
 namespace engine {
 class MeshRenderer;
-}
+struct HeightfieldBounds;
+}  // namespace engine
 
 class TerrainSurface : public engine::Component {
   public:
@@ -32,7 +33,10 @@ class TerrainSurface : public engine::Component {
     // A roof's heights turned upside down, its openings shared, as build() cuts its chunks from.
     static std::shared_ptr<const world::TerrainShape> turnedOver(const world::TerrainShape& roof);
     float fineDistance = 350.0f;  // within this the finest level is used, units
-    int rebuildsPerFrame = 6;     // chunks or blocks re-meshed per frame at most (no hitches)
+    // The ground collider's chunk bounds, when the caller has them made already for the
+    // shape's heights (set before build()); else the collider works them out when it is made.
+    std::shared_ptr<const engine::HeightfieldBounds> colliderBounds;
+    int rebuildsPerFrame = 6;  // chunks or blocks re-meshed per frame at most (no hitches)
     // A block of chunks is drawn as one mesh once all of it is this level or coarser.
     int mergeLevel = 2;
     // The levels are looked at again once the eye has moved this far (or work is left over).

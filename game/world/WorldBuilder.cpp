@@ -48,6 +48,7 @@ void WorldBuilder::awake() {
         o->setLayer(terrainLayer);
         auto* surface = o->addComponent<TerrainSurface>();
         surface->fineDistance = roof ? def_->ceiling.fineDistance : def_->fineDistance;
+        if (!roof) surface->colliderBounds = ground_->colliderBounds;
         surface->build(std::move(shape), colors, def_->quadsPerChunk, roof, std::move(turned));
         // Touching the ground (or a cave's roof) ends the flight.
         if (engine::Object* g = surface->groundObject())

@@ -12,51 +12,89 @@
 namespace world {
 namespace {
 
-// One line's box filter of half width r: the mean of the samples within r of each (fewer at
-// the ends).
-void boxLine(const float* line, float* out, int n, int r) {
-    double sum = 0;
+// Box filters of half width r over M lines of n samples each, line k at in + k * n: the mean of
+// the samples within r of each (fewer at the ends), into out (laid out alike). The lines go
+// side by side, so that their running sums add up at the same time; each line's sums are the
+// ones it would have alone.
+template <int M>
+void boxLines(const float* in, float* out, int n, int r) {
+    double sum[M] = {};
     int count = 0;
     for (int i = -r; i <= r; ++i)
-        if (i >= 0 && i < n) sum += line[i], ++count;
+        if (i >= 0 && i < n) {
+            for (int k = 0; k < M; ++k) sum[k] += in[static_cast<std::size_t>(k) * n + i];
+            ++count;
+        }
     for (int i = 0; i < n; ++i) {
-        out[i] = static_cast<float>(sum / std::max(count, 1));
+        const int div = std::max(count, 1);
+        for (int k = 0; k < M; ++k)
+            out[static_cast<std::size_t>(k) * n + i] = static_cast<float>(sum[k] / div);
         const int add = i + r + 1, drop = i - r;
-        if (add < n) sum += line[add], ++count;
-        if (drop >= 0) sum -= line[drop], --count;
+        if (add < n) {
+            for (int k = 0; k < M; ++k) sum[k] += in[static_cast<std::size_t>(k) * n + add];
+            ++count;
+        }
+        if (drop >= 0) {
+            for (int k = 0; k < M; ++k) sum[k] -= in[static_cast<std::size_t>(k) * n + drop];
+            --count;
+        }
     }
 }
 
-// One pass of a box filter of half width r samples along rows or along columns; the lines are
-// independent, so bands of them run on every core. Columns are taken a few side by side, so
-// that reading and writing them goes along the rows in memory.
-void boxPass(std::vector<float>& h, int n, int r, bool rows) {
-    constexpr int kSide = 16;  // columns at a time
-    forRowBands(n, [&](int begin, int end) {
-        std::vector<float> line(static_cast<std::size_t>(n) * kSide),
-            out(static_cast<std::size_t>(n) * kSide);
-        if (rows) {
-            for (int k = begin; k < end; ++k) {
-                float* row = h.data() + static_cast<std::size_t>(k) * n;
-                std::copy(row, row + n, line.begin());
-                boxLine(line.data(), out.data(), n, r);
-                std::copy(out.begin(), out.begin() + n, row);
-            }
-            return;
+// The same down the columns [x0, x1) of an n x n grid, in place: every column's running sum
+// at once, a row at a time along memory. The rows a sum still has to let go of are kept as
+// they were in a ring.
+void boxColumns(float* h, int n, int r, int x0, int x1) {
+    const std::size_t w = static_cast<std::size_t>(x1 - x0);
+    const int ringRows = 2 * r + 2;
+    std::vector<float> ring(static_cast<std::size_t>(ringRows) * w);
+    std::vector<double> sum(w, 0.0);
+    auto row = [&](int i) { return h + static_cast<std::size_t>(i) * n + x0; };
+    auto kept = [&](int i) { return ring.data() + static_cast<std::size_t>(i % ringRows) * w; };
+    auto take = [&](int i) {
+        const float* in = row(i);
+        std::copy(in, in + w, kept(i));
+        for (std::size_t x = 0; x < w; ++x) sum[x] += in[x];
+    };
+    int count = 0;
+    for (int i = 0; i <= r && i < n; ++i, ++count) take(i);
+    for (int i = 0; i < n; ++i) {
+        const int div = std::max(count, 1);
+        float* out = row(i);
+        for (std::size_t x = 0; x < w; ++x) out[x] = static_cast<float>(sum[x] / div);
+        const int add = i + r + 1, drop = i - r;
+        if (add < n) take(add), ++count;
+        if (drop >= 0) {
+            const float* old = kept(drop);
+            for (std::size_t x = 0; x < w; ++x) sum[x] -= old[x];
+            --count;
         }
-        for (int k0 = begin; k0 < end; k0 += kSide) {
-            const int w = std::min(kSide, end - k0);
-            for (int i = 0; i < n; ++i)
-                for (int c = 0; c < w; ++c)
-                    line[static_cast<std::size_t>(c) * n + i] =
-                        h[static_cast<std::size_t>(i) * n + k0 + c];
-            for (int c = 0; c < w; ++c)
-                boxLine(line.data() + static_cast<std::size_t>(c) * n,
-                        out.data() + static_cast<std::size_t>(c) * n, n, r);
-            for (int i = 0; i < n; ++i)
-                for (int c = 0; c < w; ++c)
-                    h[static_cast<std::size_t>(i) * n + k0 + c] =
-                        out[static_cast<std::size_t>(c) * n + i];
+    }
+}
+
+// One pass of a box filter of half width r samples along rows or along columns, reading `from`
+// (h itself when null; rows only) and writing h; bands of rows, or of columns, run on every
+// core.
+void boxPass(std::vector<float>& h, int n, int r, bool rows, const float* from = nullptr) {
+    if (!rows) {
+        assert(!from && "boxPass: the columns are filtered in place");
+        forRowBands(n, [&](int begin, int end) { boxColumns(h.data(), n, r, begin, end); });
+        return;
+    }
+    constexpr int kTogether = 4;  // rows side by side
+    const float* src = from ? from : h.data();
+    forRowBands(n, [&](int begin, int end) {
+        std::vector<float> out(static_cast<std::size_t>(n) * kTogether);
+        for (int k = begin; k < end;) {
+            const std::size_t at = static_cast<std::size_t>(k) * n;
+            const int m = end - k >= kTogether ? kTogether : 1;
+            if (m == kTogether)
+                boxLines<kTogether>(src + at, out.data(), n, r);
+            else
+                boxLines<1>(src + at, out.data(), n, r);
+            std::copy(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(m) * n,
+                      h.begin() + static_cast<std::ptrdiff_t>(at));
+            k += m;
         }
     });
 }
@@ -78,10 +116,14 @@ void cutOpenings(TerrainShape& roof, const TerrainShape& floor, const CeilingPar
     const float length = std::min(along.back() - c.openingStart, c.openingSpan);
     if (length <= 0) return;
     const int n = roof.samples();
-    std::vector<float> h = roof.heights();
-    std::vector<std::uint8_t> open(h.size(), 0);
     const float half = roof.size() * 0.5f, s = roof.spacing();
     const float funnel = c.openingRadius * 1.6f;  // how far out from the rim the rock rises
+    // Where the holes go, from the roof as it stands (each hole's rim from the uncut roof).
+    struct Hole {
+        engine::Vec2 centre;
+        float radius, rimH;
+    };
+    std::vector<Hole> holes;
     for (int k = 0; k < c.openings; ++k) {
         const float at = c.openingStart + length * (k + 0.2f + 0.6f * unit(rng)) / c.openings;
         const std::size_t i = static_cast<std::size_t>(
@@ -99,24 +141,33 @@ void cutOpenings(TerrainShape& roof, const TerrainShape& floor, const CeilingPar
         const float base = roof.height(centre.x, centre.y);
         const float rimH =
             std::max(base, floor.height(centre.x, centre.y) + 60.0f) + c.openingDepth;
-        const float reach = radius + funnel;
-        const int x0 = std::max(0, static_cast<int>((centre.x - reach + half) / s));
-        const int x1 = std::min(n - 1, static_cast<int>((centre.x + reach + half) / s) + 1);
-        const int z0 = std::max(0, static_cast<int>((centre.y - reach + half) / s));
-        const int z1 = std::min(n - 1, static_cast<int>((centre.y + reach + half) / s) + 1);
-        for (int iz = z0; iz <= z1; ++iz)
-            for (int ix = x0; ix <= x1; ++ix) {
-                const float r = glm::distance(engine::Vec2(-half + ix * s, -half + iz * s), centre);
-                if (r > reach) continue;
-                const std::size_t q = static_cast<std::size_t>(iz) * n + ix;
-                // Steepening towards the rim, like rock worn round a hole.
-                const float u = std::clamp((reach - r) / funnel, 0.0f, 1.0f);
-                h[q] = std::max(h[q], h[q] + (rimH - h[q]) * u * u);
-                if (r < radius) open[q] = 1;
-            }
+        holes.push_back({centre, radius, rimH});
         plan.openings.push_back({{centre.x, rimH, centre.y}, radius});
     }
-    roof = TerrainShape(n, roof.size(), std::move(h));
+    // Then cut, in place, one hole after another.
+    std::vector<std::uint8_t> open(static_cast<std::size_t>(n) * n, 0);
+    roof.reshape([&](std::vector<float>& h) {
+        for (const Hole& hole : holes) {
+            const engine::Vec2 centre = hole.centre;
+            const float radius = hole.radius, rimH = hole.rimH;
+            const float reach = radius + funnel;
+            const int x0 = std::max(0, static_cast<int>((centre.x - reach + half) / s));
+            const int x1 = std::min(n - 1, static_cast<int>((centre.x + reach + half) / s) + 1);
+            const int z0 = std::max(0, static_cast<int>((centre.y - reach + half) / s));
+            const int z1 = std::min(n - 1, static_cast<int>((centre.y + reach + half) / s) + 1);
+            for (int iz = z0; iz <= z1; ++iz)
+                for (int ix = x0; ix <= x1; ++ix) {
+                    const float r =
+                        glm::distance(engine::Vec2(-half + ix * s, -half + iz * s), centre);
+                    if (r > reach) continue;
+                    const std::size_t q = static_cast<std::size_t>(iz) * n + ix;
+                    // Steepening towards the rim, like rock worn round a hole.
+                    const float u = std::clamp((reach - r) / funnel, 0.0f, 1.0f);
+                    h[q] = std::max(h[q], h[q] + (rimH - h[q]) * u * u);
+                    if (r < radius) open[q] = 1;
+                }
+        }
+    });
     roof.setOpenings(std::move(open));
 }
 
@@ -153,10 +204,12 @@ TerrainShape makeRoof(const TerrainShape& floor, const CeilingParams& c, WorldPl
                       const std::vector<float>* variation) {
     const engine::Vec3 jumpOff = plan.jumpOff, rim = plan.rim;
     const int n = floor.samples();
-    std::vector<float> h = floor.heights();
+    // The floor smoothed: rows, columns, rows and columns again, the first pass reading the
+    // floor itself.
+    std::vector<float> h(floor.heights().size());
     const int r = std::max(1, static_cast<int>(c.blur / floor.spacing() * 0.5f));
     for (int pass = 0; pass < 2; ++pass) {
-        boxPass(h, n, r, true);
+        boxPass(h, n, r, true, pass == 0 ? floor.heights().data() : nullptr);
         boxPass(h, n, r, false);
     }
     const float half = floor.size() * 0.5f, step = floor.spacing();

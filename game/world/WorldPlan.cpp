@@ -47,34 +47,36 @@ void carveCliff(TerrainShape& s, engine::Vec3 ledge, engine::Vec2 dir, float rad
     const float falloff = std::max((top - valley) / std::max(p.cliffSlope, 0.1f), 1.0f);
     const float half = s.size() * 0.5f, step = s.spacing();
     const engine::Vec2 side{dir.y, -dir.x};
-    std::vector<float> h = s.heights();
     const int n = s.samples();
-    // Rows are independent: bands of them on every core.
-    forRowBands(n, [&](int zBegin, int zEnd) {
-        for (int iz = zBegin; iz < zEnd; ++iz)
-            for (int ix = 0; ix < n; ++ix) {
-                const engine::Vec2 q{-half + ix * step - ledge.x, -half + iz * step - ledge.z};
-                const float along = glm::dot(q, dir);
-                if (along < radius * 0.8f) continue;
-                const float width = p.cliffWidth + 0.35f * along;
-                const float ease = std::clamp((along - radius) / 800.0f, 0.0f, 1.0f);
-                const float centre = p.cliffMeander * std::sin(along / 1800.0f) * ease;
-                const float across = std::abs(glm::dot(q, side) - centre);
-                if (across > width * 2.2f) continue;
-                // A U-shaped floor falling off exponentially from below the ledge.
-                const float floorH =
-                    valley + (top - valley) * std::exp(-(along - radius) / falloff);
-                const float u = across / width;
-                float& v = h[static_cast<std::size_t>(iz) * n + ix];
-                // Some of the mountain's own relief stays on the valley's walls and floor.
-                const float profile = floorH + 0.2f * width * u * u + p.valleyRelief * (v - floorH);
-                if (v <= profile) continue;
-                const float t = std::clamp((across - width) / (width * 1.2f), 0.0f, 1.0f);
-                const float w = 1.0f - t * t * (3 - 2 * t);
-                v = v + (profile - v) * w;
-            }
+    // In place: each sample is read and written by itself alone. Rows are independent: bands
+    // of them on every core.
+    s.reshape([&](std::vector<float>& h) {
+        forRowBands(n, [&](int zBegin, int zEnd) {
+            for (int iz = zBegin; iz < zEnd; ++iz)
+                for (int ix = 0; ix < n; ++ix) {
+                    const engine::Vec2 q{-half + ix * step - ledge.x, -half + iz * step - ledge.z};
+                    const float along = glm::dot(q, dir);
+                    if (along < radius * 0.8f) continue;
+                    const float width = p.cliffWidth + 0.35f * along;
+                    const float ease = std::clamp((along - radius) / 800.0f, 0.0f, 1.0f);
+                    const float centre = p.cliffMeander * std::sin(along / 1800.0f) * ease;
+                    const float across = std::abs(glm::dot(q, side) - centre);
+                    if (across > width * 2.2f) continue;
+                    // A U-shaped floor falling off exponentially from below the ledge.
+                    const float floorH =
+                        valley + (top - valley) * std::exp(-(along - radius) / falloff);
+                    const float u = across / width;
+                    float& v = h[static_cast<std::size_t>(iz) * n + ix];
+                    // Some of the mountain's own relief stays on the valley's walls and floor.
+                    const float profile =
+                        floorH + 0.2f * width * u * u + p.valleyRelief * (v - floorH);
+                    if (v <= profile) continue;
+                    const float t = std::clamp((across - width) / (width * 1.2f), 0.0f, 1.0f);
+                    const float w = 1.0f - t * t * (3 - 2 * t);
+                    v = v + (profile - v) * w;
+                }
+        });
     });
-    s = TerrainShape(n, s.size(), std::move(h));
 }
 
 }  // namespace

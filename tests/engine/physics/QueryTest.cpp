@@ -1,6 +1,8 @@
 // Ray and sphere casts: closest hit, layer masks, triggers skipped unless asked for.
 #include "PhysicsFixture.h"
 
+#include <algorithm>
+
 #include "engine/core/Layers.h"
 
 namespace physics_test {
@@ -131,6 +133,75 @@ TEST_F(PhysicsTest, DownwardRayFindsFullSizeTerrainEverywhere) {
     }
     engine::RaycastHit hit;
     EXPECT_FALSE(ph::raycast({5000, 1000, 100}, {0, -1, 0}, 10000, 1u << 8, hit)) << "off the map";
+}
+
+// A terrain's chunk bounds made ahead (on the world's loading worker) are each square's lowest
+// and highest sample, the square's far edge included, also where the last square is narrower;
+// a collider built with them is met by rays where one that works them out is, and bounds made
+// for another grid are not used.
+TEST_F(PhysicsTest, HeightfieldBoundsMadeAheadAreTheOnesTheColliderWouldMake) {
+    engine::layers::define(8, "Terrain");
+    engine::layers::define(9, "Other");
+    auto height = [](float x, float z) {
+        // Gentle hills with a spike on a square's shared edge (x = 32 at spacing 2).
+        return 5.0f + 4.0f * std::sin(x / 13.0f) * std::cos(z / 9.0f) +
+               (std::abs(x - 32.0f) < 0.1f && std::abs(z - 50.0f) < 0.1f ? 30.0f : 0.0f);
+    };
+    for (const int n : {17, 65, 83}) {
+        SCOPED_TRACE(n);
+        std::vector<float> h(static_cast<std::size_t>(n) * n);
+        for (int r = 0; r < n; ++r)
+            for (int c = 0; c < n; ++c) h[std::size_t(r) * n + c] = height(c * 2.0f, r * 2.0f);
+        const auto b = engine::HeightfieldBounds::of(n, n, h);
+        constexpr int k = engine::HeightfieldBounds::kChunk;
+        ASSERT_EQ(b->across, (n + k - 1) / k);
+        ASSERT_EQ(b->down, b->across);
+        for (int cz = 0; cz < b->down; ++cz)
+            for (int cx = 0; cx < b->across; ++cx) {
+                float lo = 1e30f, hi = -1e30f;
+                for (int z = cz * k; z <= std::min(n - 1, cz * k + k); ++z)
+                    for (int x = cx * k; x <= std::min(n - 1, cx * k + k); ++x) {
+                        lo = std::min(lo, h[std::size_t(z) * n + x]);
+                        hi = std::max(hi, h[std::size_t(z) * n + x]);
+                    }
+                ASSERT_EQ(b->low[std::size_t(cz) * b->across + cx], lo) << cx << ", " << cz;
+                ASSERT_EQ(b->high[std::size_t(cz) * b->across + cx], hi) << cx << ", " << cz;
+            }
+    }
+    const int n = 83;
+    auto* plain = terrain(n, 2.0f, {0, 0, 0}, height, 8);
+    auto shared = std::make_shared<const std::vector<float>>(plain->values());
+    auto* o = engine.createObject("Prepared");
+    o->setLayer(9);
+    auto* prepared = o->addComponent<engine::HeightfieldCollider>();
+    const auto [lo, hi] = std::minmax_element(shared->begin(), shared->end());
+    prepared->setSharedHeights(n, n, shared, 2.0f, *lo, *hi,
+                               engine::HeightfieldBounds::of(n, n, *shared));
+    auto* o2 = engine.createObject("Stale");
+    o2->setLayer(10);
+    auto* stale = o2->addComponent<engine::HeightfieldCollider>();
+    stale->setSharedHeights(n, n, shared, 2.0f, *lo, *hi,
+                            engine::HeightfieldBounds::of(17, 17, std::vector<float>(17 * 17, 0)));
+    physics.sync();
+    // Level rays across the ground at every height meet a square only where its bounds reach
+    // the ray: bounds too tight, and the hill tops (and the spike) are missed.
+    int hits = 0;
+    for (float y = 1.5f; y < 36.0f; y += 0.7f)
+        for (const float z : {3.3f, 20.7f, 50.0f, 77.1f, 131.9f}) {
+            SCOPED_TRACE(testing::Message() << y << ", " << z);
+            engine::RaycastHit a, b, c;
+            const bool hitA = ph::raycast({-5, y, z}, {1, 0, 0}, 200, 1u << 8, a);
+            ASSERT_EQ(ph::raycast({-5, y, z}, {1, 0, 0}, 200, 1u << 9, b), hitA);
+            ASSERT_EQ(ph::raycast({-5, y, z}, {1, 0, 0}, 200, 1u << 10, c), hitA);
+            if (!hitA) continue;
+            ++hits;
+            EXPECT_EQ(b.collider, prepared);
+            EXPECT_EQ(c.collider, stale);
+            EXPECT_NEAR(a.distance, b.distance, 1e-3f);
+            EXPECT_NEAR(a.distance, c.distance, 1e-3f);
+        }
+    EXPECT_GT(hits, 50);
+    engine::layers::reset();
 }
 
 }  // namespace

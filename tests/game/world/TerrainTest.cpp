@@ -286,6 +286,91 @@ TEST(WorldLayout, TheCaveRoofOpensToTheSkyDownTheFlightLine) {
     }
 }
 
+// The roof is the floor smoothed by box filters (rows, columns, rows, columns) and lifted by
+// its headroom: against a plain mean over each window, for blurs narrower and wider than the
+// grid, on a grid whose rows and columns differ and whose size no band split divides evenly.
+TEST(WorldLayout, TheRoofIsTheFloorBoxFilteredAndLifted) {
+    const int n = 67;
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<float> u(0.0f, 900.0f);
+    std::vector<float> heights(static_cast<std::size_t>(n) * n);
+    for (int z = 0; z < n; ++z)
+        for (int x = 0; x < n; ++x)
+            heights[static_cast<std::size_t>(z) * n + x] = u(rng) + 7.0f * x - 3.0f * z;
+    const world::TerrainShape floor(n, 6600.0f, heights);
+    // Box filters of half width r along rows or columns: each sample the mean of the samples
+    // within r of it on its line.
+    auto pass = [&](const std::vector<float>& in, int r, bool rows) {
+        std::vector<float> out(in.size());
+        for (int a = 0; a < n; ++a)
+            for (int b = 0; b < n; ++b) {
+                double sum = 0;
+                int count = 0;
+                for (int k = std::max(0, b - r); k <= std::min(n - 1, b + r); ++k, ++count)
+                    sum += rows ? in[static_cast<std::size_t>(a) * n + k]
+                                : in[static_cast<std::size_t>(k) * n + a];
+                (rows ? out[static_cast<std::size_t>(a) * n + b]
+                      : out[static_cast<std::size_t>(b) * n + a]) = static_cast<float>(sum / count);
+            }
+        return out;
+    };
+    for (const float blur : {200.0f, 1300.0f, 30000.0f}) {
+        SCOPED_TRACE(blur);
+        world::CeilingParams c;
+        c.enabled = true;
+        c.blur = blur;
+        c.headroom = 250.0f;
+        c.headroomVariation = 0.0f;
+        c.ledgeHeadroom = -1e6f;  // nothing held up over the ledge
+        world::WorldPlan plan;
+        const std::vector<float> flat(heights.size(), 0.0f);
+        const world::TerrainShape roof = world::makeRoof(floor, c, plan, &flat);
+        const int r = std::max(1, static_cast<int>(blur / floor.spacing() * 0.5f));
+        std::vector<float> want = heights;
+        for (int k = 0; k < 2; ++k) want = pass(pass(want, r, true), r, false);
+        float lo = 1e30f, hi = -1e30f;
+        for (int z = 0; z < n; ++z)
+            for (int x = 0; x < n; ++x) {
+                const float w = want[static_cast<std::size_t>(z) * n + x] + c.headroom;
+                ASSERT_NEAR(roof.at(x, z), w, 0.01f) << x << ", " << z;
+                lo = std::min(lo, roof.at(x, z));
+                hi = std::max(hi, roof.at(x, z));
+            }
+        EXPECT_EQ(roof.minHeight(), lo);
+        EXPECT_EQ(roof.maxHeight(), hi);
+    }
+}
+
+// A cave's roof is drawn from its heights turned upside down: every height negated, the range
+// turned over with them, the same openings; reshaping a grid in place works its range out anew.
+TEST(TerrainShape, UpsideDownNegatesAndReshapeKeepsTheRange) {
+    const int n = 33;
+    std::vector<float> h(static_cast<std::size_t>(n) * n);
+    for (std::size_t i = 0; i < h.size(); ++i) h[i] = std::sin(0.37f * i) * 120.0f + 40.0f;
+    world::TerrainShape shape(n, 3200.0f, h);
+    std::vector<std::uint8_t> open(h.size(), 0);
+    open[5 * n + 7] = 1;
+    shape.setOpenings(open);
+    const world::TerrainShape turned = shape.upsideDown();
+    ASSERT_EQ(turned.samples(), n);
+    EXPECT_EQ(turned.size(), shape.size());
+    for (int z = 0; z < n; ++z)
+        for (int x = 0; x < n; ++x) ASSERT_EQ(turned.at(x, z), -shape.at(x, z));
+    EXPECT_EQ(turned.minHeight(), -shape.maxHeight());
+    EXPECT_EQ(turned.maxHeight(), -shape.minHeight());
+    EXPECT_TRUE(turned.openAt(7, 5));
+    EXPECT_FALSE(turned.openAt(8, 5));
+
+    shape.reshape([](std::vector<float>& v) {
+        v[3] = 999.0f;
+        v[40] = -999.0f;
+    });
+    EXPECT_EQ(shape.at(3, 0), 999.0f);
+    EXPECT_EQ(shape.maxHeight(), 999.0f);
+    EXPECT_EQ(shape.minHeight(), -999.0f);
+    EXPECT_EQ(turned.at(3, 0), -h[3]) << "the turned copy has heights of its own";
+}
+
 TEST(SurfaceColors, SnowHighAndGentleRockSteepBandsBelow) {
     world::SurfaceColors c;
     c.bands = {{0.3f, {0.2f, 0.5f, 0.2f, 1}}, {1.0f, {0.5f, 0.45f, 0.3f, 1}}};

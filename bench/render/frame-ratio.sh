@@ -42,5 +42,14 @@ for prefix, label in rows:
     st = {k: round(statistics.median(x["stages"][k]["median"] for x in runs), 2) for k in runs[0]["stages"]}
     print(f"{q + label:<8} {med:9.2f} {med / bare:6.2f} {p99:8.2f} {runs[0]['render']['drawCalls']:6d} "
           f"{runs[0]['render']['triangles']:9d}  {st}")
+if len(rows) > 1:
+  # The machine's speed drifts over minutes; the two games of a round ran seconds apart, so the
+  # change within each round, its median over the rounds, is the steadiest comparison.
+  print("change in the same round (median over rounds, with the rounds' spread):")
+  for q in ["Low", "Medium", "High"]:
+    ch = sorted(json.load(open(f"{out}/{q}{r}.json"))["frameMs"]["median"] /
+                json.load(open(f"{out}/before-{q}{r}.json"))["frameMs"]["median"] - 1
+                for r in range(1, rounds + 1))
+    print(f"  {q:<8} {statistics.median(ch) * 100:+6.1f}%   ({ch[0] * 100:+.0f}% .. {ch[-1] * 100:+.0f}%)")
 PY
 rm -rf "$out"

@@ -277,9 +277,10 @@ void TerrainShape::reshape(const std::function<void(std::vector<float>&)>& chang
     updateRange();
 }
 
-TerrainShape TerrainShape::upsideDown() const {
+TerrainShape TerrainShape::upsideDown(std::vector<float> grid) const {
     const std::vector<float>& h = *heights_;
-    std::vector<float> flipped(h.size());
+    std::vector<float> flipped = std::move(grid);
+    flipped.resize(h.size());
     const std::size_t n = static_cast<std::size_t>(samples_);
     forRowBands(samples_, [&](int begin, int end) {
         for (std::size_t i = static_cast<std::size_t>(begin) * n;

@@ -89,14 +89,20 @@ void Mesh::splitIntoPatches(int perSide) {
     if (perSide < 1 || triangles == 0) return;
     for (const std::uint32_t i : tri)
         if (i >= positions_.size()) return;  // a broken index list is drawn as it is
-    const Vec3 lo = bounds_.min();
-    const Vec2 size(std::max(bounds_.extents.x * 2, 1e-6f), std::max(bounds_.extents.z * 2, 1e-6f));
+    // Across the bounds' two longest sides: x and z for ground, the height and one side for a
+    // column.
+    const Vec3 lo = bounds_.min(), e = bounds_.extents;
+    const int thin = e.x <= e.y && e.x <= e.z ? 0 : (e.y <= e.z ? 1 : 2);
+    const int ua = thin == 0 ? 1 : 0, va = thin == 2 ? 1 : 2;
+    const Vec2 size(std::max(e[ua] * 2, 1e-6f), std::max(e[va] * 2, 1e-6f));
     auto cellOf = [&](std::size_t t) {
         const Vec3 c =
             (positions_[tri[t * 3]] + positions_[tri[t * 3 + 1]] + positions_[tri[t * 3 + 2]]) /
             3.0f;
-        const int x = std::clamp(static_cast<int>((c.x - lo.x) / size.x * perSide), 0, perSide - 1);
-        const int z = std::clamp(static_cast<int>((c.z - lo.z) / size.y * perSide), 0, perSide - 1);
+        const int x =
+            std::clamp(static_cast<int>((c[ua] - lo[ua]) / size.x * perSide), 0, perSide - 1);
+        const int z =
+            std::clamp(static_cast<int>((c[va] - lo[va]) / size.y * perSide), 0, perSide - 1);
         if (perSide & (perSide - 1)) return z * perSide + x;
         // A power of two goes in Z order: the patches a view sees, a wedge of the mesh, then lie
         // in a few runs of the list.

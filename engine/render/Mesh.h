@@ -56,7 +56,8 @@ class Mesh : public Asset {
     // Patches: spans of sub-mesh 0's triangles that lie together, each with its own bounds, so
     // that work which depends on where a triangle is can be limited to the spans that need it
     // (the sun's shadow reads cost every pixel of what they are drawn with). splitIntoPatches
-    // reorders sub-mesh 0's triangles into perSide x perSide cells of the mesh's x-z bounds,
+    // reorders sub-mesh 0's triangles into perSide x perSide cells across the two longest
+    // sides of the mesh's bounds (x and z for ground),
     // by the centre of each triangle (in Z order when perSide is a power of two, so that
     // neighbouring cells mostly neighbour in the list); any later change to the indices or
     // vertices drops them. The renderer also leaves out the patches outside a view.

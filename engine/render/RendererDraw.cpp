@@ -213,6 +213,17 @@ void Renderer::drawCamera(Camera& cam) {
     } else if (cam.clear != Camera::Clear::Nothing) {
         glClear(GL_DEPTH_BUFFER_BIT);
     }
+    // A gradient sky costs a pixel little: it goes first, without the depth test, and the
+    // surfaces cover it. On a software rasteriser it is handed over at once, so that its
+    // threads fill it (a whole screen of pixels) while this one gathers and shades the rest. A
+    // panorama is looked up per pixel: it goes last, behind the surfaces, so that the depth
+    // test spares every pixel they cover.
+    const bool skyBehind = L.skyTexture != nullptr;
+    if (cam.clear == Camera::Clear::Sky && !skyBehind) {
+        drawSky(cam, false);
+        if (software_ && !warming_) glFlush();
+    }
+
     // Gather what this camera sees.
     const Frustum fr(vp);
     const float reach = cam.farClip * q.drawDistance;
@@ -266,12 +277,6 @@ void Renderer::drawCamera(Camera& cam) {
     });
     std::sort(transparent.begin(), transparent.end(),
               [](const Item& a, const Item& b) { return a.dist > b.dist; });
-
-    // A gradient sky costs a pixel next to nothing: it goes first, without the depth test, and
-    // the surfaces cover it. A panorama is looked up per pixel: it goes last, behind them, so
-    // that the depth test spares every pixel they cover.
-    const bool skyBehind = L.skyTexture != nullptr;
-    if (cam.clear == Camera::Clear::Sky && !skyBehind) drawSky(cam, false);
 
     // Surfaces.
     glEnable(GL_DEPTH_TEST);

@@ -116,6 +116,7 @@ void FloatingIsland::awake() {
     mesh->setNormals(std::move(g.normals));
     mesh->setColors(std::move(g.colors));
     mesh->setIndices(g.indices);
+    mesh->splitIntoPatches(8);  // only the part under the sun's shadow square reads it
     auto* r = object().addComponent<engine::MeshRenderer>();
     r->mesh = mesh;
     r->material = engine().resources().load<engine::Material>("Materials/VertexColored");

@@ -59,6 +59,7 @@ void RockColumn::awake() {
     mesh->setNormals(std::move(nrm));
     mesh->setColors(std::move(col));
     mesh->setIndices(std::move(idx));
+    mesh->splitIntoPatches(8);  // only the part under the sun's shadow square reads it
     auto* r = object().addComponent<engine::MeshRenderer>();
     r->mesh = mesh;
     r->castShadows = false;

@@ -121,6 +121,18 @@ TEST(Meshes, PatchesKeepEveryTriangleAndBoundWhatTheyHold) {
         next = p.first + p.count;
     }
     EXPECT_EQ(next, m->indices().size());
+    // A column is cut along its height (its bounds' longest side), not across its footprint.
+    // (A grid stood up: 1 unit wide in x, 10 tall in y.)
+    auto column = Mesh::fromHeights(9, 1, std::vector<float>(81, 0.0f));
+    std::vector<Vec3> upright;
+    for (const Vec3& v : column->vertices()) upright.push_back({v.x, v.z * 10, 0});
+    column->setVertices(std::move(upright));
+    const auto columnTriangles = triangles(column->indices());
+    column->splitIntoPatches(4);
+    EXPECT_EQ(triangles(column->indices()), columnTriangles);
+    ASSERT_EQ(column->patches().size(), 16u);
+    for (const Mesh::Patch& p : column->patches())
+        EXPECT_LE(p.bounds.extents.y, 1.25f + 1e-4f) << "a quarter of the height, halved";
     // New triangles or vertices make the patches stale: they are dropped.
     m->setIndices(before);
     EXPECT_TRUE(m->patches().empty());

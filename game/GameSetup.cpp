@@ -121,6 +121,12 @@ void addOptions() {
 }
 
 void setUp(engine::Application& app) {
+    // A world started directly (--scene) waits for its terrain the most: it is begun on worker
+    // threads before anything else starts.
+    app.addSetup([](engine::Application& a) {
+        if (!a.options().scene.empty())
+            world::prefetchWorldsOfScene(a.engine().resources(), a.options().scene);
+    });
     // The physics world runs in every mode (also --no-render); its layer pairs come from the
     // project settings ("physics").
     app.addSetup([](engine::Application& a) {
@@ -174,13 +180,11 @@ void setUp(engine::Application& app) {
     // The terrain of the worlds about to be seen is made on worker threads from here on, while
     // the window, the renderer and the rest start: a world started directly, or, on the road
     // through the intro, the menu's backdrop and the selected world (ready by the time the
-    // intro ends). The selected world needs the settings store, open by now.
+    // intro ends). The selected world needs the settings store, open by now; a world started
+    // directly is begun first of all (see the top of setUp).
     app.addSetup([](engine::Application& a) {
         auto& res = a.engine().resources();
-        if (!a.options().scene.empty()) {
-            world::prefetchWorldsOfScene(res, a.options().scene);
-            return;
-        }
+        if (!a.options().scene.empty()) return;
         world::prefetchWorldsOfScene(res, nameOf(GameSettings::instance().currentGameWorldType()));
         world::prefetchWorldsOfScene(res, "Menu");
     });

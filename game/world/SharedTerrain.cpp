@@ -1,6 +1,5 @@
 #include "game/world/SharedTerrain.h"
 
-#include "game/world/TerrainSurface.h"
 #include "game/world/WorldLayout.h"
 
 #include <algorithm>
@@ -135,7 +134,9 @@ WorldGround SharedTerrain::make(const WorldDefinition& d) {
     g.plan = std::move(layout.plan);
     g.shape = std::move(layout.ground);
     g.roof = std::move(layout.roof);
-    if (g.roof) g.roofTurned = TerrainSurface::turnedOver(*g.roof);
+    if (g.roof)
+        g.roofTurned =
+            std::make_shared<const TerrainShape>(g.roof->upsideDown(std::move(layout.spare)));
     g.colliderBounds =
         engine::HeightfieldBounds::of(g.shape->samples(), g.shape->samples(), g.shape->heights());
     return g;

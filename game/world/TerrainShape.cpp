@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <cstring>
 #include <thread>
+#include <tuple>
+#include <utility>
 
 #include "engine/core/Threads.h"
 #include "game/world/Noise.h"
@@ -40,23 +43,54 @@ TerrainShape& TerrainShape::operator=(const TerrainShape& o) {
     return *this;
 }
 
+namespace {
+
+// The lowest and highest of n values: four running minima and maxima side by side (one
+// instruction each where the processor has vectors), then met. The same values as
+// std::minmax_element gives, a few times faster.
+std::pair<float, float> rangeOf(const float* v, std::size_t n) {
+    using V4 = float __attribute__((vector_size(16)));
+    float lo = v[0], hi = v[0];
+    std::size_t x = 0;
+    if (n >= 4) {
+        V4 l, h;
+        std::memcpy(&l, v, sizeof l);
+        h = l;
+        for (x = 4; x + 4 <= n; x += 4) {
+            V4 s;
+            std::memcpy(&s, v + x, sizeof s);
+            l = s < l ? s : l;
+            h = h < s ? s : h;
+        }
+        for (int k = 0; k < 4; ++k) {
+            lo = std::min(lo, l[k]);
+            hi = std::max(hi, h[k]);
+        }
+    }
+    for (; x < n; ++x) {
+        lo = std::min(lo, v[x]);
+        hi = std::max(hi, v[x]);
+    }
+    return {lo, hi};
+}
+
+}  // namespace
+
 void TerrainShape::updateRange() {
     // Each band of rows finds its own range on a core of its own; the bands' ranges then meet.
     const std::vector<float>& h = *heights_;
     const std::size_t n = static_cast<std::size_t>(samples_);
     if (n < 512) {  // not worth the threads
-        const auto [lo, hi] = std::minmax_element(h.begin(), h.end());
-        minH_ = *lo;
-        maxH_ = *hi;
+        std::tie(minH_, maxH_) = rangeOf(h.data(), h.size());
         return;
     }
     std::vector<float> lows(n, h.front()), highs(n, h.front());
     forRowBands(samples_, [&](int begin, int end) {
         for (int iz = begin; iz < end; ++iz) {
-            const auto row = h.begin() + static_cast<std::ptrdiff_t>(iz * n);
-            const auto [lo, hi] = std::minmax_element(row, row + static_cast<std::ptrdiff_t>(n));
-            lows[static_cast<std::size_t>(iz)] = *lo;
-            highs[static_cast<std::size_t>(iz)] = *hi;
+            const float* row = h.data() + static_cast<std::size_t>(iz) * n;
+            const auto [lo, hi] = rangeOf(row, n);
+            lows[static_cast<std::size_t>(iz)] = lo;
+            highs[static_cast<std::size_t>(iz)] = hi;
         }
     });
     minH_ = *std::min_element(lows.begin(), lows.end());
@@ -83,8 +117,16 @@ TerrainShape TerrainShape::generate(const TerrainParams& p) {
         warpZ(p.seed * 131u + 17u);
     const float half = p.size * 0.5f, step = p.size / static_cast<float>(n - 1);
     const float range = p.maxHeight - p.minHeight;
-    // Rows are independent: generate bands of them on every core (the result does not depend
-    // on how the rows are split).
+    // The summit's cone only matters where it stands above the relief. Far from it, it falls
+    // below the lowest relief that would let it win: the cone's height at a few distances,
+    // each the most it reaches from there outwards, lets a sample whose relief is clearly
+    // higher skip working out its own (with a wide margin over the last bits of the maths).
+    constexpr float kBoundStep = 50.0f;  // units between the distances
+    const float reachOut = std::hypot(half + std::abs(p.peak.x), half + std::abs(p.peak.y));
+    std::vector<float> coneBound;
+    if (p.peakHeight >= 0 && p.peakRadius > 0)
+        for (float d = 0; d <= reachOut + kBoundStep; d += kBoundStep)
+            coneBound.push_back(p.peakHeight * std::exp(-std::pow(d / p.peakRadius, 1.6f)) * 1.01f);
     // One sample's height from its position and its four noises.
     auto height = [&](float x, float z, float r, float hl) {
         float relief =
@@ -96,8 +138,12 @@ TerrainShape TerrainShape::generate(const TerrainParams& p) {
             p.lowland + (1.0f - p.lowland) * std::exp(-(d * d) / (p.massifRadius * p.massifRadius));
         float v = relief * massif * 0.8f;
         // The summit: a rounded cone that the relief roughens.
-        const float summit = p.peakHeight * std::exp(-std::pow(d / p.peakRadius, 1.6f));
-        v = std::max(v, summit * (0.85f + 0.15f * r));
+        const std::size_t k = std::min(static_cast<std::size_t>(d / kBoundStep),
+                                       coneBound.empty() ? 0 : coneBound.size() - 1);
+        if (coneBound.empty() || !(v > coneBound[k] * std::max(1.0f, 0.85f + 0.15f * r))) {
+            const float summit = p.peakHeight * std::exp(-std::pow(d / p.peakRadius, 1.6f));
+            v = std::max(v, summit * (0.85f + 0.15f * r));
+        }
         if (p.terraces > 0) {
             const float t = v / p.terraces;
             const float stepLow = std::floor(t);
@@ -231,9 +277,10 @@ void TerrainShape::reshape(const std::function<void(std::vector<float>&)>& chang
     updateRange();
 }
 
-TerrainShape TerrainShape::upsideDown() const {
+TerrainShape TerrainShape::upsideDown(std::vector<float> grid) const {
     const std::vector<float>& h = *heights_;
-    std::vector<float> flipped(h.size());
+    std::vector<float> flipped = std::move(grid);
+    flipped.resize(h.size());
     const std::size_t n = static_cast<std::size_t>(samples_);
     forRowBands(samples_, [&](int begin, int end) {
         for (std::size_t i = static_cast<std::size_t>(begin) * n;

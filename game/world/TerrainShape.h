@@ -76,9 +76,10 @@ class TerrainShape {
     // the change.
     void reshape(const std::function<void(std::vector<float>&)>& change);
     // The same grid upside down (every height negated), with the same openings: a cave's roof
-    // as its meshes are cut, facing down. Made on every core; the range follows from this
-    // one's without a scan.
-    TerrainShape upsideDown() const;
+    // as its meshes are cut, facing down. Made on every core, in `grid` when it is given (a
+    // spare buffer of this size; its values are not read); the range follows from this one's
+    // without a scan.
+    TerrainShape upsideDown(std::vector<float> grid = {}) const;
 
     // Holes through a surface (openings in a cave's roof): one flag per sample, row-major like
     // the heights. A grid cell with an open corner is not drawn and not there to touch.

@@ -201,12 +201,13 @@ std::vector<float> roofVariation(int n, float size, const CeilingParams& c) {
 }
 
 TerrainShape makeRoof(const TerrainShape& floor, const CeilingParams& c, WorldPlan& plan,
-                      const std::vector<float>* variation) {
+                      const std::vector<float>* variation, std::vector<float> grid) {
     const engine::Vec3 jumpOff = plan.jumpOff, rim = plan.rim;
     const int n = floor.samples();
     // The floor smoothed: rows, columns, rows and columns again, the first pass reading the
-    // floor itself.
-    std::vector<float> h(floor.heights().size());
+    // floor itself (into `grid` when the caller has one ready: every value is written).
+    std::vector<float> h = std::move(grid);
+    h.resize(floor.heights().size());
     const int r = std::max(1, static_cast<int>(c.blur / floor.spacing() * 0.5f));
     for (int pass = 0; pass < 2; ++pass) {
         boxPass(h, n, r, true, pass == 0 ? floor.heights().data() : nullptr);
@@ -358,19 +359,31 @@ WorldLayout layoutWorld(const WorldDefinition& def, int samples) {
     if (samples > 0) t.samples = samples;
     out.ground = std::make_shared<TerrainShape>(TerrainShape::generate(t));
     // A cave's roof varies with position only: that part is made on other threads while the
-    // floor's plan is worked out.
-    std::future<std::vector<float>> variation;
+    // floor's plan is worked out, and with it the grid the roof is made in (allocating and
+    // clearing one takes a while on one core).
+    struct RoofStart {
+        std::vector<float> variation, grid;
+    };
+    std::future<RoofStart> variation;
     if (def.ceiling.enabled)
-        variation = std::async(engine::kWorkerThreads ? std::launch::async : std::launch::deferred,
-                               [&] { return roofVariation(t.samples, t.size, def.ceiling); });
+        variation =
+            std::async(engine::kWorkerThreads ? std::launch::async : std::launch::deferred, [&] {
+                RoofStart r;
+                r.variation = roofVariation(t.samples, t.size, def.ceiling);
+                r.grid.resize(r.variation.size());
+                return r;
+            });
     if (def.islands.enabled) {
         out.plan = planIslands(*out.ground, def.islands, def.plan);
     } else {
         out.plan = planWorld(*out.ground, def.terrain.peak, def.peakSearch, def.plan);
     }
     if (def.ceiling.enabled) {
-        const std::vector<float> v = variation.get();
-        out.roof = std::make_shared<TerrainShape>(makeRoof(*out.ground, def.ceiling, out.plan, &v));
+        RoofStart r = variation.get();
+        out.roof = std::make_shared<TerrainShape>(
+            makeRoof(*out.ground, def.ceiling, out.plan, &r.variation, std::move(r.grid)));
+        // The variation is spent: its grid is left for the roof turned over.
+        out.spare = std::move(r.variation);
     }
     return out;
 }

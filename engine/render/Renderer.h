@@ -21,6 +21,7 @@ namespace engine {
 
 class GlContext;
 class Camera;
+struct Lighting;
 
 struct RendererConfig {
     enum class Api { Auto, Core33, Es30 };
@@ -144,7 +145,7 @@ class Renderer : public EngineModule {
     struct Gpu;
     void resizeTargets();
     void drawCamera(Camera& cam);
-    void drawSky(const Camera& cam, bool behind);
+    void drawSky(const Lighting& light, const Mat4& view, const Mat4& proj, bool behind);
     bool drawShadowMap();
     void takeDueScreenshots();
     void reserveMetricsSpace(float boxW, float boxH);

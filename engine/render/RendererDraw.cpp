@@ -2,8 +2,6 @@
 // transparent meshes, debug lines), then the overlay at full resolution.
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
-#include <cstring>
 #include <functional>
 #include <unordered_map>
 
@@ -220,7 +218,7 @@ void Renderer::drawCamera(Camera& cam) {
     // test spares every pixel they cover.
     const bool skyBehind = L.skyTexture != nullptr;
     if (cam.clear == Camera::Clear::Sky && !skyBehind) {
-        drawSky(cam, false);
+        drawSky(L, view, proj, false);
         if (software_ && !warming_) glFlush();
     }
 
@@ -350,11 +348,7 @@ void Renderer::drawCamera(Camera& cam) {
         };
         const auto& patches = mesh.patches();
         if (warming_) {
-            useMaterial(*it.m, it.shadowed);
-            glDrawElements(GL_TRIANGLES,
-                           static_cast<GLsizei>(std::min<std::size_t>(3, mg.subCounts[sub])),
-                           GL_UNSIGNED_INT,
-                           reinterpret_cast<void*>(mg.subOffsets[sub] * sizeof(std::uint32_t)));
+            draw(0, std::min<std::size_t>(3, mg.subCounts[sub]), it.shadowed);
         } else if (sub != 0 || patches.empty()) {
             draw(0, mg.subCounts[sub], it.shadowed);
         } else {
@@ -537,7 +531,7 @@ void Renderer::drawCamera(Camera& cam) {
     }
 
     if (cam.clear == Camera::Clear::Sky && skyBehind) {
-        drawSky(cam, true);
+        drawSky(L, view, proj, true);
         S = nullptr;  // the sky had its own program and texture
     }
 
@@ -638,10 +632,9 @@ void Renderer::drawCamera(Camera& cam) {
 
 // The sky at the far plane, and the sun's disc on it. Drawn `behind` the opaque surfaces, the
 // depth test spares the pixels they cover; drawn before them, it needs no depth test at all.
-void Renderer::drawSky(const Camera& cam, bool behind) {
+void Renderer::drawSky(const Lighting& L, const Mat4& view, const Mat4& proj, bool behind) {
     Gpu& g = *gpu_;
-    const Lighting L = currentLighting();
-    const Mat4 rot = cam.projectionMatrix() * Mat4(glm::mat3(cam.viewMatrix()));
+    const Mat4 rot = proj * Mat4(glm::mat3(view));
     if (behind) {
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);

@@ -59,6 +59,7 @@ struct Renderer::Gpu {
     Mat4 shadowView{1};
     Vec3 shadowCentre{0};
     float shadowHalf = 0;
+    static constexpr float kShadowDepth = 1000.0f;  // reach along the sun each way, units
     bool inShadowSquare(const Vec4& worldSphere) const;
     bool inShadowSquare(const Mat4& world, const Bounds& localBox) const;
     struct Sky {

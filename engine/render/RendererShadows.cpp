@@ -52,7 +52,7 @@ bool Renderer::Gpu::inShadowSquare(const Vec4& s) const {
     const Vec3 c = Vec3(shadowView * Vec4(Vec3(s), 1));
     return std::abs(c.x - shadowCentre.x) <= shadowHalf + s.w &&
            std::abs(c.y - shadowCentre.y) <= shadowHalf + s.w &&
-           std::abs(c.z - shadowCentre.z) <= 1000.0f + s.w;
+           std::abs(c.z - shadowCentre.z) <= kShadowDepth + s.w;
 }
 
 bool Renderer::Gpu::inShadowSquare(const Mat4& world, const Bounds& b) const {
@@ -69,7 +69,7 @@ bool Renderer::Gpu::inShadowSquare(const Mat4& world, const Bounds& b) const {
     }
     return lo.x <= shadowCentre.x + shadowHalf && hi.x >= shadowCentre.x - shadowHalf &&
            lo.y <= shadowCentre.y + shadowHalf && hi.y >= shadowCentre.y - shadowHalf &&
-           lo.z <= shadowCentre.z + 1000.0f && hi.z >= shadowCentre.z - 1000.0f;
+           lo.z <= shadowCentre.z + kShadowDepth && hi.z >= shadowCentre.z - kShadowDepth;
 }
 
 // The sun's shadow map around the main camera's view: small shadow casters within the shadow
@@ -128,8 +128,9 @@ bool Renderer::drawShadowMap() {
     const float texel = 2 * kShadowReach / static_cast<float>(g.shadowSize);
     f.x = std::floor(f.x / texel) * texel;
     f.y = std::floor(f.y / texel) * texel;
-    const Mat4 proj = glm::ortho(f.x - kShadowReach, f.x + kShadowReach, f.y - kShadowReach,
-                                 f.y + kShadowReach, -f.z - 1000.0f, -f.z + 1000.0f);
+    const Mat4 proj =
+        glm::ortho(f.x - kShadowReach, f.x + kShadowReach, f.y - kShadowReach, f.y + kShadowReach,
+                   -f.z - Gpu::kShadowDepth, -f.z + Gpu::kShadowDepth);
     g.shadowVP = proj * view;
     g.shadowView = view;
     g.shadowCentre = f;

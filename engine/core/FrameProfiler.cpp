@@ -52,6 +52,13 @@ void FrameProfiler::add(FrameStage stage, std::int64_t nanos) {
     current_.nanos[static_cast<std::size_t>(stage)] += std::max<std::int64_t>(nanos, 0);
 }
 
+void FrameProfiler::move(FrameStage from, FrameStage to, std::int64_t nanos) {
+    auto& had = current_.nanos[static_cast<std::size_t>(from)];
+    nanos = std::clamp<std::int64_t>(nanos, 0, had);
+    had -= nanos;
+    current_.nanos[static_cast<std::size_t>(to)] += nanos;
+}
+
 void FrameProfiler::endFrame() {
     for (std::size_t s = 0; s < kFrameStageCount; ++s) {
         auto& h = hist_[s];

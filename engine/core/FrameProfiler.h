@@ -32,6 +32,9 @@ class FrameProfiler {
     // Adds time to a stage of the frame being run (nanoseconds; stages may be entered more
     // than once a frame).
     void add(FrameStage stage, std::int64_t nanos);
+    // Moves time already timed into one stage of the current frame to another (work done
+    // inside one stage that belongs to another).
+    void move(FrameStage from, FrameStage to, std::int64_t nanos);
     // The physics engine's own step time inside the physics stage (nanoseconds), and the
     // number of physics steps this frame.
     void addSimulation(std::int64_t nanos) { current_.simulationNanos += nanos; }

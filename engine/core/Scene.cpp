@@ -337,6 +337,13 @@ void SceneManager::advanceAsync() {
     }
 }
 
+bool SceneManager::frameWantedOnScreenNow() const {
+    return awaitingFirstFrame_ ||
+           std::any_of(pending_.begin(), pending_.end(), [](const std::unique_ptr<Pending>& p) {
+               return !p->async || p->kind != Pending::Kind::Load;
+           });
+}
+
 void SceneManager::processQueued() {
     for (std::size_t i = 0; i < pending_.size();) {
         Pending& p = *pending_[i];

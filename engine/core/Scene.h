@@ -121,6 +121,10 @@ class SceneManager {
     void advanceAsync();
     void processQueued();
     void framePresented();
+    // True when the frame being ended should be on screen before the next one begins: a load
+    // is queued for the end of this frame (the screen shows this frame while it runs), or the
+    // latest load is waiting for its first frame to be seen (its time is measured to that).
+    bool frameWantedOnScreenNow() const;
     // Scene made by createObject when nothing is open yet.
     Scene& ensureActiveScene();
     // Moves an object and its children into another open scene.

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -12,6 +13,7 @@
 #include "engine/core/DebugLines.h"
 #include "engine/core/FrameProfiler.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Screen.h"
 #include "engine/platform/SdlEvents.h"
 #include "engine/render/GlContext.h"
@@ -149,6 +151,7 @@ std::unique_ptr<Renderer> Renderer::create(const RendererConfig& config0, std::s
 
 Renderer::~Renderer() {
     if (listener_) sdl::removeListener(listener_);
+    if (ctx_) showPendingFrame();
     Overlay2D::instance().setRecording(false);
     if (gpu_ && ctx_) {
         gpu_->deleteTargets();
@@ -229,6 +232,7 @@ int Renderer::msaaSamples() const {
 
 void Renderer::setSize(int w, int h) {
     if (w <= 0 || h <= 0) return;
+    showPendingFrame();
     if (!headless_) {
         SDL_SetWindowSize(ctx_->window(), w, h);
         ctx_->drawableSize(w, h);
@@ -252,6 +256,7 @@ void Renderer::handleWindowEvent(const void* ev) {
         int w = 0, h = 0;
         ctx_->drawableSize(w, h);
         if (w > 0 && h > 0 && (w != width_ || h != height_)) {
+            showPendingFrame();
             width_ = w;
             height_ = h;
             screen::set(w, h, ctx_->dpi());
@@ -324,6 +329,35 @@ void Renderer::beginFrame() {
 
 void Renderer::present() {
     takeDueScreenshots();
+    // A software rasteriser is still filling the frame's pixels on its own threads when the
+    // last command goes in, and the swap would keep this thread waiting for them. Instead the
+    // frame is handed over and shown when the next frame starts drawing, so that the next
+    // frame's input, physics and updates run while the pixels are filled. A GPU's swap does
+    // not wait (and the browser shows a frame when it is drawn). A frame a load has to show,
+    // or is timed to, is shown at once.
+#ifndef __EMSCRIPTEN__
+    if (software_ && !(Engine::exists() && Engine::current().scenes().frameWantedOnScreenNow())) {
+        glFlush();
+        framePending_ = true;
+        return;
+    }
+#endif
+    show();
+}
+
+void Renderer::showPendingFrame() {
+    if (!framePending_) return;
+    framePending_ = false;
+    const auto t0 = std::chrono::steady_clock::now();
+    show();
+    // The wait for the last frame's pixels is its presenting, not this frame's drawing.
+    FrameProfiler::instance().move(
+        FrameStage::Render, FrameStage::Present,
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - t0)
+            .count());
+}
+
+void Renderer::show() {
     if (headless_) {
         // No swap hands the frame over: wait for it as a swap would, so a headless frame costs
         // what a shown one does and the driver never queues frames (and their buffers) up.

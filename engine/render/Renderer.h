@@ -148,6 +148,10 @@ class Renderer : public EngineModule {
     void drawSky(const Lighting& light, const Mat4& view, const Mat4& proj, bool behind);
     bool drawShadowMap();
     void takeDueScreenshots();
+    // Shows the frame: swaps it into the window, or waits for it offscreen.
+    void show();
+    // Shows the frame present() left to finish, if any (before anything is drawn into it).
+    void showPendingFrame();
     void reserveMetricsSpace(float boxW, float boxH);
     void handleWindowEvent(const void* sdlEvent);
 
@@ -172,7 +176,8 @@ class Renderer : public EngineModule {
     int listener_ = 0;
     bool sleepAllowed_ = true;
     bool rendered_ = false;
-    bool warming_ = false;  // warmUp: nothing culled, one triangle per draw, one pixel
+    bool framePending_ = false;  // handed to the rasteriser by present(), not shown yet
+    bool warming_ = false;       // warmUp: nothing culled, one triangle per draw, one pixel
     bool metrics_ = false;
     Rect metricsBox_{};
     RenderStats lastStats_;  // for the readout: the frame before

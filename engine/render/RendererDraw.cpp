@@ -106,6 +106,9 @@ void Renderer::render() {
     }
     g.shadowReady = activeQuality().shadowDetail >= 2 && drawShadowMap();
 
+    // The last frame leaves the back buffer here, if present() left it to finish (the sun's
+    // shadow map above was drawn meanwhile).
+    showPendingFrame();
     const GLuint sceneTarget = g.separateScene ? g.sceneFbo : g.frameFbo;
     glBindFramebuffer(GL_FRAMEBUFFER, sceneTarget);
     glViewport(0, 0, g.sceneW, g.sceneH);

@@ -101,46 +101,77 @@ ChunkGeometry TerrainChunks::build(int cx, int cz, int level) const {
     return buildRegion(cx * quads_, cz * quads_, quads_, 1 << level);
 }
 
-std::uint32_t TerrainChunks::quarterLevelsFor(int cx, int cz, engine::Vec3 eye, float fine) const {
+int TerrainChunks::maxPartLevel() const {
+    int level = 0;
+    while (((quads_ / kParts) >> (level + 1)) >= 1) ++level;
+    return std::min(level, maxLevel());
+}
+
+TerrainChunks::Levels TerrainChunks::partLevelsFor(int cx, int cz, engine::Vec3 eye,
+                                                   float fine) const {
+    if (quads_ < kParts || quads_ % kParts != 0) return sameLevels(levelFor(cx, cz, eye, fine));
     const engine::Vec2 c = chunkCenter(cx, cz);
-    const float q = chunkHalfSize() * 0.5f;
-    std::uint32_t levels = 0;
-    for (int k = 0; k < 4; ++k) {
-        const engine::Vec2 at{c.x + ((k & 1) ? q : -q), c.y + ((k & 2) ? q : -q)};
-        const int lv = levelForBox(at, q, chunkMinHeight(cx, cz), chunkMaxHeight(cx, cz), eye, fine,
-                                   maxLevel());
-        levels |= static_cast<std::uint32_t>(lv) << (4 * k);
+    const float side = chunkHalfSize() * 2.0f / kParts;
+    std::array<int, kParts * kParts> lv{};
+    bool same = true;
+    for (int k = 0; k < kParts * kParts; ++k) {
+        const int px = k % kParts, pz = k / kParts;
+        const engine::Vec2 at{c.x - chunkHalfSize() + (px + 0.5f) * side,
+                              c.y - chunkHalfSize() + (pz + 0.5f) * side};
+        lv[k] = levelForBox(at, side * 0.5f, chunkMinHeight(cx, cz), chunkMaxHeight(cx, cz), eye,
+                            fine, maxLevel());
+        same = same && lv[k] == lv[0];
     }
+    if (same) return sameLevels(lv[0]);
+    Levels levels = 0;
+    for (int k = 0; k < kParts * kParts; ++k)
+        levels |= static_cast<Levels>(std::min(lv[k], maxPartLevel())) << (4 * k);
     return levels;
 }
 
-ChunkGeometry TerrainChunks::buildQuarters(int cx, int cz, std::uint32_t levels) const {
-    if (levels == sameLevels(quarterLevel(levels, 0)))
-        return build(cx, cz, quarterLevel(levels, 0));
+ChunkGeometry TerrainChunks::buildParts(int cx, int cz, Levels levels) const {
+    if (levels == sameLevels(partLevel(levels, 0)) || quads_ < kParts || quads_ % kParts != 0)
+        return build(cx, cz, partLevel(levels, 0));
     ChunkGeometry g;
-    const int half = quads_ / 2;
-    auto strideOf = [&](int k) { return 1 << std::min(quarterLevel(levels, k), maxLevel()); };
-    for (int k = 0; k < 4; ++k) {
-        // Its edges inside the chunk meet the quarter beside it along x (k ^ 1) and along z
-        // (k ^ 2); the chunk's own edges keep every sample of their level.
-        std::array<int, 4> edges{0, 0, 0, 0};  // low z, high z, low x, high x
-        edges[(k & 2) ? 0 : 1] = strideOf(k ^ 2);
-        edges[(k & 1) ? 2 : 3] = strideOf(k ^ 1);
-        ChunkGeometry part =
-            buildRegion(cx * quads_ + ((k & 1) ? half : 0), cz * quads_ + ((k & 2) ? half : 0),
-                        half, strideOf(k), edges);
-        const auto base = static_cast<std::uint32_t>(g.positions.size());
-        g.positions.insert(g.positions.end(), part.positions.begin(), part.positions.end());
-        g.normals.insert(g.normals.end(), part.normals.begin(), part.normals.end());
-        g.colors.insert(g.colors.end(), part.colors.begin(), part.colors.end());
-        g.indices.reserve(g.indices.size() + part.indices.size());
-        for (std::uint32_t i : part.indices) g.indices.push_back(base + i);
-    }
+    const int side = quads_ / kParts;
+    auto strideAt = [&](int px, int pz) {
+        return 1 << std::min(partLevel(levels, pz * kParts + px), maxPartLevel());
+    };
+    for (int pz = 0; pz < kParts; ++pz)
+        for (int px = 0; px < kParts; ++px) {
+            const int stride = strideAt(px, pz);
+            // Per edge (low z, high z, low x, high x): the part beside it inside the chunk, if
+            // any. Its edge is followed where it is coarser; a skirt goes where the two differ,
+            // and along the chunk's own edges.
+            const std::array<std::array<int, 2>, 4> beside{
+                {{px, pz - 1}, {px, pz + 1}, {px - 1, pz}, {px + 1, pz}}};
+            std::array<int, 4> edges{0, 0, 0, 0};
+            unsigned skirts = 0;
+            for (int e = 0; e < 4; ++e) {
+                const auto [nx, nz] = beside[static_cast<std::size_t>(e)];
+                if (nx < 0 || nz < 0 || nx >= kParts || nz >= kParts) {
+                    skirts |= 1u << e;
+                    continue;
+                }
+                const int other = strideAt(nx, nz);
+                edges[static_cast<std::size_t>(e)] = other;
+                if (other != stride) skirts |= 1u << e;
+            }
+            ChunkGeometry part = buildRegion(cx * quads_ + px * side, cz * quads_ + pz * side, side,
+                                             stride, edges, skirts);
+            const auto base = static_cast<std::uint32_t>(g.positions.size());
+            g.positions.insert(g.positions.end(), part.positions.begin(), part.positions.end());
+            g.normals.insert(g.normals.end(), part.normals.begin(), part.normals.end());
+            g.colors.insert(g.colors.end(), part.colors.begin(), part.colors.end());
+            g.indices.reserve(g.indices.size() + part.indices.size());
+            for (std::uint32_t i : part.indices) g.indices.push_back(base + i);
+        }
     return g;
 }
 
 ChunkGeometry TerrainChunks::buildRegion(int x0, int z0, int quads, int stride,
-                                         const std::array<int, 4>& edgeStride) const {
+                                         const std::array<int, 4>& edgeStride,
+                                         unsigned skirts) const {
     ChunkGeometry g;
     const int n = quads / stride + 1;  // vertices per side
     const float half = shape_.size() * 0.5f, s = shape_.spacing();
@@ -223,10 +254,14 @@ ChunkGeometry TerrainChunks::buildRegion(int x0, int z0, int quads, int stride,
             prevOpen = isOpen;
         }
     };
-    skirt([&](int k) { return idx(k, 0); }, [&](int k) { return open(k, 0); }, false);
-    skirt([&](int k) { return idx(k, n - 1); }, [&](int k) { return open(k, n - 1); }, true);
-    skirt([&](int k) { return idx(0, k); }, [&](int k) { return open(0, k); }, true);
-    skirt([&](int k) { return idx(n - 1, k); }, [&](int k) { return open(n - 1, k); }, false);
+    if (skirts & 1u)
+        skirt([&](int k) { return idx(k, 0); }, [&](int k) { return open(k, 0); }, false);
+    if (skirts & 2u)
+        skirt([&](int k) { return idx(k, n - 1); }, [&](int k) { return open(k, n - 1); }, true);
+    if (skirts & 4u)
+        skirt([&](int k) { return idx(0, k); }, [&](int k) { return open(0, k); }, true);
+    if (skirts & 8u)
+        skirt([&](int k) { return idx(n - 1, k); }, [&](int k) { return open(n - 1, k); }, false);
     return g;
 }
 

@@ -40,18 +40,25 @@ class TerrainChunks {
     // Triangles of a chunk at a level (stride 2^level samples).
     ChunkGeometry build(int cx, int cz, int level) const;
 
-    // A chunk's four quarters may each have their own level, so the ground close by keeps
-    // every sample without the far half of a large chunk keeping them too. Levels come packed
-    // four bits a quarter: bits 0-3 the quarter at the chunk's lowest x and z, 4-7 the one
-    // along x, 8-11 along z, 12-15 the far corner.
-    static std::uint32_t sameLevels(int level) { return 0x1111u * static_cast<unsigned>(level); }
-    static int quarterLevel(std::uint32_t levels, int quarter) {
-        return static_cast<int>((levels >> (4 * quarter)) & 0xFu);
+    // A chunk is cut into kParts x kParts squares that may each have their own level, so the
+    // ground close by keeps every sample without the rest of a large chunk keeping them too.
+    // Levels come packed four bits a part, part (px, pz) at bits 4 * (pz * kParts + px), px
+    // along x and pz along z from the chunk's lowest corner.
+    static constexpr int kParts = 4;
+    using Levels = std::uint64_t;
+    static Levels sameLevels(int level) {
+        return 0x1111111111111111ull * static_cast<unsigned>(level);
     }
-    std::uint32_t quarterLevelsFor(int cx, int cz, engine::Vec3 eye, float fineDistance) const;
-    // One mesh for the chunk: one region when its quarters agree (as build), else each
-    // quarter at its own level with its own skirts.
-    ChunkGeometry buildQuarters(int cx, int cz, std::uint32_t levels) const;
+    static int partLevel(Levels levels, int part) {
+        return static_cast<int>((levels >> (4 * part)) & 0xFu);
+    }
+    // Each part's level from its own box; parts that differ are held to the coarsest level a
+    // part can have on its own (one quad a side).
+    Levels partLevelsFor(int cx, int cz, engine::Vec3 eye, float fineDistance) const;
+    // One mesh for the chunk: one region when its parts agree (as build), else each part at
+    // its own level. The chunk's edges have skirts, and so does an edge between two parts of
+    // different levels (where the finer part's edge follows the coarser one's).
+    ChunkGeometry buildParts(int cx, int cz, Levels levels) const;
 
     // Far away, blocks of kBlockSpan x kBlockSpan chunks are drawn as one mesh each (one draw
     // call in place of sixteen). 0 blocks when the chunks do not divide into them.
@@ -66,8 +73,11 @@ class TerrainChunks {
   private:
     // edgeStride: per edge (low z, high z, low x, high x), the stride of a coarser region
     // beside it whose edge it must follow (0 or no more than `stride`: its own samples).
+    // skirts: which edges (bits in the same order) get a skirt.
     ChunkGeometry buildRegion(int x0, int z0, int quads, int stride,
-                              const std::array<int, 4>& edgeStride = {0, 0, 0, 0}) const;
+                              const std::array<int, 4>& edgeStride = {0, 0, 0, 0},
+                              unsigned skirts = 0xFu) const;
+    int maxPartLevel() const;
     int levelForBox(engine::Vec2 center, float half, float lo, float hi, engine::Vec3 eye,
                     float fineDistance, int maxLevel) const;
 

@@ -115,27 +115,31 @@ void TerrainSurface::build(std::shared_ptr<const world::TerrainShape> shape,
 
 namespace {
 
-// How far apart two packed quarter levels are: the largest step any quarter has to make (a
-// chunk not built yet is far from everything).
-int levelGap(int want, int have) {
-    if (have < 0) return 100;
+using Levels = world::TerrainChunks::Levels;
+constexpr int kPartCount = world::TerrainChunks::kParts * world::TerrainChunks::kParts;
+
+// How far apart two packed part levels are: the largest step any part has to make (a chunk
+// not built yet is far from everything).
+int levelGap(Levels want, Levels have) {
+    if (have == TerrainSurface::kUnbuilt) return 100;
     int gap = 0;
-    for (int k = 0; k < 4; ++k)
-        gap = std::max(gap, std::abs(world::TerrainChunks::quarterLevel(want, k) -
-                                     world::TerrainChunks::quarterLevel(have, k)));
+    for (int k = 0; k < kPartCount; ++k)
+        gap = std::max(gap, std::abs(world::TerrainChunks::partLevel(want, k) -
+                                     world::TerrainChunks::partLevel(have, k)));
     return gap;
 }
 
-int finest(int levels) {
+int finest(Levels levels) {
     int lv = 15;
-    for (int k = 0; k < 4; ++k) lv = std::min(lv, world::TerrainChunks::quarterLevel(levels, k));
+    for (int k = 0; k < kPartCount; ++k)
+        lv = std::min(lv, world::TerrainChunks::partLevel(levels, k));
     return lv;
 }
 
 }  // namespace
 
-void TerrainSurface::remesh(Chunk& c, int level) {
-    world::ChunkGeometry g = chunker_->buildQuarters(c.cx, c.cz, static_cast<std::uint32_t>(level));
+void TerrainSurface::remesh(Chunk& c, world::TerrainChunks::Levels levels) {
+    world::ChunkGeometry g = chunker_->buildParts(c.cx, c.cz, levels);
     c.mesh->setVertices(std::move(g.positions));
     c.mesh->setNormals(std::move(g.normals));
     c.mesh->setColors(std::move(g.colors));
@@ -143,7 +147,7 @@ void TerrainSurface::remesh(Chunk& c, int level) {
     // In patches of 4 x 4 quads: where the aviator's shadow square reaches the ground, only the
     // patches under it are drawn with the shadow reads, not the whole 64-quad chunk.
     c.mesh->splitIntoPatches(16);
-    c.level = level;
+    c.levels = levels;
 }
 
 void TerrainSurface::setBlockMerged(Block& b, int level, const engine::Vec3& eye) {
@@ -160,9 +164,8 @@ void TerrainSurface::setBlockMerged(Block& b, int level, const engine::Vec3& eye
         for (int cz = b.bz * span; cz < (b.bz + 1) * span; ++cz)
             for (int cx = b.bx * span; cx < (b.bx + 1) * span; ++cx) {
                 Chunk& c = chunkAt(cx, cz);
-                const int want =
-                    static_cast<int>(chunker_->quarterLevelsFor(cx, cz, eye, fineDistance));
-                if (want != c.level) remesh(c, want);
+                const Levels want = chunker_->partLevelsFor(cx, cz, eye, fineDistance);
+                if (want != c.levels) remesh(c, want);
             }
     }
     b.level = level;
@@ -188,7 +191,8 @@ void TerrainSurface::updateLevels(bool all) {
         int priority;
         bool block;
         std::size_t index;
-        int level;  // blocks: -1 splits
+        int level;      // blocks: -1 splits
+        Levels levels;  // chunks
     };
     std::vector<Job> todo;
     std::vector<char> merged(chunks_.size(), 0);
@@ -203,15 +207,14 @@ void TerrainSurface::updateLevels(bool all) {
         if (want == b.level) continue;
         // Splitting a block matters most (its chunks are needed close by).
         const int gap = want < 0 ? 1000 : std::abs(want - std::max(b.level, mergeLevel - 1));
-        todo.push_back({-gap * 100, true, i, want});
+        todo.push_back({-gap * 100, true, i, want, 0});
     }
     for (std::size_t i = 0; i < chunks_.size(); ++i) {
         if (merged[i] && nb > 0) continue;  // drawn by its block; brought up to date on a split
         const Chunk& c = chunks_[i];
-        const int want =
-            static_cast<int>(chunker_->quarterLevelsFor(c.cx, c.cz, eye, fineDistance));
-        if (want != c.level)
-            todo.push_back({-levelGap(want, c.level) * 100 + finest(want), false, i, want});
+        const Levels want = chunker_->partLevelsFor(c.cx, c.cz, eye, fineDistance);
+        if (want != c.levels)
+            todo.push_back({-levelGap(want, c.levels) * 100 + finest(want), false, i, 0, want});
     }
     std::sort(todo.begin(), todo.end(),
               [](const Job& a, const Job& b) { return a.priority < b.priority; });
@@ -222,7 +225,7 @@ void TerrainSurface::updateLevels(bool all) {
         if (j.block)
             setBlockMerged(blocks_[j.index], j.level, eye);
         else
-            remesh(chunks_[j.index], j.level);
+            remesh(chunks_[j.index], j.levels);
     }
     pending_ = todo.size() > budget;
 }

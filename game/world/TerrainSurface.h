@@ -58,6 +58,8 @@ class TerrainSurface : public engine::Component {
     // for a roof (see RoofContact).
     engine::Object* groundObject() const { return ground_.get(); }
     std::size_t trianglesDrawnEstimate() const;
+    // A chunk's levels before it has been built (no part has level 15).
+    static constexpr world::TerrainChunks::Levels kUnbuilt = ~world::TerrainChunks::Levels{0};
 
   protected:
     void awake() override;
@@ -67,7 +69,7 @@ class TerrainSurface : public engine::Component {
   private:
     struct Chunk {
         int cx, cz;
-        int level = -1;  // its quarters' levels, packed (TerrainChunks::quarterLevelsFor)
+        world::TerrainChunks::Levels levels = kUnbuilt;  // its parts' levels, packed
         std::shared_ptr<engine::Mesh> mesh;
         engine::Handle<engine::MeshRenderer> renderer;
     };
@@ -77,7 +79,7 @@ class TerrainSurface : public engine::Component {
         std::shared_ptr<engine::Mesh> mesh;
         engine::Handle<engine::MeshRenderer> renderer;
     };
-    void remesh(Chunk& c, int level);
+    void remesh(Chunk& c, world::TerrainChunks::Levels levels);
     void updateLevels(bool all);
     Chunk& chunkAt(int cx, int cz) { return chunks_[static_cast<std::size_t>(cz) * perSide_ + cx]; }
     void setBlockMerged(Block& b, int level, const engine::Vec3& eye);

@@ -74,6 +74,28 @@ TEST(FrameProfiler, AStageEnteredTwiceInAFrameAddsUpAndResetForgets) {
     EXPECT_EQ(p.summary(FrameStage::Other).median, 0.0);
 }
 
+// Time moved from one stage to another keeps the frame's total, and no more can move than the
+// stage it leaves had.
+TEST(FrameProfiler, TimeMovedBetweenStagesKeepsTheFramesTotal) {
+    FrameProfiler p;
+    p.beginFrame();
+    p.add(FrameStage::Render, 5'000'000);
+    p.add(FrameStage::Present, 1'000'000);
+    p.move(FrameStage::Render, FrameStage::Present, 3'000'000);
+    p.move(FrameStage::Update, FrameStage::Present, 2'000'000);  // had nothing
+    p.endFrame();
+    const auto& n = p.last().nanos;
+    EXPECT_EQ(n[static_cast<std::size_t>(FrameStage::Render)], 2'000'000);
+    EXPECT_EQ(n[static_cast<std::size_t>(FrameStage::Present)], 4'000'000);
+    EXPECT_EQ(n[static_cast<std::size_t>(FrameStage::Update)], 0);
+    p.beginFrame();
+    p.add(FrameStage::Render, 1'000'000);
+    p.move(FrameStage::Render, FrameStage::Present, 9'000'000);
+    p.endFrame();
+    EXPECT_EQ(p.last().nanos[static_cast<std::size_t>(FrameStage::Render)], 0);
+    EXPECT_EQ(p.last().nanos[static_cast<std::size_t>(FrameStage::Present)], 1'000'000);
+}
+
 // Sleeps in one phase, so the time must show in that stage and no other.
 class Sleeper : public Component {
   public:

@@ -88,6 +88,43 @@ TEST_F(Scenes, LoadDuringAFrameHappensAtItsEnd) {
     EXPECT_EQ(e.find("loader"), nullptr);
 }
 
+// A renderer that shows its frames late asks first: the frame must be on screen at once while
+// a load is queued for the end of the frame (the player looks at it while the load runs) and
+// once a load is waiting for its first frame (its wait is timed to that), not otherwise, nor
+// for a load that builds over the coming frames.
+TEST_F(Scenes, AFrameIsWantedOnScreenAtOnceOnlyWhileALoadWaitsOnIt) {
+    engine::Engine e(content.path());
+    e.scenes().loadScene("One");
+    EXPECT_TRUE(e.scenes().frameWantedOnScreenNow()) << "the new scene's first frame";
+    e.runFrame(16'667);
+    EXPECT_FALSE(e.scenes().frameWantedOnScreenNow()) << "seen: frames go on as usual";
+
+    static std::vector<bool> seen;
+    seen.clear();
+    struct Asker : engine::Component {
+        bool load = false;
+        void update() override {
+            if (load) engine().scenes().loadScene("Two");
+            load = false;
+        }
+        void lateUpdate() override { seen.push_back(engine().scenes().frameWantedOnScreenNow()); }
+    };
+    engine::Object* holder = e.createObject("asker");
+    e.keepAcrossLoads(holder);
+    auto* asker = holder->addComponent<Asker>();
+    e.runFrame(16'667);
+    asker->load = true;
+    e.runFrame(16'667);  // the load runs at the end of this frame
+    e.runFrame(16'667);  // the new scene's first frame
+    e.runFrame(16'667);
+    EXPECT_EQ(seen, (std::vector<bool>{false, true, true, false}));
+
+    auto op = e.scenes().loadSceneAsync("Big");
+    e.runFrame(16'667);
+    EXPECT_FALSE(op->isDone());
+    EXPECT_FALSE(e.scenes().frameWantedOnScreenNow()) << "a load built over frames waits on none";
+}
+
 TEST_F(Scenes, AsyncLoadReportsProgressThenActivates) {
     engine::Engine e(content.path());
     e.scenes().loadScene("One");

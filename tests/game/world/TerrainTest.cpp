@@ -184,39 +184,46 @@ TEST(TerrainChunks, CoarserLevelsFarAwayAndFewerTriangles) {
     for (auto i : fine.indices) ASSERT_LT(i, fine.positions.size());
 }
 
-// A chunk's quarters take their own levels: the one under the eye keeps every sample, the far
-// one is coarser, the mesh is smaller than the whole chunk at full detail, and where a fine
-// quarter meets a coarser one its edge follows the coarser edge, so no crack opens between them.
-// Quarters that agree make the same mesh as the whole chunk at that level.
-TEST(TerrainChunks, QuartersTakeTheirOwnLevelsAndMeetWithoutACrack) {
+// A chunk's parts take their own levels: the one under the eye keeps every sample, the far ones
+// are coarser, the mesh is smaller than the whole chunk at full detail, and where a fine part
+// meets a coarser one its edge follows the coarser edge, so no crack opens between them. Parts
+// that agree make the same mesh as the whole chunk at that level.
+TEST(TerrainChunks, PartsTakeTheirOwnLevelsAndMeetWithoutACrack) {
+    using Chunks = world::TerrainChunks;
     const auto shape = world::TerrainShape::generate(smallWorld());
     world::SurfaceColors colors;
-    const world::TerrainChunks chunks(shape, colors, 32);
-    const int cx = 3, cz = 3, quads = chunks.quadsPerChunk();
+    const Chunks chunks(shape, colors, 32);
+    const int cx = 3, cz = 3, quads = chunks.quadsPerChunk(), side = quads / Chunks::kParts;
     const engine::Vec2 centre = chunks.chunkCenter(cx, cz);
-    const float q = chunks.chunkHalfSize() * 0.5f;
-    const engine::Vec3 eye{centre.x - q, chunks.chunkMaxHeight(cx, cz) + 5, centre.y - q};
-    const std::uint32_t levels = chunks.quarterLevelsFor(cx, cz, eye, q * 0.5f);
-    ASSERT_EQ(world::TerrainChunks::quarterLevel(levels, 0), 0);
-    const int coarse = world::TerrainChunks::quarterLevel(levels, 1);
+    const float h = chunks.chunkHalfSize(), part = 2 * h / Chunks::kParts;
+    // Over the middle of the chunk's first part, fine only within half a part of it.
+    const engine::Vec3 eye{centre.x - h + part * 0.5f, chunks.chunkMaxHeight(cx, cz) + 5,
+                           centre.y - h + part * 0.5f};
+    const Chunks::Levels levels = chunks.partLevelsFor(cx, cz, eye, part * 0.25f);
+    ASSERT_EQ(Chunks::partLevel(levels, 0), 0);
+    const int coarse = Chunks::partLevel(levels, 1);  // the next part along x
     ASSERT_GT(coarse, 0);
-    EXPECT_GT(world::TerrainChunks::quarterLevel(levels, 3), 0);
+    const int last = Chunks::kParts * Chunks::kParts - 1;
+    EXPECT_GE(Chunks::partLevel(levels, last), coarse) << "the far corner is no finer";
+    for (int k = 0; k <= last; ++k)
+        EXPECT_LE(1 << Chunks::partLevel(levels, k), side) << "part " << k << " keeps a quad";
 
-    const auto same = chunks.buildQuarters(cx, cz, world::TerrainChunks::sameLevels(2));
+    const auto same = chunks.buildParts(cx, cz, Chunks::sameLevels(2));
     const auto whole = chunks.build(cx, cz, 2);
     EXPECT_EQ(same.indices, whole.indices);
     EXPECT_EQ(same.positions.size(), whole.positions.size());
 
-    const auto mixed = chunks.buildQuarters(cx, cz, levels);
+    const auto mixed = chunks.buildParts(cx, cz, levels);
     EXPECT_LT(mixed.indices.size(), chunks.build(cx, cz, 0).indices.size());
     for (auto i : mixed.indices) ASSERT_LT(i, mixed.positions.size());
 
-    // The line between the fine quarter and the coarser one along x.
-    const int gx = cx * quads + quads / 2, e = 1 << coarse;
+    // The line between the fine part and the coarser one along x.
+    const int gx = cx * quads + side, e = 1 << coarse;
     const float lineX = -shape.size() * 0.5f + static_cast<float>(gx) * shape.spacing();
+    const float partTop = centre.y - h + part;
     int onLine = 0, between = 0;
     for (const auto& v : mixed.positions) {
-        if (std::abs(v.x - lineX) > 1e-3f || v.z > centre.y + 1e-3f) continue;
+        if (std::abs(v.x - lineX) > 1e-3f || v.z > partTop + 1e-3f) continue;
         const float gzf = (v.z + shape.size() * 0.5f) / shape.spacing();
         const int gz = static_cast<int>(std::lround(gzf));
         const int a = gz - (gz - cz * quads) % e;
@@ -229,8 +236,41 @@ TEST(TerrainChunks, QuartersTakeTheirOwnLevelsAndMeetWithoutACrack) {
         EXPECT_TRUE(std::abs(v.y - edge) < 0.01f || v.y < edge - 1.0f)
             << "at " << gz << ": " << v.y << " against the coarser edge's " << edge;
     }
-    EXPECT_GT(between, 0) << "the fine quarter has samples between the coarser one's";
-    EXPECT_GT(onLine, quads / 2);
+    EXPECT_GT(between, 0) << "the fine part has samples between the coarser one's";
+    EXPECT_GT(onLine, side / 2);
+}
+
+// Skirts hang only where they can hide something: along the chunk's own edges and between
+// parts of different levels, not between parts that meet sample for sample.
+TEST(TerrainChunks, SkirtsHangOnlyAlongTheChunkAndBetweenDifferentLevels) {
+    using Chunks = world::TerrainChunks;
+    world::TerrainShape shape(65, 4096.0f, std::vector<float>(65 * 65, 300.0f));
+    const world::SurfaceColors colors;
+    const Chunks chunks(shape, colors, 32);
+    auto skirtVertices = [](const world::ChunkGeometry& g) {
+        return std::count_if(g.positions.begin(), g.positions.end(),
+                             [](const engine::Vec3& p) { return p.y < 299.0f; });
+    };
+    // All at level 0 but one part at level 1: the parts that agree share plain edges.
+    Chunks::Levels levels = Chunks::sameLevels(0) | (Chunks::Levels{1} << (4 * 5));
+    const auto g = chunks.buildParts(0, 0, levels);
+    const int side = 32 / Chunks::kParts;
+    // Each part: one row of skirt vertices (side + 1 at its stride) per skirted edge.
+    long expected = 0;
+    for (int pz = 0; pz < Chunks::kParts; ++pz)
+        for (int px = 0; px < Chunks::kParts; ++px) {
+            const bool odd = px == 1 && pz == 1;  // part 5
+            const int n = (odd ? side / 2 : side) + 1;
+            int edges =
+                (px == 0) + (pz == 0) + (px == Chunks::kParts - 1) + (pz == Chunks::kParts - 1);
+            if (odd)
+                edges = 4;
+            else
+                edges += (std::abs(px - 1) + std::abs(pz - 1) == 1);
+            expected += static_cast<long>(edges) * n;
+        }
+    EXPECT_EQ(skirtVertices(g), expected);
+    EXPECT_EQ(skirtVertices(chunks.build(0, 0, 0)), 4 * 33) << "one region: its four edges";
 }
 
 // An opening leaves out every quad it touches, at the finest level and coarser ones, and

@@ -46,6 +46,7 @@ double FrameProfiler::binMs(int bin) {
 
 void FrameProfiler::beginFrame() {
     current_ = Frame{};
+    moves_.clear();
 }
 
 void FrameProfiler::add(FrameStage stage, std::int64_t nanos) {
@@ -53,13 +54,18 @@ void FrameProfiler::add(FrameStage stage, std::int64_t nanos) {
 }
 
 void FrameProfiler::move(FrameStage from, FrameStage to, std::int64_t nanos) {
-    auto& had = current_.nanos[static_cast<std::size_t>(from)];
-    nanos = std::clamp<std::int64_t>(nanos, 0, had);
-    had -= nanos;
-    current_.nanos[static_cast<std::size_t>(to)] += nanos;
+    // Carried out when the frame ends: the stage it leaves may still be being timed.
+    if (nanos > 0) moves_.push_back({from, to, nanos});
 }
 
 void FrameProfiler::endFrame() {
+    for (const Move& m : moves_) {
+        auto& had = current_.nanos[static_cast<std::size_t>(m.from)];
+        const std::int64_t n = std::min(m.nanos, had);
+        had -= n;
+        current_.nanos[static_cast<std::size_t>(m.to)] += n;
+    }
+    moves_.clear();
     for (std::size_t s = 0; s < kFrameStageCount; ++s) {
         auto& h = hist_[s];
         if (h.empty()) h.assign(kBins, 0);

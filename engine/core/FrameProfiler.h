@@ -32,8 +32,8 @@ class FrameProfiler {
     // Adds time to a stage of the frame being run (nanoseconds; stages may be entered more
     // than once a frame).
     void add(FrameStage stage, std::int64_t nanos);
-    // Moves time already timed into one stage of the current frame to another (work done
-    // inside one stage that belongs to another).
+    // Moves time from one stage of the current frame to another when the frame ends (work done
+    // inside one stage that belongs to another); no more than the stage it leaves had.
     void move(FrameStage from, FrameStage to, std::int64_t nanos);
     // The physics engine's own step time inside the physics stage (nanoseconds), and the
     // number of physics steps this frame.
@@ -67,6 +67,11 @@ class FrameProfiler {
     static double binMs(int bin);
 
     Frame current_, last_;
+    struct Move {
+        FrameStage from, to;
+        std::int64_t nanos;
+    };
+    std::vector<Move> moves_;  // to be carried out at the frame's end
     std::array<std::vector<std::uint32_t>, kFrameStageCount> hist_;
     static constexpr int kRecent = 30;
     std::array<Frame, kRecent> recent_{};

@@ -79,9 +79,9 @@ TEST(FrameProfiler, AStageEnteredTwiceInAFrameAddsUpAndResetForgets) {
 TEST(FrameProfiler, TimeMovedBetweenStagesKeepsTheFramesTotal) {
     FrameProfiler p;
     p.beginFrame();
+    p.move(FrameStage::Render, FrameStage::Present, 3'000'000);  // while Render is being timed
     p.add(FrameStage::Render, 5'000'000);
     p.add(FrameStage::Present, 1'000'000);
-    p.move(FrameStage::Render, FrameStage::Present, 3'000'000);
     p.move(FrameStage::Update, FrameStage::Present, 2'000'000);  // had nothing
     p.endFrame();
     const auto& n = p.last().nanos;

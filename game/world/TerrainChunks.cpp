@@ -92,13 +92,13 @@ int TerrainChunks::blockLevelFor(int bx, int bz, engine::Vec3 eye, float fine) c
     return levelForBox(c, side * 0.5f, blockMinH_[b], blockMaxH_[b], eye, fine, maxBlockLevel());
 }
 
-ChunkGeometry TerrainChunks::buildBlock(int bx, int bz, int level) const {
+ChunkGeometry TerrainChunks::buildBlock(int bx, int bz, int level, unsigned skirts) const {
     const int q = quads_ * kBlockSpan;
-    return buildRegion(bx * q, bz * q, q, 1 << level);
+    return buildRegion(bx * q, bz * q, q, 1 << level, {0, 0, 0, 0}, skirts);
 }
 
-ChunkGeometry TerrainChunks::build(int cx, int cz, int level) const {
-    return buildRegion(cx * quads_, cz * quads_, quads_, 1 << level);
+ChunkGeometry TerrainChunks::build(int cx, int cz, int level, unsigned skirts) const {
+    return buildRegion(cx * quads_, cz * quads_, quads_, 1 << level, {0, 0, 0, 0}, skirts);
 }
 
 int TerrainChunks::maxPartLevel() const {
@@ -129,9 +129,22 @@ TerrainChunks::Levels TerrainChunks::partLevelsFor(int cx, int cz, engine::Vec3 
     return levels;
 }
 
-ChunkGeometry TerrainChunks::buildParts(int cx, int cz, Levels levels) const {
+std::array<int, TerrainChunks::kParts> TerrainChunks::sideStrides(Levels levels, int side) const {
+    std::array<int, kParts> s{};
+    const bool whole =
+        levels == sameLevels(partLevel(levels, 0)) || quads_ < kParts || quads_ % kParts != 0;
+    for (int k = 0; k < kParts; ++k) {
+        const int px = side == 2 ? 0 : side == 3 ? kParts - 1 : k;
+        const int pz = side == 0 ? 0 : side == 1 ? kParts - 1 : k;
+        const int lv = partLevel(levels, whole ? 0 : pz * kParts + px);
+        s[static_cast<std::size_t>(k)] = 1 << (whole ? lv : std::min(lv, maxPartLevel()));
+    }
+    return s;
+}
+
+ChunkGeometry TerrainChunks::buildParts(int cx, int cz, Levels levels, unsigned outerSkirts) const {
     if (levels == sameLevels(partLevel(levels, 0)) || quads_ < kParts || quads_ % kParts != 0)
-        return build(cx, cz, partLevel(levels, 0));
+        return build(cx, cz, partLevel(levels, 0), outerSkirts);
     ChunkGeometry g;
     const int side = quads_ / kParts;
     auto strideAt = [&](int px, int pz) {
@@ -142,7 +155,7 @@ ChunkGeometry TerrainChunks::buildParts(int cx, int cz, Levels levels) const {
             const int stride = strideAt(px, pz);
             // Per edge (low z, high z, low x, high x): the part beside it inside the chunk, if
             // any. Its edge is followed where it is coarser; a skirt goes where the two differ,
-            // and along the chunk's own edges.
+            // and along those of the chunk's own sides that ask for one.
             const std::array<std::array<int, 2>, 4> beside{
                 {{px, pz - 1}, {px, pz + 1}, {px - 1, pz}, {px + 1, pz}}};
             std::array<int, 4> edges{0, 0, 0, 0};
@@ -150,7 +163,7 @@ ChunkGeometry TerrainChunks::buildParts(int cx, int cz, Levels levels) const {
             for (int e = 0; e < 4; ++e) {
                 const auto [nx, nz] = beside[static_cast<std::size_t>(e)];
                 if (nx < 0 || nz < 0 || nx >= kParts || nz >= kParts) {
-                    skirts |= 1u << e;
+                    skirts |= outerSkirts & (1u << e);
                     continue;
                 }
                 const int other = strideAt(nx, nz);

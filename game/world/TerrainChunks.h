@@ -37,8 +37,9 @@ class TerrainChunks {
     // Level of detail for a chunk seen from `eye`: 0 within `fineDistance`, one level coarser
     // each time the distance doubles.
     int levelFor(int cx, int cz, engine::Vec3 eye, float fineDistance) const;
-    // Triangles of a chunk at a level (stride 2^level samples).
-    ChunkGeometry build(int cx, int cz, int level) const;
+    // Triangles of a chunk at a level (stride 2^level samples). skirts: which of its sides
+    // (bits: low z, high z, low x, high x) get a skirt.
+    ChunkGeometry build(int cx, int cz, int level, unsigned skirts = 0xFu) const;
 
     // A chunk is cut into kParts x kParts squares that may each have their own level, so the
     // ground close by keeps every sample without the rest of a large chunk keeping them too.
@@ -56,9 +57,14 @@ class TerrainChunks {
     // part can have on its own (one quad a side).
     Levels partLevelsFor(int cx, int cz, engine::Vec3 eye, float fineDistance) const;
     // One mesh for the chunk: one region when its parts agree (as build), else each part at
-    // its own level. The chunk's edges have skirts, and so does an edge between two parts of
-    // different levels (where the finer part's edge follows the coarser one's).
-    ChunkGeometry buildParts(int cx, int cz, Levels levels) const;
+    // its own level. The chunk's sides in `skirts` (as build) have skirts, and so does an edge
+    // between two parts of different levels (where the finer part's edge follows the coarser
+    // one's).
+    ChunkGeometry buildParts(int cx, int cz, Levels levels, unsigned skirts = 0xFu) const;
+    // The stride of each part along one side of a chunk built with `levels` (side 0 low z,
+    // 1 high z, 2 low x, 3 high x), from its low end. Two chunks whose facing sides have the
+    // same strides meet sample for sample: no skirt is needed between them.
+    std::array<int, kParts> sideStrides(Levels levels, int side) const;
 
     // Far away, blocks of kBlockSpan x kBlockSpan chunks are drawn as one mesh each (one draw
     // call in place of sixteen). 0 blocks when the chunks do not divide into them.
@@ -68,7 +74,7 @@ class TerrainChunks {
     // keeps a few quads a side).
     int blockLevelFor(int bx, int bz, engine::Vec3 eye, float fineDistance) const;
     int maxBlockLevel() const;
-    ChunkGeometry buildBlock(int bx, int bz, int level) const;
+    ChunkGeometry buildBlock(int bx, int bz, int level, unsigned skirts = 0xFu) const;
 
   private:
     // edgeStride: per edge (low z, high z, low x, high x), the stride of a coarser region

@@ -139,26 +139,108 @@ int finest(Levels levels) {
 }  // namespace
 
 void TerrainSurface::remesh(Chunk& c, world::TerrainChunks::Levels levels) {
-    world::ChunkGeometry g = chunker_->buildParts(c.cx, c.cz, levels);
-    c.mesh->setVertices(std::move(g.positions));
-    c.mesh->setNormals(std::move(g.normals));
-    c.mesh->setColors(std::move(g.colors));
-    c.mesh->setIndices(std::move(g.indices));
-    // In patches of 4 x 4 quads: where the aviator's shadow square reaches the ground, only the
-    // patches under it are drawn with the shadow reads, not the whole 64-quad chunk.
-    c.mesh->splitIntoPatches(16);
     c.levels = levels;
+    c.stale = true;
+}
+
+TerrainSurface::Block* TerrainSurface::mergedBlockOf(int cx, int cz) {
+    constexpr int span = world::TerrainChunks::kBlockSpan;
+    const int nb = chunker_->blocksPerSide();
+    if (nb == 0) return nullptr;
+    Block& b = blocks_[static_cast<std::size_t>(cz / span) * nb + cx / span];
+    return b.level >= 0 ? &b : nullptr;
+}
+
+std::array<int, world::TerrainChunks::kParts> TerrainSurface::drawnSideStrides(int cx, int cz,
+                                                                               int side) {
+    std::array<int, world::TerrainChunks::kParts> s{};
+    if (const Block* b = mergedBlockOf(cx, cz))
+        s.fill(1 << b->level);
+    else if (const Chunk& c = chunkAt(cx, cz); c.levels != kUnbuilt)
+        s = chunker_->sideStrides(c.levels, side);
+    return s;  // zeros: not built yet, like no neighbour
+}
+
+unsigned TerrainSurface::skirtsFor(int cx, int cz) {
+    // A skirt hides the crack between two neighbours that meet at different samples; between
+    // two that meet sample for sample there is none. The world's edge keeps its skirts.
+    unsigned skirts = 0;
+    constexpr std::array<std::array<int, 2>, 4> step{{{0, -1}, {0, 1}, {-1, 0}, {1, 0}}};
+    for (int side = 0; side < 4; ++side) {
+        const int nx = cx + step[static_cast<std::size_t>(side)][0];
+        const int nz = cz + step[static_cast<std::size_t>(side)][1];
+        if (nx < 0 || nz < 0 || nx >= perSide_ || nz >= perSide_ ||
+            drawnSideStrides(cx, cz, side) != drawnSideStrides(nx, nz, side ^ 1))
+            skirts |= 1u << side;
+    }
+    return skirts;
+}
+
+unsigned TerrainSurface::blockSkirtsFor(const Block& b) {
+    // A side of the block needs a skirt where any chunk along it would.
+    constexpr int span = world::TerrainChunks::kBlockSpan;
+    unsigned skirts = 0;
+    for (int k = 0; k < span; ++k) {
+        skirts |= skirtsFor(b.bx * span + k, b.bz * span) & 1u;
+        skirts |= skirtsFor(b.bx * span + k, b.bz * span + span - 1) & 2u;
+        skirts |= skirtsFor(b.bx * span, b.bz * span + k) & 4u;
+        skirts |= skirtsFor(b.bx * span + span - 1, b.bz * span + k) & 8u;
+    }
+    return skirts;
+}
+
+void TerrainSurface::rebuildChanged(const std::vector<std::size_t>& changed) {
+    // What changed, and every chunk beside it: a neighbour's skirts follow what it meets.
+    // All of it is built in this frame, so no crack shows between a change and its skirts.
+    std::vector<char> look(chunks_.size(), 0);
+    auto mark = [&](int cx, int cz) {
+        for (int dz = -1; dz <= 1; ++dz)
+            for (int dx = -1; dx <= 1; ++dx)
+                if ((dx == 0 || dz == 0) && cx + dx >= 0 && cz + dz >= 0 && cx + dx < perSide_ &&
+                    cz + dz < perSide_)
+                    look[static_cast<std::size_t>(cz + dz) * perSide_ + cx + dx] = 1;
+    };
+    for (std::size_t i : changed) mark(chunks_[i].cx, chunks_[i].cz);
+    std::vector<char> blockSeen(blocks_.size(), 0);
+    for (std::size_t i = 0; i < chunks_.size(); ++i) {
+        if (!look[i]) continue;
+        Chunk& c = chunks_[i];
+        if (Block* b = mergedBlockOf(c.cx, c.cz)) {
+            const auto bi = static_cast<std::size_t>(b - blocks_.data());
+            if (blockSeen[bi]) continue;
+            blockSeen[bi] = 1;
+            const unsigned skirts = blockSkirtsFor(*b);
+            if (!b->stale && skirts == b->skirts) continue;
+            b->skirts = skirts;
+            b->stale = false;
+            world::ChunkGeometry g = chunker_->buildBlock(b->bx, b->bz, b->level, skirts);
+            b->mesh->setVertices(std::move(g.positions));
+            b->mesh->setNormals(std::move(g.normals));
+            b->mesh->setColors(std::move(g.colors));
+            b->mesh->setIndices(std::move(g.indices));
+            continue;
+        }
+        if (c.levels == kUnbuilt) continue;
+        const unsigned skirts = skirtsFor(c.cx, c.cz);
+        if (!c.stale && skirts == c.skirts) continue;
+        c.skirts = skirts;
+        c.stale = false;
+        world::ChunkGeometry g = chunker_->buildParts(c.cx, c.cz, c.levels, skirts);
+        c.mesh->setVertices(std::move(g.positions));
+        c.mesh->setNormals(std::move(g.normals));
+        c.mesh->setColors(std::move(g.colors));
+        c.mesh->setIndices(std::move(g.indices));
+        // In patches of 4 x 4 quads: where the aviator's shadow square reaches the ground, only
+        // the patches under it are drawn with the shadow reads, not the whole 64-quad chunk.
+        c.mesh->splitIntoPatches(16);
+    }
 }
 
 void TerrainSurface::setBlockMerged(Block& b, int level, const engine::Vec3& eye) {
     constexpr int span = world::TerrainChunks::kBlockSpan;
     const bool wasMerged = b.level >= 0;
     if (level >= 0) {
-        world::ChunkGeometry g = chunker_->buildBlock(b.bx, b.bz, level);
-        b.mesh->setVertices(std::move(g.positions));
-        b.mesh->setNormals(std::move(g.normals));
-        b.mesh->setColors(std::move(g.colors));
-        b.mesh->setIndices(std::move(g.indices));
+        b.stale = true;
     } else {
         // Its chunks come back at the levels they should have now.
         for (int cz = b.bz * span; cz < (b.bz + 1) * span; ++cz)
@@ -220,14 +302,40 @@ void TerrainSurface::updateLevels(bool all) {
               [](const Job& a, const Job& b) { return a.priority < b.priority; });
     const std::size_t budget =
         all ? todo.size() : static_cast<std::size_t>(std::max(rebuildsPerFrame, 1));
+    std::vector<std::size_t> changed;
     for (std::size_t k = 0; k < todo.size() && k < budget; ++k) {
         const Job& j = todo[k];
-        if (j.block)
+        if (j.block) {
+            const Block& b = blocks_[j.index];
             setBlockMerged(blocks_[j.index], j.level, eye);
-        else
+            for (int cz = b.bz * span; cz < (b.bz + 1) * span; ++cz)
+                for (int cx = b.bx * span; cx < (b.bx + 1) * span; ++cx)
+                    changed.push_back(static_cast<std::size_t>(cz) * perSide_ + cx);
+        } else {
             remesh(chunks_[j.index], j.levels);
+            changed.push_back(j.index);
+        }
     }
+    rebuildChanged(changed);
     pending_ = todo.size() > budget;
+}
+
+int TerrainSurface::unskirtedMeetings() {
+    int n = 0;
+    constexpr std::array<std::array<int, 2>, 4> step{{{0, -1}, {0, 1}, {-1, 0}, {1, 0}}};
+    for (const Chunk& c : chunks_) {
+        const Block* b = mergedBlockOf(c.cx, c.cz);
+        if (!b && c.levels == kUnbuilt) continue;
+        for (int side = 0; side < 4; ++side) {
+            const int nx = c.cx + step[static_cast<std::size_t>(side)][0];
+            const int nz = c.cz + step[static_cast<std::size_t>(side)][1];
+            if (nx < 0 || nz < 0 || nx >= perSide_ || nz >= perSide_) continue;
+            if (b && mergedBlockOf(nx, nz) == b) continue;  // inside the block's own mesh
+            if (drawnSideStrides(c.cx, c.cz, side) == drawnSideStrides(nx, nz, side ^ 1)) continue;
+            n += !(((b ? b->skirts : c.skirts) >> side) & 1u);
+        }
+    }
+    return n;
 }
 
 std::size_t TerrainSurface::mergedBlockCount() const {

@@ -4,6 +4,7 @@
 // the ground's height without a ray cast.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -58,6 +59,9 @@ class TerrainSurface : public engine::Component {
     // for a roof (see RoofContact).
     engine::Object* groundObject() const { return ground_.get(); }
     std::size_t trianglesDrawnEstimate() const;
+    // Sides where a drawn chunk or block meets a neighbour at other samples without a skirt
+    // (where a crack could show): none, whatever the eye has done.
+    int unskirtedMeetings();
     // A chunk's levels before it has been built (no part has level 15).
     static constexpr world::TerrainChunks::Levels kUnbuilt = ~world::TerrainChunks::Levels{0};
 
@@ -70,16 +74,29 @@ class TerrainSurface : public engine::Component {
     struct Chunk {
         int cx, cz;
         world::TerrainChunks::Levels levels = kUnbuilt;  // its parts' levels, packed
+        unsigned skirts = 0xFu;                          // its sides with a skirt
+        bool stale = false;                              // levels changed, mesh not yet
         std::shared_ptr<engine::Mesh> mesh;
         engine::Handle<engine::MeshRenderer> renderer;
     };
     struct Block {
         int bx, bz;
         int level = -1;  // of the merged mesh; -1: not merged (its chunks are drawn)
+        unsigned skirts = 0xFu;
+        bool stale = false;
         std::shared_ptr<engine::Mesh> mesh;
         engine::Handle<engine::MeshRenderer> renderer;
     };
+    // Sets the chunk's levels; rebuildChanged builds it.
     void remesh(Chunk& c, world::TerrainChunks::Levels levels);
+    // Builds the chunks and blocks given (chunk indices; a block by its chunks) and those
+    // beside them whose skirts have to change.
+    void rebuildChanged(const std::vector<std::size_t>& changed);
+    Block* mergedBlockOf(int cx, int cz);
+    // The strides along one side of a chunk as drawn now (its block's when merged).
+    std::array<int, world::TerrainChunks::kParts> drawnSideStrides(int cx, int cz, int side);
+    unsigned skirtsFor(int cx, int cz);
+    unsigned blockSkirtsFor(const Block& b);
     void updateLevels(bool all);
     Chunk& chunkAt(int cx, int cz) { return chunks_[static_cast<std::size_t>(cz) * perSide_ + cx]; }
     void setBlockMerged(Block& b, int level, const engine::Vec3& eye);

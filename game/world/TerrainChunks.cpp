@@ -92,13 +92,13 @@ int TerrainChunks::blockLevelFor(int bx, int bz, engine::Vec3 eye, float fine) c
     return levelForBox(c, side * 0.5f, blockMinH_[b], blockMaxH_[b], eye, fine, maxBlockLevel());
 }
 
-ChunkGeometry TerrainChunks::buildBlock(int bx, int bz, int level, unsigned skirts) const {
+ChunkGeometry TerrainChunks::buildBlock(int bx, int bz, int level, const Sides& sides) const {
     const int q = quads_ * kBlockSpan;
-    return buildRegion(bx * q, bz * q, q, 1 << level, {0, 0, 0, 0}, skirts);
+    return buildRegion(bx * q, bz * q, q, 1 << level, sides);
 }
 
-ChunkGeometry TerrainChunks::build(int cx, int cz, int level, unsigned skirts) const {
-    return buildRegion(cx * quads_, cz * quads_, quads_, 1 << level, {0, 0, 0, 0}, skirts);
+ChunkGeometry TerrainChunks::build(int cx, int cz, int level, const Sides& sides) const {
+    return buildRegion(cx * quads_, cz * quads_, quads_, 1 << level, sides);
 }
 
 int TerrainChunks::maxPartLevel() const {
@@ -142,9 +142,9 @@ std::array<int, TerrainChunks::kParts> TerrainChunks::sideStrides(Levels levels,
     return s;
 }
 
-ChunkGeometry TerrainChunks::buildParts(int cx, int cz, Levels levels, unsigned outerSkirts) const {
+ChunkGeometry TerrainChunks::buildParts(int cx, int cz, Levels levels, const Sides& outer) const {
     if (levels == sameLevels(partLevel(levels, 0)) || quads_ < kParts || quads_ % kParts != 0)
-        return build(cx, cz, partLevel(levels, 0), outerSkirts);
+        return build(cx, cz, partLevel(levels, 0), outer);
     ChunkGeometry g;
     const int side = quads_ / kParts;
     auto strideAt = [&](int px, int pz) {
@@ -153,25 +153,25 @@ ChunkGeometry TerrainChunks::buildParts(int cx, int cz, Levels levels, unsigned 
     for (int pz = 0; pz < kParts; ++pz)
         for (int px = 0; px < kParts; ++px) {
             const int stride = strideAt(px, pz);
-            // Per edge (low z, high z, low x, high x): the part beside it inside the chunk, if
-            // any. Its edge is followed where it is coarser; a skirt goes where the two differ,
-            // and along those of the chunk's own sides that ask for one.
+            // Per side (low z, high z, low x, high x): the part beside it inside the chunk, or
+            // the piece of what meets the chunk's own side that lies along this part.
             const std::array<std::array<int, 2>, 4> beside{
                 {{px, pz - 1}, {px, pz + 1}, {px - 1, pz}, {px + 1, pz}}};
-            std::array<int, 4> edges{0, 0, 0, 0};
-            unsigned skirts = 0;
+            Sides sides;
             for (int e = 0; e < 4; ++e) {
                 const auto [nx, nz] = beside[static_cast<std::size_t>(e)];
-                if (nx < 0 || nz < 0 || nx >= kParts || nz >= kParts) {
-                    skirts |= outerSkirts & (1u << e);
+                Side& to = sides[static_cast<std::size_t>(e)];
+                if (nx >= 0 && nz >= 0 && nx < kParts && nz < kParts) {
+                    to = sideOf(strideAt(nx, nz));
                     continue;
                 }
-                const int other = strideAt(nx, nz);
-                edges[static_cast<std::size_t>(e)] = other;
-                if (other != stride) skirts |= 1u << e;
+                const Side& from = outer[static_cast<std::size_t>(e)];
+                if (from.count == 0) continue;
+                const int along = e < 2 ? px : pz;
+                to = sideOf(from.stride[static_cast<std::size_t>(along * from.count / kParts)]);
             }
-            ChunkGeometry part = buildRegion(cx * quads_ + px * side, cz * quads_ + pz * side, side,
-                                             stride, edges, skirts);
+            ChunkGeometry part =
+                buildRegion(cx * quads_ + px * side, cz * quads_ + pz * side, side, stride, sides);
             const auto base = static_cast<std::uint32_t>(g.positions.size());
             g.positions.insert(g.positions.end(), part.positions.begin(), part.positions.end());
             g.normals.insert(g.normals.end(), part.normals.begin(), part.normals.end());
@@ -183,47 +183,63 @@ ChunkGeometry TerrainChunks::buildParts(int cx, int cz, Levels levels, unsigned 
 }
 
 ChunkGeometry TerrainChunks::buildRegion(int x0, int z0, int quads, int stride,
-                                         const std::array<int, 4>& edgeStride,
-                                         unsigned skirts) const {
+                                         const Sides& sides) const {
     ChunkGeometry g;
     const int n = quads / stride + 1;  // vertices per side
     const float half = shape_.size() * 0.5f, s = shape_.spacing();
     const float range = std::max(shape_.maxHeight() - shape_.minHeight(), 1e-3f);
     g.positions.reserve(static_cast<std::size_t>(n) * n + 4 * n);
-    // Along an edge shared with a coarser neighbour, the heights follow the neighbour's
-    // straight edge between its samples, so the two meet without a crack.
-    auto heightAt = [&](int gx, int gz) {
-        const int e = gz == z0           ? edgeStride[0]
-                      : gz == z0 + quads ? edgeStride[1]
-                      : gx == x0         ? edgeStride[2]
-                      : gx == x0 + quads ? edgeStride[3]
-                                         : 0;
-        if (e <= stride) return shape_.at(gx, gz);
-        const bool alongX = gz == z0 || gz == z0 + quads;
+    // The neighbour's stride where side k meets the sample `pos` samples along it (0: none).
+    auto strideBeside = [&](int k, int pos) {
+        const Side& side = sides[static_cast<std::size_t>(k)];
+        if (side.count == 0) return 0;
+        const int seg = std::min(side.count - 1, pos * side.count / quads);
+        return side.stride[static_cast<std::size_t>(seg)];
+    };
+    // A height on the straight line between the samples `e` apart around grid point (gx, gz),
+    // along x or z. The same sum on both sides of a shared edge, so the two meet exactly.
+    auto onLine = [&](int gx, int gz, int e, bool alongX) {
         const int at = alongX ? gx : gz;
-        const int a = at - ((at - (alongX ? x0 : z0)) % e), b = a + e;
+        const int a = at - at % e, b = a + e;
         if (a == at) return shape_.at(gx, gz);
         const float t = static_cast<float>(at - a) / static_cast<float>(e);
         const float ha = alongX ? shape_.at(a, gz) : shape_.at(gx, a);
         const float hb = alongX ? shape_.at(b, gz) : shape_.at(gx, b);
         return ha + (hb - ha) * t;
     };
-    auto vertexAt = [&](int gx, int gz, float drop) {
-        const float x = -half + gx * s, z = -half + gz * s;
-        const float h = heightAt(gx, gz);
+    // Along a side shared with a coarser neighbour, the heights follow the neighbour's edge.
+    auto heightAt = [&](int gx, int gz) {
+        const int k = gz == z0           ? 0
+                      : gz == z0 + quads ? 1
+                      : gx == x0         ? 2
+                      : gx == x0 + quads ? 3
+                                         : -1;
+        if (k < 0) return shape_.at(gx, gz);
+        const int e = strideBeside(k, k < 2 ? gx - x0 : gz - z0);
+        return e > stride ? onLine(gx, gz, e, k < 2) : shape_.at(gx, gz);
+    };
+    auto push = [&](float x, float h, float z, float variation) {
         const engine::Vec3 nrm = shape_.normal(x, z);
-        // A little per-sample variation keeps large slopes from looking flat.
-        const float hash =
-            std::sin(static_cast<float>(gx) * 12.9898f + static_cast<float>(gz) * 78.233f) *
-            43758.547f;
-        const float variation = hash - std::floor(hash);
-        g.positions.push_back({x, h - drop, z});
+        g.positions.push_back({x, h, z});
         g.normals.push_back(nrm);
         g.colors.push_back(colors_.at((h - shape_.minHeight()) / range, nrm, variation));
         return static_cast<std::uint32_t>(g.positions.size() - 1);
     };
+    // A little per-sample variation keeps large slopes from looking flat.
+    auto variationAt = [](int gx, int gz) {
+        const float hash =
+            std::sin(static_cast<float>(gx) * 12.9898f + static_cast<float>(gz) * 78.233f) *
+            43758.547f;
+        return hash - std::floor(hash);
+    };
+    auto vertexAt = [&](int gx, int gz, float h) {
+        return push(-half + gx * s, h, -half + gz * s, variationAt(gx, gz));
+    };
     for (int j = 0; j < n; ++j)
-        for (int i = 0; i < n; ++i) vertexAt(x0 + i * stride, z0 + j * stride, 0);
+        for (int i = 0; i < n; ++i) {
+            const int gx = x0 + i * stride, gz = z0 + j * stride;
+            vertexAt(gx, gz, heightAt(gx, gz));
+        }
     auto idx = [n](int i, int j) { return static_cast<std::uint32_t>(j * n + i); };
     // An opening leaves out every quad with an open corner (or, coarse, an open middle), and
     // the skirt beside it, so the hole stays a hole at every level.
@@ -234,14 +250,54 @@ ChunkGeometry TerrainChunks::buildRegion(int x0, int z0, int quads, int stride,
                (stride > 1 &&
                 shape_.openAt(x0 + i * stride + stride / 2, z0 + j * stride + stride / 2));
     };
+    // Does the quad's stretch of side k meet a finer neighbour (whose points it must take)?
+    auto finerBeside = [&](int k, int i, int j) {
+        const int from = k < 2 ? i * stride : j * stride;
+        for (int p = from; p < from + stride; ++p)
+            if (const int e = strideBeside(k, p); e > 0 && e < stride) return true;
+        return false;
+    };
+    std::vector<std::uint32_t> ring;
     for (int j = 0; j + 1 < n; ++j)
         for (int i = 0; i + 1 < n; ++i) {
             if (holes && openQuad(i, j)) continue;
             const auto a = idx(i, j), b = idx(i + 1, j), c = idx(i, j + 1), d = idx(i + 1, j + 1);
-            // Seen from above (y up, z forward, x right) these turn clockwise.
-            g.indices.insert(g.indices.end(), {a, c, b, b, c, d});
+            const bool fan[4] = {j == 0 && finerBeside(0, i, j), j == n - 2 && finerBeside(1, i, j),
+                                 i == 0 && finerBeside(2, i, j),
+                                 i == n - 2 && finerBeside(3, i, j)};
+            if (!fan[0] && !fan[1] && !fan[2] && !fan[3]) {
+                // Seen from above (y up, z forward, x right) these turn clockwise.
+                g.indices.insert(g.indices.end(), {a, c, b, b, c, d});
+                continue;
+            }
+            // The quad takes the finer neighbour's points along that side, on its own straight
+            // edge, and is drawn as a fan from the middle of its diagonal (b-c): the same
+            // surface as its two triangles, now sharing every vertex with the neighbour.
+            const int gx = x0 + i * stride, gz = z0 + j * stride;
+            ring.clear();
+            auto along = [&](int k, std::uint32_t start, int fromX, int fromZ, int dx, int dz) {
+                ring.push_back(start);
+                if (!fan[k]) return;
+                for (int p = 1; p < stride; ++p) {
+                    const int px = fromX + dx * p, pz = fromZ + dz * p;
+                    const int e = strideBeside(k, k < 2 ? px - x0 : pz - z0);
+                    if (e <= 0 || e >= stride || (k < 2 ? px : pz) % e != 0) continue;
+                    ring.push_back(vertexAt(px, pz, onLine(px, pz, stride, k < 2)));
+                }
+            };
+            // Clockwise seen from above: a, up the low-x side to c, along the high-z side to d,
+            // down the high-x side to b, back along the low-z side to a.
+            along(2, a, gx, gz, 0, 1);
+            along(1, c, gx, gz + stride, 1, 0);
+            along(3, d, gx + stride, gz + stride, 0, -1);
+            along(0, b, gx + stride, gz, -1, 0);
+            const engine::Vec3 pb = g.positions[b], pc = g.positions[c];
+            const std::uint32_t m = push((pb.x + pc.x) * 0.5f, (pb.y + pc.y) * 0.5f,
+                                         (pb.z + pc.z) * 0.5f, variationAt(gx, gz));
+            for (std::size_t r = 0; r < ring.size(); ++r)
+                g.indices.insert(g.indices.end(), {m, ring[r], ring[(r + 1) % ring.size()]});
         }
-    // Skirts: a strip hanging below each edge hides the gaps to coarser neighbours.
+    // Skirts: a strip hanging below each side that meets nothing known.
     const float drop = stride * s * 0.75f + 2.0f;
     auto skirt = [&](auto edgeVertex, auto edgeOpen, bool flip) {
         std::uint32_t prevTop = 0, prevBottom = 0;
@@ -267,13 +323,13 @@ ChunkGeometry TerrainChunks::buildRegion(int x0, int z0, int quads, int stride,
             prevOpen = isOpen;
         }
     };
-    if (skirts & 1u)
+    if (sides[0].count == 0)
         skirt([&](int k) { return idx(k, 0); }, [&](int k) { return open(k, 0); }, false);
-    if (skirts & 2u)
+    if (sides[1].count == 0)
         skirt([&](int k) { return idx(k, n - 1); }, [&](int k) { return open(k, n - 1); }, true);
-    if (skirts & 4u)
+    if (sides[2].count == 0)
         skirt([&](int k) { return idx(0, k); }, [&](int k) { return open(0, k); }, true);
-    if (skirts & 8u)
+    if (sides[3].count == 0)
         skirt([&](int k) { return idx(n - 1, k); }, [&](int k) { return open(n - 1, k); }, false);
     return g;
 }

@@ -20,6 +20,18 @@ struct ChunkGeometry {
     std::vector<std::uint32_t> indices;  // triangles, clockwise seen from above
 };
 
+// What meets one side of a region: the neighbour's stride along it, in `count` equal
+// segments from the side's low end. Where the neighbour is coarser the region's edge
+// follows the neighbour's straight edge; where it is finer the region adds the neighbour's
+// points to its own edge. The two then share every vertex along the side, and no crack can
+// open between them. A side with nothing known (count 0: the world's edge, a neighbour
+// not built) gets a skirt, a strip hanging below it, instead.
+struct ChunkSide {
+    int count = 0;
+    std::array<int, 16> stride{};
+    bool operator==(const ChunkSide&) const = default;
+};
+
 class TerrainChunks {
   public:
     // quadsPerChunk: samples per chunk side minus one (a power of two dividing samples - 1).
@@ -37,9 +49,12 @@ class TerrainChunks {
     // Level of detail for a chunk seen from `eye`: 0 within `fineDistance`, one level coarser
     // each time the distance doubles.
     int levelFor(int cx, int cz, engine::Vec3 eye, float fineDistance) const;
-    // Triangles of a chunk at a level (stride 2^level samples). skirts: which of its sides
-    // (bits: low z, high z, low x, high x) get a skirt.
-    ChunkGeometry build(int cx, int cz, int level, unsigned skirts = 0xFu) const;
+    using Side = ChunkSide;
+    using Sides = std::array<ChunkSide, 4>;  // low z, high z, low x, high x
+    static Side sideOf(int stride) { return {1, {stride}}; }
+
+    // Triangles of a chunk at a level (stride 2^level samples), meeting `sides`.
+    ChunkGeometry build(int cx, int cz, int level, const Sides& sides = {}) const;
 
     // A chunk is cut into kParts x kParts squares that may each have their own level, so the
     // ground close by keeps every sample without the rest of a large chunk keeping them too.
@@ -57,13 +72,11 @@ class TerrainChunks {
     // part can have on its own (one quad a side).
     Levels partLevelsFor(int cx, int cz, engine::Vec3 eye, float fineDistance) const;
     // One mesh for the chunk: one region when its parts agree (as build), else each part at
-    // its own level. The chunk's sides in `skirts` (as build) have skirts, and so does an edge
-    // between two parts of different levels (where the finer part's edge follows the coarser
-    // one's).
-    ChunkGeometry buildParts(int cx, int cz, Levels levels, unsigned skirts = 0xFu) const;
+    // its own level; parts meet one another as regions meet their sides.
+    ChunkGeometry buildParts(int cx, int cz, Levels levels, const Sides& sides = {}) const;
     // The stride of each part along one side of a chunk built with `levels` (side 0 low z,
     // 1 high z, 2 low x, 3 high x), from its low end. Two chunks whose facing sides have the
-    // same strides meet sample for sample: no skirt is needed between them.
+    // same strides meet sample for sample.
     std::array<int, kParts> sideStrides(Levels levels, int side) const;
 
     // Far away, blocks of kBlockSpan x kBlockSpan chunks are drawn as one mesh each (one draw
@@ -74,15 +87,10 @@ class TerrainChunks {
     // keeps a few quads a side).
     int blockLevelFor(int bx, int bz, engine::Vec3 eye, float fineDistance) const;
     int maxBlockLevel() const;
-    ChunkGeometry buildBlock(int bx, int bz, int level, unsigned skirts = 0xFu) const;
+    ChunkGeometry buildBlock(int bx, int bz, int level, const Sides& sides = {}) const;
 
   private:
-    // edgeStride: per edge (low z, high z, low x, high x), the stride of a coarser region
-    // beside it whose edge it must follow (0 or no more than `stride`: its own samples).
-    // skirts: which edges (bits in the same order) get a skirt.
-    ChunkGeometry buildRegion(int x0, int z0, int quads, int stride,
-                              const std::array<int, 4>& edgeStride = {0, 0, 0, 0},
-                              unsigned skirts = 0xFu) const;
+    ChunkGeometry buildRegion(int x0, int z0, int quads, int stride, const Sides& sides) const;
     int maxPartLevel() const;
     int levelForBox(engine::Vec2 center, float half, float lo, float hi, engine::Vec3 eye,
                     float fineDistance, int maxLevel) const;

@@ -8,6 +8,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Renderer.h"
 #include "game/world/RoofContact.h"
 
 engine::Handle<TerrainSurface> TerrainSurface::current_;
@@ -161,37 +162,56 @@ std::array<int, world::TerrainChunks::kParts> TerrainSurface::drawnSideStrides(i
     return s;  // zeros: not built yet, like no neighbour
 }
 
-unsigned TerrainSurface::skirtsFor(int cx, int cz) {
-    // A skirt hides the crack between two neighbours that meet at different samples; between
-    // two that meet sample for sample there is none. The world's edge keeps its skirts.
-    unsigned skirts = 0;
+world::TerrainChunks::Sides TerrainSurface::sidesFor(int cx, int cz) {
+    // What each side meets: the neighbour's strides as it is drawn now, so that the two share
+    // every vertex along it. The world's edge, or a neighbour not built yet, meets nothing
+    // known (a skirt hangs there).
+    world::TerrainChunks::Sides sides{};
     constexpr std::array<std::array<int, 2>, 4> step{{{0, -1}, {0, 1}, {-1, 0}, {1, 0}}};
     for (int side = 0; side < 4; ++side) {
         const int nx = cx + step[static_cast<std::size_t>(side)][0];
         const int nz = cz + step[static_cast<std::size_t>(side)][1];
-        if (nx < 0 || nz < 0 || nx >= perSide_ || nz >= perSide_ ||
-            drawnSideStrides(cx, cz, side) != drawnSideStrides(nx, nz, side ^ 1))
-            skirts |= 1u << side;
+        if (nx < 0 || nz < 0 || nx >= perSide_ || nz >= perSide_) continue;
+        const auto strides = drawnSideStrides(nx, nz, side ^ 1);
+        if (std::find(strides.begin(), strides.end(), 0) != strides.end()) continue;
+        auto& to = sides[static_cast<std::size_t>(side)];
+        to.count = static_cast<int>(strides.size());
+        std::copy(strides.begin(), strides.end(), to.stride.begin());
     }
-    return skirts;
+    return sides;
 }
 
-unsigned TerrainSurface::blockSkirtsFor(const Block& b) {
-    // A side of the block needs a skirt where any chunk along it would.
-    constexpr int span = world::TerrainChunks::kBlockSpan;
-    unsigned skirts = 0;
-    for (int k = 0; k < span; ++k) {
-        skirts |= skirtsFor(b.bx * span + k, b.bz * span) & 1u;
-        skirts |= skirtsFor(b.bx * span + k, b.bz * span + span - 1) & 2u;
-        skirts |= skirtsFor(b.bx * span, b.bz * span + k) & 4u;
-        skirts |= skirtsFor(b.bx * span + span - 1, b.bz * span + k) & 8u;
+world::TerrainChunks::Sides TerrainSurface::blockSidesFor(const Block& b) {
+    // Along each side of the block, what meets each of its chunks there, one after another.
+    constexpr int span = world::TerrainChunks::kBlockSpan, parts = world::TerrainChunks::kParts;
+    static_assert(span * parts <= 16, "a side holds every part along a block");
+    world::TerrainChunks::Sides sides{};
+    for (int side = 0; side < 4; ++side) {
+        auto& to = sides[static_cast<std::size_t>(side)];
+        to.count = span * parts;
+        for (int k = 0; k < span && to.count > 0; ++k) {
+            const int cx = side == 2   ? b.bx * span
+                           : side == 3 ? b.bx * span + span - 1
+                                       : b.bx * span + k;
+            const int cz = side == 0   ? b.bz * span
+                           : side == 1 ? b.bz * span + span - 1
+                                       : b.bz * span + k;
+            const auto around = sidesFor(cx, cz);
+            const auto& from = around[static_cast<std::size_t>(side)];
+            if (from.count != parts) {
+                to = {};
+                break;
+            }
+            std::copy(from.stride.begin(), from.stride.begin() + parts,
+                      to.stride.begin() + k * parts);
+        }
     }
-    return skirts;
+    return sides;
 }
 
 void TerrainSurface::rebuildChanged(const std::vector<std::size_t>& changed) {
-    // What changed, and every chunk beside it: a neighbour's skirts follow what it meets.
-    // All of it is built in this frame, so no crack shows between a change and its skirts.
+    // What changed, and every chunk beside it: a neighbour's edge follows what it meets. All
+    // of it is built in this frame, so no crack shows between a change and its neighbours.
     std::vector<char> look(chunks_.size(), 0);
     auto mark = [&](int cx, int cz) {
         for (int dz = -1; dz <= 1; ++dz)
@@ -209,11 +229,11 @@ void TerrainSurface::rebuildChanged(const std::vector<std::size_t>& changed) {
             const auto bi = static_cast<std::size_t>(b - blocks_.data());
             if (blockSeen[bi]) continue;
             blockSeen[bi] = 1;
-            const unsigned skirts = blockSkirtsFor(*b);
-            if (!b->stale && skirts == b->skirts) continue;
-            b->skirts = skirts;
+            const auto sides = blockSidesFor(*b);
+            if (!b->stale && sides == b->sides) continue;
+            b->sides = sides;
             b->stale = false;
-            world::ChunkGeometry g = chunker_->buildBlock(b->bx, b->bz, b->level, skirts);
+            world::ChunkGeometry g = chunker_->buildBlock(b->bx, b->bz, b->level, sides);
             b->mesh->setVertices(std::move(g.positions));
             b->mesh->setNormals(std::move(g.normals));
             b->mesh->setColors(std::move(g.colors));
@@ -221,11 +241,11 @@ void TerrainSurface::rebuildChanged(const std::vector<std::size_t>& changed) {
             continue;
         }
         if (c.levels == kUnbuilt) continue;
-        const unsigned skirts = skirtsFor(c.cx, c.cz);
-        if (!c.stale && skirts == c.skirts) continue;
-        c.skirts = skirts;
+        const auto sides = sidesFor(c.cx, c.cz);
+        if (!c.stale && sides == c.sides) continue;
+        c.sides = sides;
         c.stale = false;
-        world::ChunkGeometry g = chunker_->buildParts(c.cx, c.cz, c.levels, skirts);
+        world::ChunkGeometry g = chunker_->buildParts(c.cx, c.cz, c.levels, sides);
         c.mesh->setVertices(std::move(g.positions));
         c.mesh->setNormals(std::move(g.normals));
         c.mesh->setColors(std::move(g.colors));
@@ -246,7 +266,7 @@ void TerrainSurface::setBlockMerged(Block& b, int level, const engine::Vec3& eye
         for (int cz = b.bz * span; cz < (b.bz + 1) * span; ++cz)
             for (int cx = b.bx * span; cx < (b.bx + 1) * span; ++cx) {
                 Chunk& c = chunkAt(cx, cz);
-                const Levels want = chunker_->partLevelsFor(cx, cz, eye, fineDistance);
+                const Levels want = chunker_->partLevelsFor(cx, cz, eye, fine_);
                 if (want != c.levels) remesh(c, want);
             }
     }
@@ -262,6 +282,11 @@ void TerrainSurface::updateLevels(bool all) {
     engine::Camera* cam = engine::Camera::main();
     engine::Vec3 eye = cam ? cam->transform().position() : transform().position();
     if (isRoof_) eye.y = -eye.y;  // the chunks' heights are the roof's turned over
+    // A lower quality keeps every sample over a shorter distance, as it draws less far.
+    const engine::Renderer* renderer = engine::Renderer::current();
+    const float fine = fineDistance * (renderer ? renderer->activeQuality().drawDistance : 1.0f);
+    if (fine != fine_) all = true;  // the quality changed: every level is looked at again
+    fine_ = fine;
     // Nothing to look at again until the eye has moved (or work was left over).
     if (!all && !pending_ && glm::distance(eye, lastEye_) < eyeStep) return;
     lastEye_ = eye;
@@ -280,7 +305,7 @@ void TerrainSurface::updateLevels(bool all) {
     std::vector<char> merged(chunks_.size(), 0);
     for (std::size_t i = 0; i < blocks_.size(); ++i) {
         Block& b = blocks_[i];
-        const int lv = chunker_->blockLevelFor(b.bx, b.bz, eye, fineDistance);
+        const int lv = chunker_->blockLevelFor(b.bx, b.bz, eye, fine_);
         const int want = lv >= mergeLevel ? lv : -1;
         if (want >= 0)
             for (int cz = b.bz * span; cz < (b.bz + 1) * span; ++cz)
@@ -294,7 +319,7 @@ void TerrainSurface::updateLevels(bool all) {
     for (std::size_t i = 0; i < chunks_.size(); ++i) {
         if (merged[i] && nb > 0) continue;  // drawn by its block; brought up to date on a split
         const Chunk& c = chunks_[i];
-        const Levels want = chunker_->partLevelsFor(c.cx, c.cz, eye, fineDistance);
+        const Levels want = chunker_->partLevelsFor(c.cx, c.cz, eye, fine_);
         if (want != c.levels)
             todo.push_back({-levelGap(want, c.levels) * 100 + finest(want), false, i, 0, want});
     }
@@ -320,21 +345,13 @@ void TerrainSurface::updateLevels(bool all) {
     pending_ = todo.size() > budget;
 }
 
-int TerrainSurface::unskirtedMeetings() {
+int TerrainSurface::staleMeetings() {
     int n = 0;
-    constexpr std::array<std::array<int, 2>, 4> step{{{0, -1}, {0, 1}, {-1, 0}, {1, 0}}};
-    for (const Chunk& c : chunks_) {
-        const Block* b = mergedBlockOf(c.cx, c.cz);
-        if (!b && c.levels == kUnbuilt) continue;
-        for (int side = 0; side < 4; ++side) {
-            const int nx = c.cx + step[static_cast<std::size_t>(side)][0];
-            const int nz = c.cz + step[static_cast<std::size_t>(side)][1];
-            if (nx < 0 || nz < 0 || nx >= perSide_ || nz >= perSide_) continue;
-            if (b && mergedBlockOf(nx, nz) == b) continue;  // inside the block's own mesh
-            if (drawnSideStrides(c.cx, c.cz, side) == drawnSideStrides(nx, nz, side ^ 1)) continue;
-            n += !(((b ? b->skirts : c.skirts) >> side) & 1u);
-        }
-    }
+    for (const Chunk& c : chunks_)
+        if (c.levels != kUnbuilt && c.renderer && c.renderer->enabled())
+            n += c.stale || c.sides != sidesFor(c.cx, c.cz);
+    for (const Block& b : blocks_)
+        if (b.level >= 0) n += b.stale || b.sides != blockSidesFor(b);
     return n;
 }
 

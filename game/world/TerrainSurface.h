@@ -33,7 +33,9 @@ class TerrainSurface : public engine::Component {
                std::shared_ptr<const world::TerrainShape> turned = nullptr);
     // A roof's heights turned upside down, its openings shared, as build() cuts its chunks from.
     static std::shared_ptr<const world::TerrainShape> turnedOver(const world::TerrainShape& roof);
-    float fineDistance = 350.0f;  // within this the finest level is used, units
+    // Within this the finest level is used (units), at the highest quality; lower qualities
+    // use their share of it (the renderer's draw distance fraction).
+    float fineDistance = 350.0f;
     // The ground collider's chunk bounds, when the caller has them made already for the
     // shape's heights (set before build()); else the collider works them out when it is made.
     std::shared_ptr<const engine::HeightfieldBounds> colliderBounds;
@@ -59,9 +61,9 @@ class TerrainSurface : public engine::Component {
     // for a roof (see RoofContact).
     engine::Object* groundObject() const { return ground_.get(); }
     std::size_t trianglesDrawnEstimate() const;
-    // Sides where a drawn chunk or block meets a neighbour at other samples without a skirt
-    // (where a crack could show): none, whatever the eye has done.
-    int unskirtedMeetings();
+    // Drawn chunks and blocks whose mesh was not made against what meets them now (where a
+    // crack could show): none after any frame, whatever the eye has done.
+    int staleMeetings();
     // A chunk's levels before it has been built (no part has level 15).
     static constexpr world::TerrainChunks::Levels kUnbuilt = ~world::TerrainChunks::Levels{0};
 
@@ -74,7 +76,7 @@ class TerrainSurface : public engine::Component {
     struct Chunk {
         int cx, cz;
         world::TerrainChunks::Levels levels = kUnbuilt;  // its parts' levels, packed
-        unsigned skirts = 0xFu;                          // its sides with a skirt
+        world::TerrainChunks::Sides sides{};             // what its mesh meets
         bool stale = false;                              // levels changed, mesh not yet
         std::shared_ptr<engine::Mesh> mesh;
         engine::Handle<engine::MeshRenderer> renderer;
@@ -82,7 +84,7 @@ class TerrainSurface : public engine::Component {
     struct Block {
         int bx, bz;
         int level = -1;  // of the merged mesh; -1: not merged (its chunks are drawn)
-        unsigned skirts = 0xFu;
+        world::TerrainChunks::Sides sides{};
         bool stale = false;
         std::shared_ptr<engine::Mesh> mesh;
         engine::Handle<engine::MeshRenderer> renderer;
@@ -90,13 +92,13 @@ class TerrainSurface : public engine::Component {
     // Sets the chunk's levels; rebuildChanged builds it.
     void remesh(Chunk& c, world::TerrainChunks::Levels levels);
     // Builds the chunks and blocks given (chunk indices; a block by its chunks) and those
-    // beside them whose skirts have to change.
+    // beside them whose edges have to change.
     void rebuildChanged(const std::vector<std::size_t>& changed);
     Block* mergedBlockOf(int cx, int cz);
     // The strides along one side of a chunk as drawn now (its block's when merged).
     std::array<int, world::TerrainChunks::kParts> drawnSideStrides(int cx, int cz, int side);
-    unsigned skirtsFor(int cx, int cz);
-    unsigned blockSkirtsFor(const Block& b);
+    world::TerrainChunks::Sides sidesFor(int cx, int cz);
+    world::TerrainChunks::Sides blockSidesFor(const Block& b);
     void updateLevels(bool all);
     Chunk& chunkAt(int cx, int cz) { return chunks_[static_cast<std::size_t>(cz) * perSide_ + cx]; }
     void setBlockMerged(Block& b, int level, const engine::Vec3& eye);
@@ -112,6 +114,7 @@ class TerrainSurface : public engine::Component {
     int perSide_ = 0;
     engine::Vec3 lastEye_{1e30f};
     bool pending_ = false;  // levels left to change from the last look
+    float fine_ = -1.0f;    // the fine distance the levels were last chosen with
     std::shared_ptr<engine::Material> material_;
     engine::Handle<engine::Object> ground_;
     static engine::Handle<TerrainSurface> current_;

@@ -82,28 +82,31 @@ TEST_F(TerrainSurfaceTest, FarBlocksMergeNearOnesSplitAndTheSurfaceStaysOnTheSha
                 static_cast<double>(trianglesFar), trianglesFar * 0.5);
 }
 
-// Skirts hang only where neighbours meet at different samples, and every such meeting has one
-// after every frame of a flight across the map, with a few re-meshes a frame: a chunk that
-// changes level brings the skirts beside it up to date in the same frame.
-TEST_F(TerrainSurfaceTest, EveryMeetingAtOtherSamplesHasASkirtAfterEveryFrame) {
+// Every drawn chunk and block is made against what meets it now, after every frame of a flight
+// across the map with a few re-meshes a frame: a chunk that changes level brings the edges
+// beside it up to date in the same frame.
+TEST_F(TerrainSurfaceTest, EveryChunkIsMadeAgainstWhatMeetsItAfterEveryFrame) {
     world::SurfaceColors colors;
     ground->fineDistance = 300;
     ground->rebuildsPerFrame = 2;
     camObj->transform().setPosition({-5000, 2600, -5000});
     ground->build(shape, colors, 32);
-    EXPECT_EQ(ground->unskirtedMeetings(), 0);
+    EXPECT_EQ(ground->staleMeetings(), 0);
     for (int f = 0; f <= 200; ++f) {
         const float t = static_cast<float>(f) / 200.0f;
         camObj->transform().setPosition({-5000 + 10000 * t, 2600 - 2000 * t, -5000 + 7000 * t});
         e.runFrame(16'667);
-        ASSERT_EQ(ground->unskirtedMeetings(), 0) << "frame " << f;
+        ASSERT_EQ(ground->staleMeetings(), 0) << "frame " << f;
     }
-    // Flat ground: chunks that agree meet without skirts, so fewer triangles than with a
-    // skirt on every side of every chunk.
+    // A chunk meeting neighbours of its own level has no skirts; one meeting nothing known
+    // (the world's edge) has one along each such side.
     const world::TerrainShape flat(129, 4096.0f, std::vector<float>(129 * 129, 50.0f));
     world::TerrainChunks chunks(flat, colors, 32);
-    const auto skirted = chunks.buildParts(0, 0, world::TerrainChunks::sameLevels(1), 0xFu);
-    const auto plain = chunks.buildParts(0, 0, world::TerrainChunks::sameLevels(1), 0u);
+    world::TerrainChunks::Sides same;
+    same.fill(world::TerrainChunks::sideOf(2));
+    const auto plain = chunks.buildParts(1, 1, world::TerrainChunks::sameLevels(1), same);
+    const auto skirted = chunks.buildParts(1, 1, world::TerrainChunks::sameLevels(1));
+    EXPECT_EQ(plain.indices.size(), 16u * 16 * 6);
     EXPECT_EQ(skirted.indices.size() - plain.indices.size(), 4u * 16 * 6);
 }
 

@@ -2,6 +2,8 @@
 // and coins where a glide from the ledge skims the ground.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <chrono>
 #include <cstring>
 #include <fstream>
@@ -240,37 +242,71 @@ TEST(TerrainChunks, PartsTakeTheirOwnLevelsAndMeetWithoutACrack) {
     EXPECT_GT(onLine, side / 2);
 }
 
-// Skirts hang only where they can hide something: along the chunk's own edges and between
-// parts of different levels, not between parts that meet sample for sample.
-TEST(TerrainChunks, SkirtsHangOnlyAlongTheChunkAndBetweenDifferentLevels) {
+// Neighbours at different levels share every vertex along the side between them: the finer
+// one's edge follows the coarser one's straight edge, and the coarser one takes the finer one's
+// points on it. Between two chunks (each told what the other's side is) and between two parts
+// of one chunk, with no skirt hanging there.
+TEST(TerrainChunks, NeighboursAtDifferentLevelsShareEveryVertexAlongTheirSide) {
     using Chunks = world::TerrainChunks;
-    world::TerrainShape shape(65, 4096.0f, std::vector<float>(65 * 65, 300.0f));
-    const world::SurfaceColors colors;
+    const auto shape = world::TerrainShape::generate(smallWorld());
+    world::SurfaceColors colors;
     const Chunks chunks(shape, colors, 32);
-    auto skirtVertices = [](const world::ChunkGeometry& g) {
-        return std::count_if(g.positions.begin(), g.positions.end(),
-                             [](const engine::Vec3& p) { return p.y < 299.0f; });
+    const int quads = chunks.quadsPerChunk(), side = quads / Chunks::kParts;
+    auto lineOf = [&](int gx) {
+        return -shape.size() * 0.5f + static_cast<float>(gx) * shape.spacing();
     };
-    // All at level 0 but one part at level 1: the parts that agree share plain edges.
-    Chunks::Levels levels = Chunks::sameLevels(0) | (Chunks::Levels{1} << (4 * 5));
-    const auto g = chunks.buildParts(0, 0, levels);
-    const int side = 32 / Chunks::kParts;
-    // Each part: one row of skirt vertices (side + 1 at its stride) per skirted edge.
-    long expected = 0;
-    for (int pz = 0; pz < Chunks::kParts; ++pz)
-        for (int px = 0; px < Chunks::kParts; ++px) {
-            const bool odd = px == 1 && pz == 1;  // part 5
-            const int n = (odd ? side / 2 : side) + 1;
-            int edges =
-                (px == 0) + (pz == 0) + (px == Chunks::kParts - 1) + (pz == Chunks::kParts - 1);
-            if (odd)
-                edges = 4;
-            else
-                edges += (std::abs(px - 1) + std::abs(pz - 1) == 1);
-            expected += static_cast<long>(edges) * n;
-        }
-    EXPECT_EQ(skirtVertices(g), expected);
-    EXPECT_EQ(skirtVertices(chunks.build(0, 0, 0)), 4 * 33) << "one region: its four edges";
+    // Points of a mesh on the line x = lineX, at most one for each z: the highest (a skirt at a
+    // corner hangs below it).
+    auto pointsOn = [&](const world::ChunkGeometry& g, float lineX, float zLo, float zHi) {
+        std::map<long, long> top;
+        for (const auto& v : g.positions)
+            if (std::abs(v.x - lineX) < 1e-3f && v.z > zLo - 1e-3f && v.z < zHi + 1e-3f) {
+                const long z = std::lround(v.z * 1000), y = std::lround(v.y * 1000);
+                if (!top.count(z) || top[z] < y) top[z] = y;
+            }
+        return top;
+    };
+    auto sideFrom = [](const std::array<int, Chunks::kParts>& strides) {
+        world::ChunkSide s;
+        s.count = Chunks::kParts;
+        std::copy(strides.begin(), strides.end(), s.stride.begin());
+        return s;
+    };
+    // Chunk (3, 3) with mixed parts, chunk (4, 3) beside it along x at a uniform level.
+    const engine::Vec2 centre = chunks.chunkCenter(3, 3);
+    const float h = chunks.chunkHalfSize();
+    const engine::Vec3 eye{centre.x + h - 5, chunks.chunkMaxHeight(3, 3) + 5, centre.y - h + 5};
+    const Chunks::Levels mixed = chunks.partLevelsFor(3, 3, eye, h * 0.1f);
+    ASSERT_NE(mixed, Chunks::sameLevels(Chunks::partLevel(mixed, 0))) << "the parts differ";
+    for (int uniform : {0, 3}) {
+        Chunks::Sides a{}, b{};
+        a[3] = sideFrom(chunks.sideStrides(Chunks::sameLevels(uniform), 2));
+        b[2] = sideFrom(chunks.sideStrides(mixed, 3));
+        const auto ga = chunks.buildParts(3, 3, mixed, a);
+        const auto gb = chunks.buildParts(4, 3, Chunks::sameLevels(uniform), b);
+        const float lineX = lineOf(4 * quads);
+        const auto pa = pointsOn(ga, lineX, centre.y - h, centre.y + h);
+        const auto pb = pointsOn(gb, lineX, centre.y - h, centre.y + h);
+        EXPECT_EQ(pa, pb) << "level " << uniform << " beside the mixed parts";
+        EXPECT_GE(pa.size(), static_cast<std::size_t>(quads / 8 + 1));
+    }
+    // Inside the chunk: a line between two parts of different levels along x. Each vertex of
+    // the line is in both parts.
+    int px = 0;
+    while (px + 1 < Chunks::kParts &&
+           Chunks::partLevel(mixed, px) == Chunks::partLevel(mixed, px + 1))
+        ++px;
+    ASSERT_LT(px + 1, Chunks::kParts) << "two parts along x differ";
+    const auto g = chunks.buildParts(3, 3, mixed);
+    const float lineX = lineOf(3 * quads + (px + 1) * side), zLo = centre.y - h,
+                zHi = zLo + 2 * h / Chunks::kParts;
+    std::map<std::pair<long, long>, int> seen;
+    for (const auto& v : g.positions)
+        if (std::abs(v.x - lineX) < 1e-3f && v.z > zLo + 1e-3f && v.z < zHi - 1e-3f)
+            ++seen[{std::lround(v.z * 1000), std::lround(v.y * 1000)}];
+    ASSERT_GE(seen.size(), 3u);
+    for (const auto& [p, count] : seen)
+        EXPECT_EQ(count, 2) << "the vertex at z " << p.first / 1000.0 << " is in both parts";
 }
 
 // An opening leaves out every quad it touches, at the finest level and coarser ones, and

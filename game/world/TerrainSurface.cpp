@@ -139,10 +139,21 @@ int finest(Levels levels) {
 
 }  // namespace
 
-void TerrainSurface::remesh(Chunk& c, world::TerrainChunks::Levels levels) {
+void TerrainSurface::setLevels(Chunk& c, world::TerrainChunks::Levels levels) {
     c.levels = levels;
     c.stale = true;
 }
+
+namespace {
+
+void fill(engine::Mesh& mesh, world::ChunkGeometry&& g) {
+    mesh.setVertices(std::move(g.positions));
+    mesh.setNormals(std::move(g.normals));
+    mesh.setColors(std::move(g.colors));
+    mesh.setIndices(std::move(g.indices));
+}
+
+}  // namespace
 
 TerrainSurface::Block* TerrainSurface::mergedBlockOf(int cx, int cz) {
     constexpr int span = world::TerrainChunks::kBlockSpan;
@@ -233,11 +244,7 @@ void TerrainSurface::rebuildChanged(const std::vector<std::size_t>& changed) {
             if (!b->stale && sides == b->sides) continue;
             b->sides = sides;
             b->stale = false;
-            world::ChunkGeometry g = chunker_->buildBlock(b->bx, b->bz, b->level, sides);
-            b->mesh->setVertices(std::move(g.positions));
-            b->mesh->setNormals(std::move(g.normals));
-            b->mesh->setColors(std::move(g.colors));
-            b->mesh->setIndices(std::move(g.indices));
+            fill(*b->mesh, chunker_->buildBlock(b->bx, b->bz, b->level, sides));
             continue;
         }
         if (c.levels == kUnbuilt) continue;
@@ -245,11 +252,7 @@ void TerrainSurface::rebuildChanged(const std::vector<std::size_t>& changed) {
         if (!c.stale && sides == c.sides) continue;
         c.sides = sides;
         c.stale = false;
-        world::ChunkGeometry g = chunker_->buildParts(c.cx, c.cz, c.levels, sides);
-        c.mesh->setVertices(std::move(g.positions));
-        c.mesh->setNormals(std::move(g.normals));
-        c.mesh->setColors(std::move(g.colors));
-        c.mesh->setIndices(std::move(g.indices));
+        fill(*c.mesh, chunker_->buildParts(c.cx, c.cz, c.levels, sides));
         // In patches of 4 x 4 quads: where the aviator's shadow square reaches the ground, only
         // the patches under it are drawn with the shadow reads, not the whole 64-quad chunk.
         c.mesh->splitIntoPatches(16);
@@ -267,7 +270,7 @@ void TerrainSurface::setBlockMerged(Block& b, int level, const engine::Vec3& eye
             for (int cx = b.bx * span; cx < (b.bx + 1) * span; ++cx) {
                 Chunk& c = chunkAt(cx, cz);
                 const Levels want = chunker_->partLevelsFor(cx, cz, eye, fine_);
-                if (want != c.levels) remesh(c, want);
+                if (want != c.levels) setLevels(c, want);
             }
     }
     b.level = level;
@@ -337,7 +340,7 @@ void TerrainSurface::updateLevels(bool all) {
                 for (int cx = b.bx * span; cx < (b.bx + 1) * span; ++cx)
                     changed.push_back(static_cast<std::size_t>(cz) * perSide_ + cx);
         } else {
-            remesh(chunks_[j.index], j.levels);
+            setLevels(chunks_[j.index], j.levels);
             changed.push_back(j.index);
         }
     }

@@ -90,7 +90,7 @@ class TerrainSurface : public engine::Component {
         engine::Handle<engine::MeshRenderer> renderer;
     };
     // Sets the chunk's levels; rebuildChanged builds it.
-    void remesh(Chunk& c, world::TerrainChunks::Levels levels);
+    void setLevels(Chunk& c, world::TerrainChunks::Levels levels);
     // Builds the chunks and blocks given (chunk indices; a block by its chunks) and those
     // beside them whose edges have to change.
     void rebuildChanged(const std::vector<std::size_t>& changed);

@@ -129,27 +129,31 @@ TerrainChunks::Levels TerrainChunks::partLevelsFor(int cx, int cz, engine::Vec3 
     return levels;
 }
 
-std::array<int, TerrainChunks::kParts> TerrainChunks::sideStrides(Levels levels, int side) const {
-    std::array<int, kParts> s{};
-    const bool whole =
-        levels == sameLevels(partLevel(levels, 0)) || quads_ < kParts || quads_ % kParts != 0;
+bool TerrainChunks::builtWhole(Levels levels) const {
+    return levels == sameLevels(partLevel(levels, 0)) || quads_ < kParts || quads_ % kParts != 0;
+}
+
+int TerrainChunks::partStride(Levels levels, int part) const {
+    return builtWhole(levels) ? 1 << partLevel(levels, 0)
+                              : 1 << std::min(partLevel(levels, part), maxPartLevel());
+}
+
+TerrainChunks::Side TerrainChunks::sideFacing(Levels levels, int side) const {
+    Side s;
+    s.count = kParts;
     for (int k = 0; k < kParts; ++k) {
         const int px = side == 2 ? 0 : side == 3 ? kParts - 1 : k;
         const int pz = side == 0 ? 0 : side == 1 ? kParts - 1 : k;
-        const int lv = partLevel(levels, whole ? 0 : pz * kParts + px);
-        s[static_cast<std::size_t>(k)] = 1 << (whole ? lv : std::min(lv, maxPartLevel()));
+        s.stride[static_cast<std::size_t>(k)] = partStride(levels, pz * kParts + px);
     }
     return s;
 }
 
 ChunkGeometry TerrainChunks::buildParts(int cx, int cz, Levels levels, const Sides& outer) const {
-    if (levels == sameLevels(partLevel(levels, 0)) || quads_ < kParts || quads_ % kParts != 0)
-        return build(cx, cz, partLevel(levels, 0), outer);
+    if (builtWhole(levels)) return build(cx, cz, partLevel(levels, 0), outer);
     ChunkGeometry g;
     const int side = quads_ / kParts;
-    auto strideAt = [&](int px, int pz) {
-        return 1 << std::min(partLevel(levels, pz * kParts + px), maxPartLevel());
-    };
+    auto strideAt = [&](int px, int pz) { return partStride(levels, pz * kParts + px); };
     for (int pz = 0; pz < kParts; ++pz)
         for (int px = 0; px < kParts; ++px) {
             const int stride = strideAt(px, pz);

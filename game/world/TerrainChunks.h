@@ -74,10 +74,9 @@ class TerrainChunks {
     // One mesh for the chunk: one region when its parts agree (as build), else each part at
     // its own level; parts meet one another as regions meet their sides.
     ChunkGeometry buildParts(int cx, int cz, Levels levels, const Sides& sides = {}) const;
-    // The stride of each part along one side of a chunk built with `levels` (side 0 low z,
-    // 1 high z, 2 low x, 3 high x), from its low end. Two chunks whose facing sides have the
-    // same strides meet sample for sample.
-    std::array<int, kParts> sideStrides(Levels levels, int side) const;
+    // What a neighbour meets along one side of a chunk built with `levels` (side 0 low z,
+    // 1 high z, 2 low x, 3 high x): the stride of each part there, from the side's low end.
+    Side sideFacing(Levels levels, int side) const;
 
     // Far away, blocks of kBlockSpan x kBlockSpan chunks are drawn as one mesh each (one draw
     // call in place of sixteen). 0 blocks when the chunks do not divide into them.
@@ -92,6 +91,10 @@ class TerrainChunks {
   private:
     ChunkGeometry buildRegion(int x0, int z0, int quads, int stride, const Sides& sides) const;
     int maxPartLevel() const;
+    // The chunk is built as one region (its parts agree, or it does not divide into parts).
+    bool builtWhole(Levels levels) const;
+    // The stride part `part` is built with.
+    int partStride(Levels levels, int part) const;
     int levelForBox(engine::Vec2 center, float half, float lo, float hi, engine::Vec3 eye,
                     float fineDistance, int maxLevel) const;
 

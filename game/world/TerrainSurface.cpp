@@ -163,14 +163,15 @@ TerrainSurface::Block* TerrainSurface::mergedBlockOf(int cx, int cz) {
     return b.level >= 0 ? &b : nullptr;
 }
 
-std::array<int, world::TerrainChunks::kParts> TerrainSurface::drawnSideStrides(int cx, int cz,
-                                                                               int side) {
-    std::array<int, world::TerrainChunks::kParts> s{};
-    if (const Block* b = mergedBlockOf(cx, cz))
-        s.fill(1 << b->level);
-    else if (const Chunk& c = chunkAt(cx, cz); c.levels != kUnbuilt)
-        s = chunker_->sideStrides(c.levels, side);
-    return s;  // zeros: not built yet, like no neighbour
+world::TerrainChunks::Side TerrainSurface::drawnSide(int cx, int cz, int side) {
+    world::TerrainChunks::Side s;  // count 0: not built yet, like no neighbour
+    if (const Block* b = mergedBlockOf(cx, cz)) {
+        s.count = world::TerrainChunks::kParts;
+        std::fill_n(s.stride.begin(), s.count, 1 << b->level);
+    } else if (const Chunk& c = chunkAt(cx, cz); c.levels != kUnbuilt) {
+        s = chunker_->sideFacing(c.levels, side);
+    }
+    return s;
 }
 
 world::TerrainChunks::Sides TerrainSurface::sidesFor(int cx, int cz) {
@@ -182,12 +183,8 @@ world::TerrainChunks::Sides TerrainSurface::sidesFor(int cx, int cz) {
     for (int side = 0; side < 4; ++side) {
         const int nx = cx + step[static_cast<std::size_t>(side)][0];
         const int nz = cz + step[static_cast<std::size_t>(side)][1];
-        if (nx < 0 || nz < 0 || nx >= perSide_ || nz >= perSide_) continue;
-        const auto strides = drawnSideStrides(nx, nz, side ^ 1);
-        if (std::find(strides.begin(), strides.end(), 0) != strides.end()) continue;
-        auto& to = sides[static_cast<std::size_t>(side)];
-        to.count = static_cast<int>(strides.size());
-        std::copy(strides.begin(), strides.end(), to.stride.begin());
+        if (nx >= 0 && nz >= 0 && nx < perSide_ && nz < perSide_)
+            sides[static_cast<std::size_t>(side)] = drawnSide(nx, nz, side ^ 1);
     }
     return sides;
 }
@@ -223,6 +220,7 @@ world::TerrainChunks::Sides TerrainSurface::blockSidesFor(const Block& b) {
 void TerrainSurface::rebuildChanged(const std::vector<std::size_t>& changed) {
     // What changed, and every chunk beside it: a neighbour's edge follows what it meets. All
     // of it is built in this frame, so no crack shows between a change and its neighbours.
+    if (changed.empty()) return;
     std::vector<char> look(chunks_.size(), 0);
     auto mark = [&](int cx, int cz) {
         for (int dz = -1; dz <= 1; ++dz)

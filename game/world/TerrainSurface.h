@@ -4,7 +4,6 @@
 // the ground's height without a ray cast.
 #pragma once
 
-#include <array>
 #include <memory>
 #include <vector>
 
@@ -95,8 +94,8 @@ class TerrainSurface : public engine::Component {
     // beside them whose edges have to change.
     void rebuildChanged(const std::vector<std::size_t>& changed);
     Block* mergedBlockOf(int cx, int cz);
-    // The strides along one side of a chunk as drawn now (its block's when merged).
-    std::array<int, world::TerrainChunks::kParts> drawnSideStrides(int cx, int cz, int side);
+    // What a neighbour meets along one side of a chunk as drawn now (its block's when merged).
+    world::TerrainChunks::Side drawnSide(int cx, int cz, int side);
     world::TerrainChunks::Sides sidesFor(int cx, int cz);
     world::TerrainChunks::Sides blockSidesFor(const Block& b);
     void updateLevels(bool all);

@@ -266,12 +266,6 @@ TEST(TerrainChunks, NeighboursAtDifferentLevelsShareEveryVertexAlongTheirSide) {
             }
         return top;
     };
-    auto sideFrom = [](const std::array<int, Chunks::kParts>& strides) {
-        world::ChunkSide s;
-        s.count = Chunks::kParts;
-        std::copy(strides.begin(), strides.end(), s.stride.begin());
-        return s;
-    };
     // Chunk (3, 3) with mixed parts, chunk (4, 3) beside it along x at a uniform level.
     const engine::Vec2 centre = chunks.chunkCenter(3, 3);
     const float h = chunks.chunkHalfSize();
@@ -280,8 +274,8 @@ TEST(TerrainChunks, NeighboursAtDifferentLevelsShareEveryVertexAlongTheirSide) {
     ASSERT_NE(mixed, Chunks::sameLevels(Chunks::partLevel(mixed, 0))) << "the parts differ";
     for (int uniform : {0, 3}) {
         Chunks::Sides a{}, b{};
-        a[3] = sideFrom(chunks.sideStrides(Chunks::sameLevels(uniform), 2));
-        b[2] = sideFrom(chunks.sideStrides(mixed, 3));
+        a[3] = chunks.sideFacing(Chunks::sameLevels(uniform), 2);
+        b[2] = chunks.sideFacing(mixed, 3);
         const auto ga = chunks.buildParts(3, 3, mixed, a);
         const auto gb = chunks.buildParts(4, 3, Chunks::sameLevels(uniform), b);
         const float lineX = lineOf(4 * quads);

@@ -66,7 +66,7 @@ struct Renderer::Gpu {
         GLuint id = 0;
         GLint invViewProj, top, horizon, bottom, sunDir, sunColor, tex;
     } skies[2];  // the gradient, the panorama (a sky material with a texture)
-    static constexpr int kSkyVertices = 16 * 24 * 6;  // the sky grid's cells, two triangles each
+    static constexpr int kSkyVertices = 8 * 12 * 6;  // the sky grid's cells, two triangles each
     GLuint sunProgram = 0;
     GLint sunViewProjRot = -1, sunDir = -1, sunColor = -1;
     GLuint colorProgram = 0, blobProgram = 0;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Resources.h"
@@ -188,14 +189,25 @@ std::shared_ptr<engine::Mesh> rock(engine::Vec3 tint = engine::Vec3(1.0f, 0.97f,
     return m;
 }
 
-// A gold disc with a rim, of `sides` sides. Its inner faces are never seen, so only the rim
-// and the two slightly domed faces are made (6 triangles a side).
+// Turns the triangles made since `firstIndex` and the normals since `firstVertex` over: a face
+// built like the one opposite it, mirrored, then faces outwards as it should.
+void turnOver(Builder& b, std::size_t firstIndex, std::size_t firstVertex) {
+    for (std::size_t i = firstIndex; i + 2 < b.idx.size(); i += 3)
+        std::swap(b.idx[i + 1], b.idx[i + 2]);
+    for (std::size_t v = firstVertex; v < b.n.size(); ++v) b.n[v].y = -b.n[v].y;
+}
+
+// A gold disc with a rim, of `sides` sides. It is closed and every face looks outwards, so
+// only the faces towards the camera are drawn and lit; its inner faces are never made (6
+// triangles a side).
 std::shared_ptr<engine::Mesh> coin(int sides = 20) {
     Builder b;
     const engine::Color gold{1.0f, 0.78f, 0.15f, 1}, rim{0.85f, 0.6f, 0.1f, 1};
     b.frustum(-0.3f, 2.0f, 0.3f, 2.0f, sides, rim, rim, false);
     b.frustum(0.3f, 2.0f, 0.31f, 0.01f, sides, gold, gold, false);
+    const std::size_t underIndex = b.idx.size(), underVertex = b.p.size();
     b.frustum(-0.3f, 2.0f, -0.31f, 0.01f, sides, gold, gold, false);
+    turnOver(b, underIndex, underVertex);
     auto m = b.mesh();
     // Stand the disc up: its face looks along z.
     std::vector<engine::Vec3> pos = m->vertices(), nrm = m->normals();

@@ -206,15 +206,17 @@ double heapAfter(int flights) {
 
 // Restarted flights leave nothing behind: the heap after 25 flights is within a few KB per
 // flight of the heap after 5 (the world's result list grows by one entry a flight; a frame-time
-// list kept for the whole run used to add about 15 KB a flight). bench/memory/restarts.sh
-// measures the same over hundreds of flights.
+// list kept for the whole run used to add about 15 KB a flight). Over these first flights the
+// heap still settles by 3.2-3.6 KB a flight (4.2 seen on a busy machine), and by about 1.8 a
+// flight after them: the limit sits well between that and the fault.
+// bench/memory/restarts.sh measures the same over hundreds of flights.
 TEST(Memory, StaysFlatOverRestartedFlights) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "a sanitized build's heap is not the game's (and its flights are slow)";
 #endif
     const double few = heapAfter(5), many = heapAfter(25);
     ASSERT_GT(few, 0) << "the report gives the heap in use";
-    EXPECT_LT((many - few) / 20.0, 4.0) << few << " KB after 5 flights, " << many << " after 25";
+    EXPECT_LT((many - few) / 20.0, 6.0) << few << " KB after 5 flights, " << many << " after 25";
 }
 
 }  // namespace

@@ -425,3 +425,41 @@ TEST(Geometry, BallHittingAnotherBallPassesOnWhatItLoses) {
 }
 
 }  // namespace
+
+// ---- the world's own meshes -------------------------------------------------------------
+
+#include "engine/core/Resources.h"
+#include "engine/render/Mesh.h"
+#include "game/world/WorldMeshes.h"
+
+namespace {
+
+// A coin is drawn with its back faces culled: every triangle of each of its meshes must face
+// away from the coin's middle, with vertex normals on the same side, or a face goes missing
+// (or is lit as if it looked the other way) as the coin spins.
+TEST(WorldMeshes, EveryCoinFaceLooksOutwardsAndIsLitThatWay) {
+    engine::ResourceStore store(WINGSUIT_CONTENT_DIR);
+    world::addWorldMeshes(store);
+    for (const char* name : {"Meshes/Coin", "Meshes/CoinMid", "Meshes/CoinFar"}) {
+        SCOPED_TRACE(name);
+        const auto mesh = store.load<engine::Mesh>(name);
+        ASSERT_TRUE(mesh);
+        const auto& p = mesh->vertices();
+        const auto& n = mesh->normals();
+        const auto& idx = mesh->indices();
+        ASSERT_FALSE(idx.empty());
+        int inwards = 0, litWrong = 0;
+        for (std::size_t i = 0; i + 2 < idx.size(); i += 3) {
+            const Vec3 a = p[idx[i]], b = p[idx[i + 1]], c = p[idx[i + 2]];
+            const Vec3 face = glm::cross(b - a, c - a);
+            if (glm::length(face) < 1e-6f) continue;
+            if (glm::dot(face, (a + b + c) / 3.0f) <= 0) ++inwards;
+            for (int k = 0; k < 3; ++k)
+                if (glm::dot(n[idx[i + k]], face) <= 0) ++litWrong;
+        }
+        EXPECT_EQ(inwards, 0);
+        EXPECT_EQ(litWrong, 0);
+    }
+}
+
+}  // namespace

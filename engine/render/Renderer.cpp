@@ -188,11 +188,13 @@ QualitySettings Renderer::qualitySettings(int level, bool software) {
         case 0:
             // A CPU rasteriser draws at full size: scaling the scene up to the frame is one more
             // full-screen pass, and costs it more than the pixels saved.
-            return {software ? 1.0f : 0.7f, 0, 0.6f, 0};
+            return {software ? 1.0f : 0.7f, 0, 0.6f, 0, 0.6f};
         case 1:
-            return {1.0f, software ? 0 : 2, 0.85f, 1};
+            // The ground's full detail reaches 70% as far: a tenth of the frame on a software
+            // rasteriser, for hills a little softer in the middle distance.
+            return {1.0f, software ? 0 : 2, 0.85f, 1, 0.7f};
         default:
-            return {1.0f, software ? 0 : 4, 1.0f, 2};
+            return {1.0f, software ? 0 : 4, 1.0f, 2, 1.0f};
     }
 }
 
@@ -216,6 +218,9 @@ std::string Renderer::qualityDescription(int level) const {
     d += q.shadowDetail >= 2 ? ", sun shadows" : (q.shadowDetail == 1 ? ", soft shadows" : "");
     d += ", draws " + std::to_string(static_cast<int>(std::lround(q.drawDistance * 100))) +
          "% as far";
+    if (q.groundDetail < 1.0f)
+        d += ", ground detail " +
+             std::to_string(static_cast<int>(std::lround(q.groundDetail * 100))) + "%";
     return d;
 }
 

@@ -49,6 +49,7 @@ struct QualitySettings {
     int msaa;            // samples (0: none)
     float drawDistance;  // fraction of each camera's far clip within which objects are drawn
     int shadowDetail;    // 0 hard-edged blobs, 1 soft blobs, 2 soft blobs stretched by the sun
+    float groundDetail;  // share of a ground's fine distance within which it keeps every sample
 };
 
 struct RenderStats {

@@ -283,9 +283,9 @@ void TerrainSurface::updateLevels(bool all) {
     engine::Camera* cam = engine::Camera::main();
     engine::Vec3 eye = cam ? cam->transform().position() : transform().position();
     if (isRoof_) eye.y = -eye.y;  // the chunks' heights are the roof's turned over
-    // A lower quality keeps every sample over a shorter distance, as it draws less far.
+    // A lower quality keeps every sample over a shorter distance.
     const engine::Renderer* renderer = engine::Renderer::current();
-    const float fine = fineDistance * (renderer ? renderer->activeQuality().drawDistance : 1.0f);
+    const float fine = fineDistance * (renderer ? renderer->activeQuality().groundDetail : 1.0f);
     if (fine != fine_) all = true;  // the quality changed: every level is looked at again
     fine_ = fine;
     // Nothing to look at again until the eye has moved (or work was left over).

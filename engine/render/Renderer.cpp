@@ -209,18 +209,23 @@ bool Renderer::isSoftwareRasteriser(const std::string& glRenderer) {
 }
 
 std::string Renderer::qualityDescription(int level) const {
-    const QualitySettings q = qualitySettings(level, software_);
-    std::string d =
-        q.renderScale < 1.0f
-            ? std::to_string(static_cast<int>(std::lround(q.renderScale * 100))) + "% resolution"
-            : std::string("full resolution");
-    d += q.msaa > 0 ? ", " + std::to_string(q.msaa) + "x anti-aliasing" : ", no anti-aliasing";
-    d += q.shadowDetail >= 2 ? ", sun shadows" : (q.shadowDetail == 1 ? ", soft shadows" : "");
-    d += ", draws " + std::to_string(static_cast<int>(std::lround(q.drawDistance * 100))) +
-         "% as far";
-    if (q.groundDetail < 1.0f)
-        d += ", ground detail " +
-             std::to_string(static_cast<int>(std::lround(q.groundDetail * 100))) + "%";
+    return describeQuality(level, software_);
+}
+
+std::string Renderer::describeQuality(int level, bool softwareRasteriser) {
+    const QualitySettings q = qualitySettings(level, softwareRasteriser);
+    const auto share = [](float f, const char* what) {
+        return (f < 1.0f ? std::to_string(static_cast<int>(std::lround(f * 100))) + "% "
+                         : std::string("full ")) +
+               what;
+    };
+    std::string d;
+    if (q.renderScale < 1.0f) d = share(q.renderScale, "resolution") + ", ";
+    if (q.msaa > 0) d += std::to_string(q.msaa) + "x anti-aliasing, ";
+    d += q.shadowDetail >= 2 ? "sun shadows"
+                             : (q.shadowDetail == 1 ? "soft shadows" : "plain shadows");
+    d += ", " + share(q.drawDistance, "view distance") + ", " +
+         share(q.groundDetail, "ground detail");
     return d;
 }
 

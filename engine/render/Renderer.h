@@ -87,6 +87,8 @@ class Renderer : public EngineModule {
     bool softwareRasteriser() const { return software_; }
     // One line for the settings page: what a level does on this renderer.
     std::string qualityDescription(int level) const;
+    // The same for a renderer that is (or is not) a software rasteriser.
+    static std::string describeQuality(int level, bool softwareRasteriser);
 
     // Frame size in pixels. Headless: sets the offscreen frame size; windowed: resizes the
     // window. engine::screen follows.

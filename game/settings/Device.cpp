@@ -27,6 +27,11 @@ void setRenderQualityLevel(int level) {
     if (auto* r = engine::Renderer::current()) r->setQualityLevel(level);
 }
 
+std::string renderQualityDescription(int level) {
+    if (auto* r = engine::Renderer::current()) return r->qualityDescription(level);
+    return engine::Renderer::describeQuality(level, false);
+}
+
 void overrideTiltSensors(std::optional<bool> present) {
     gTiltOverride = present;
 }

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 
 namespace device {
 
@@ -14,6 +15,9 @@ bool tiltSensorsPresent();
 bool keyboardOrMousePresent();
 // Sets the renderer's quality level (0 low, 1 medium, 2 high); ignored with no renderer.
 void setRenderQualityLevel(int level);
+// What a quality level (0 low, 1 medium, 2 high) does on this device's renderer, in a line
+// ("full resolution, soft shadows, ..."); as on a GPU when there is no renderer.
+std::string renderQualityDescription(int level);
 
 // Tests: pin the sensor answer (nullopt: ask the device again), and watch quality changes
 // (an empty function: go back to the renderer).

@@ -191,6 +191,8 @@ void SettingsPageScript::onHighQuality(bool) {
 
 void SettingsPageScript::setQuality(Quality quality) {
     if (engine::ui::Text* t = qualityText.get()) t->setText(nameOf(quality));
+    if (engine::ui::Text* t = qualityNote.get())
+        t->setText(device::renderQualityDescription(static_cast<int>(quality) / 2));
 }
 
 // ---- control type -----------------------------------------------------------------------------
@@ -271,6 +273,7 @@ void SettingsPageScript::registerType() {
         .field("valumeSlider", &SettingsPageScript::valumeSlider)
         .field("sensitivitySlider", &SettingsPageScript::sensitivitySlider)
         .field("qualityText", &SettingsPageScript::qualityText)
+        .field("qualityNote", &SettingsPageScript::qualityNote)
         .field("selectedQualitySprite", &SettingsPageScript::selectedQualitySprite)
         .field("unselectedQualitySprite", &SettingsPageScript::unselectedQualitySprite)
         .field("qualityImages", &SettingsPageScript::qualityImages)

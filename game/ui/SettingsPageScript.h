@@ -22,6 +22,7 @@ class SettingsPageScript : public AbstractUIScript {
     engine::Handle<VolumeSliderScript> valumeSlider;
     engine::Handle<SliderUIScript> sensitivitySlider;  // plain, or a SensitivitySliderScript
     engine::Handle<engine::ui::Text> qualityText;      // "Low", "Medium", "High"
+    engine::Handle<engine::ui::Text> qualityNote;      // what the chosen level does here
     engine::Handle<engine::ui::Image> selectedQualitySprite, unselectedQualitySprite;  // unused
     std::vector<engine::Handle<engine::ui::Image>> qualityImages;                      // unused
     engine::Handle<engine::ui::Toggle> lowToggle, mediumToggle, highToggle;

@@ -285,10 +285,15 @@ TEST_F(Frame, QualityLevelsChangeScaleSamplesAndDrawDistance) {
         {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false}};
     for (const auto& r : renderers)
         EXPECT_EQ(Renderer::isSoftwareRasteriser(r.glRenderer), r.software) << r.glRenderer;
-    EXPECT_NE(renderer->qualityDescription(0).find(
-                  renderer->softwareRasteriser() ? "full resolution" : "70% resolution"),
-              std::string::npos)
+    // Low draws the scene smaller on a GPU only; the line says so, and names what every
+    // level sets.
+    EXPECT_EQ(renderer->qualityDescription(0).find("70% resolution") != std::string::npos,
+              !renderer->softwareRasteriser())
         << renderer->qualityDescription(0);
+    EXPECT_EQ(Renderer::describeQuality(1, false),
+              "2x anti-aliasing, soft shadows, 85% view distance, 70% ground detail");
+    EXPECT_EQ(Renderer::describeQuality(2, true),
+              "sun shadows, full view distance, full ground detail");
     renderer->setQualityLevel(7);
     EXPECT_EQ(renderer->qualityLevel(), 2) << "levels are clamped to 0..2";
 }

@@ -51,6 +51,7 @@ class Page : public pagestest::Fresh {
         medium = toggle("Medium", o, qualityGroup, "onMediumQuality");
         high = toggle("High", o, qualityGroup, "onHighQuality");
         qualityText = label("Quality", o);
+        qualityNote = label("Quality note", o);
 
         music = level<MusicSliderScript>("Music", o);
         sound = level<SoundSliderScript>("Sound", o);
@@ -68,6 +69,7 @@ class Page : public pagestest::Fresh {
         settings->mediumToggle = medium;
         settings->highToggle = high;
         settings->qualityText = qualityText;
+        settings->qualityNote = qualityNote;
         settings->musicSlider = music;
         settings->soundSlider = sound;
         settings->valumeSlider = volume;
@@ -136,6 +138,7 @@ class Page : public pagestest::Fresh {
     engine::ui::Toggle *uiToggle = nullptr, *gyroToggle = nullptr, *low = nullptr,
                        *medium = nullptr, *high = nullptr;
     engine::ui::Text* qualityText = nullptr;
+    engine::ui::Text* qualityNote = nullptr;
     MusicSliderScript* music = nullptr;
     SoundSliderScript* sound = nullptr;
     VolumeSliderScript* volume = nullptr;

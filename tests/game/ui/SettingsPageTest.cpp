@@ -124,6 +124,20 @@ TEST_F(SettingsPage, TappingTheStoredQualityChangesNothingAndAnotherOneSwitchesT
     EXPECT_EQ(renderLevels, (std::vector<int>{2, 0})) << "showing again switches nothing";
 }
 
+// Under the quality's name the page says what the level does on this device, and says it
+// again for each level chosen.
+TEST_F(SettingsPage, TheQualityNoteSaysWhatTheChosenLevelDoes) {
+    stored().setCurrentQuality(Quality::Medium);
+    open();
+    EXPECT_EQ(qualityNote->text, device::renderQualityDescription(1));
+    tap(high);
+    EXPECT_EQ(qualityNote->text, device::renderQualityDescription(2));
+    EXPECT_NE(qualityNote->text.find("sun shadows"), std::string::npos) << qualityNote->text;
+    tap(low);
+    EXPECT_EQ(qualityNote->text, device::renderQualityDescription(0));
+    EXPECT_NE(qualityNote->text.find("60% view distance"), std::string::npos) << qualityNote->text;
+}
+
 TEST_F(SettingsPage, TheControlToggleTappedLastIsTheStoredControlType) {
     stored().setControlType(ControlType::UI);
     open();

@@ -2,6 +2,8 @@
 // frame's targets, screenshots) and RendererDraw.cpp (drawing a camera's view).
 #pragma once
 
+#include <vector>
+
 #include "engine/render/GlApi.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
@@ -55,13 +57,18 @@ struct Renderer::Gpu {
     bool shadowReady = false;  // drawn this frame
     Mat4 shadowVP{1};
     // The square the shadow map covers, in the sun's view (x, y: centre, z: depth centre) and
-    // its half-size: only surfaces that reach into it are drawn with the shadowed variant.
+    // its half-size, and the casters drawn into it, as discs in the sun's view (x, y, z of
+    // the centre, radius): only surfaces that reach into the square behind a caster's disc are
+    // drawn with the shadowed variant (anywhere else the map could only say "lit").
     Mat4 shadowView{1};
     Vec3 shadowCentre{0};
     float shadowHalf = 0;
+    std::vector<Vec4> casterDiscs;
     static constexpr float kShadowDepth = 1000.0f;  // reach along the sun each way, units
     bool inShadowSquare(const Vec4& worldSphere) const;
     bool inShadowSquare(const Mat4& world, const Bounds& localBox) const;
+    // Whether a box in the sun's view (lo, hi corners) lies behind any caster's disc.
+    bool behindACaster(const Vec3& lo, const Vec3& hi) const;
     struct Sky {
         GLuint id = 0;
         GLint invViewProj, top, horizon, bottom, sunDir, sunColor, tex;

@@ -50,9 +50,21 @@ void setModelAttributes(const Mat4& m) {
 bool Renderer::Gpu::inShadowSquare(const Vec4& s) const {
     if (!shadowReady) return false;
     const Vec3 c = Vec3(shadowView * Vec4(Vec3(s), 1));
-    return std::abs(c.x - shadowCentre.x) <= shadowHalf + s.w &&
-           std::abs(c.y - shadowCentre.y) <= shadowHalf + s.w &&
-           std::abs(c.z - shadowCentre.z) <= kShadowDepth + s.w;
+    if (std::abs(c.x - shadowCentre.x) > shadowHalf + s.w ||
+        std::abs(c.y - shadowCentre.y) > shadowHalf + s.w ||
+        std::abs(c.z - shadowCentre.z) > kShadowDepth + s.w)
+        return false;
+    return behindACaster(c - Vec3(s.w), c + Vec3(s.w));
+}
+
+bool Renderer::Gpu::behindACaster(const Vec3& lo, const Vec3& hi) const {
+    // The sun's view looks down -z: a surface can only be shadowed where it reaches at least
+    // as far along the sun as the caster's near side.
+    for (const Vec4& d : casterDiscs)
+        if (lo.x <= d.x + d.w && hi.x >= d.x - d.w && lo.y <= d.y + d.w && hi.y >= d.y - d.w &&
+            lo.z <= d.z + d.w)
+            return true;
+    return false;
 }
 
 bool Renderer::Gpu::inShadowSquare(const Mat4& world, const Bounds& b) const {
@@ -69,7 +81,8 @@ bool Renderer::Gpu::inShadowSquare(const Mat4& world, const Bounds& b) const {
     }
     return lo.x <= shadowCentre.x + shadowHalf && hi.x >= shadowCentre.x - shadowHalf &&
            lo.y <= shadowCentre.y + shadowHalf && hi.y >= shadowCentre.y - shadowHalf &&
-           lo.z <= shadowCentre.z + kShadowDepth && hi.z >= shadowCentre.z - kShadowDepth;
+           lo.z <= shadowCentre.z + kShadowDepth && hi.z >= shadowCentre.z - kShadowDepth &&
+           behindACaster(lo, hi);
 }
 
 // The sun's shadow map around the main camera's view: small shadow casters within the shadow
@@ -107,6 +120,7 @@ bool Renderer::drawShadowMap() {
     struct Caster {
         const MeshRenderer* r;
         const Mesh* mesh;
+        Vec4 sphere;
     };
     static std::vector<Caster> casters;
     casters.clear();
@@ -118,7 +132,7 @@ bool Renderer::drawShadowMap() {
         const Material* m = r->materialFor(0);
         if (m && m->transparent) continue;
         const float d = glm::length(Vec3(s) - ct.position());
-        casters.push_back({r, warming_ ? r->mesh.get() : r->meshAt(d, lodScale)});
+        casters.push_back({r, warming_ ? r->mesh.get() : r->meshAt(d, lodScale), s});
     }
     if (casters.empty()) return false;
     // The sun's view, its square snapped to whole texels so shadows do not shimmer as we fly.
@@ -135,6 +149,9 @@ bool Renderer::drawShadowMap() {
     g.shadowView = view;
     g.shadowCentre = f;
     g.shadowHalf = kShadowReach;
+    g.casterDiscs.clear();
+    for (const Caster& c : casters)
+        g.casterDiscs.push_back(Vec4(Vec3(view * Vec4(Vec3(c.sphere), 1)), c.sphere.w));
 
     glBindFramebuffer(GL_FRAMEBUFFER, g.shadowFbo);
     glViewport(0, 0, g.shadowSize, g.shadowSize);
@@ -149,7 +166,7 @@ bool Renderer::drawShadowMap() {
     glPolygonOffset(2.0f, 4.0f);
     glUseProgram(g.depthProgram);
     glUniformMatrix4fv(g.depthViewProj, 1, GL_FALSE, glm::value_ptr(g.shadowVP));
-    for (const auto& [r, mesh] : casters) {
+    for (const auto& [r, mesh, sphere] : casters) {
         gl::uploadMesh(*mesh);
         const auto& mg = mesh->gpu();
         glBindVertexArray(mg.vao);

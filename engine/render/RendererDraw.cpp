@@ -332,7 +332,16 @@ void Renderer::drawCamera(Camera& cam) {
         else
             glEnable(GL_CULL_FACE);
     };
+    // The surfaces that read the sun's shadow map go first, right after the sky: on a software
+    // rasteriser a draw that samples the map waits until the rasteriser's threads have caught
+    // up with everything handed to them (its own time on this thread is a tenth of that), and
+    // at the start of the view they have least to catch up with. Pass 0 draws those surfaces
+    // (the shadowed patches of a patched mesh), pass 1 the rest; the transparent ones after
+    // them go in one pass (2) as they come.
+    int pass = 2;
+    auto inPass = [&](bool shadowed) { return pass == 2 || (pass == 0) == shadowed; };
     auto drawItem = [&](const Item& it) {
+        if (pass == 0 && !it.shadowed) return;
         const Mesh& mesh = *it.mesh;
         gl::uploadMesh(mesh);
         const auto& mg = mesh.gpu();
@@ -351,9 +360,10 @@ void Renderer::drawCamera(Camera& cam) {
         };
         const auto& patches = mesh.patches();
         if (warming_) {
-            draw(0, std::min<std::size_t>(3, mg.subCounts[sub]), it.shadowed);
+            if (inPass(it.shadowed))
+                draw(0, std::min<std::size_t>(3, mg.subCounts[sub]), it.shadowed);
         } else if (sub != 0 || patches.empty()) {
-            draw(0, mg.subCounts[sub], it.shadowed);
+            if (inPass(it.shadowed)) draw(0, mg.subCounts[sub], it.shadowed);
         } else {
             // A large patched surface (the ground): the patches outside the view are left out,
             // and only those that reach into the sun's shadow square read the shadow map. What
@@ -375,7 +385,8 @@ void Renderer::drawCamera(Camera& cam) {
                     runs.push_back({p.first, p.first + p.count, shadowed});
             }
             mergePatchRuns(runs, kMaxPatchRuns);
-            for (const PatchRun& r : runs) draw(r.first, r.end - r.first, r.shadowed);
+            for (const PatchRun& r : runs)
+                if (inPass(r.shadowed)) draw(r.first, r.end - r.first, r.shadowed);
         }
     };
     // Renderers that share a mesh and a material (coins, rocks, trees) are drawn together:
@@ -428,19 +439,23 @@ void Renderer::drawCamera(Camera& cam) {
     };
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
-    for (std::size_t i = 0; i < opaque.size();) {
-        std::size_t j = i + 1;
-        while (j < opaque.size() && opaque[j].mesh == opaque[i].mesh &&
-               opaque[j].m == opaque[i].m && opaque[j].sub == opaque[i].sub &&
-               opaque[j].shadowed == opaque[i].shadowed)
-            ++j;
-        if (j - i >= kMinBatch)
-            drawRun(i, j - i);
-        else
-            for (std::size_t k = i; k < j; ++k) drawItem(opaque[k]);
-        i = j;
-        handOver();
+    for (pass = 0; pass < 2; ++pass) {
+        for (std::size_t i = 0; i < opaque.size();) {
+            std::size_t j = i + 1;
+            while (j < opaque.size() && opaque[j].mesh == opaque[i].mesh &&
+                   opaque[j].m == opaque[i].m && opaque[j].sub == opaque[i].sub &&
+                   opaque[j].shadowed == opaque[i].shadowed)
+                ++j;
+            if (j - i >= kMinBatch) {
+                if (inPass(opaque[i].shadowed)) drawRun(i, j - i);
+            } else {
+                for (std::size_t k = i; k < j; ++k) drawItem(opaque[k]);
+            }
+            i = j;
+            handOver();
+        }
     }
+    pass = 2;
 
     // Instanced meshes: one draw call per run of visible chunks.
     for (InstancedMeshRenderer* ir : InstancedMeshRenderer::allEnabled()) {

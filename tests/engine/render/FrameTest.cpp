@@ -597,6 +597,30 @@ TEST_F(Frame, HighQualityCastsSunShadowsOfSmallObjects) {
     }
 }
 
+// At High the surfaces that read the shadow map are drawn apart from the rest: every one of
+// them, opaque or see-through, must still be drawn.
+TEST_F(Frame, EverySurfaceUnderACasterIsDrawnAtHigh) {
+    Camera* cam = addCamera({0, 10, -10}, 60, {35, 0, 0});
+    auto* sun = e->createObject("Sun")->addComponent<Light>();
+    sun->transform().setEulerAngles({90, 0, 0});  // straight down
+    sun->color = {1, 1, 1, 1};
+    auto* atm = e->createObject("Atmosphere")->addComponent<SceneAtmosphere>();
+    atm->fog = false;
+    atm->ambientColor = {0.2f, 0.2f, 0.2f, 1};
+    auto lit = std::make_shared<Material>(Material::Shader::Lit);
+    auto glass = std::make_shared<Material>(Material::Shader::Lit);
+    glass->transparent = true;
+    glass->setColor("_Color", {1, 0, 0, 0.6f});
+    addBox({0, 3, 5}, {2, 2, 2}, lit);         // the caster, in the air
+    addBox({0, 1, 5}, {2, 0.5f, 2}, glass);    // see-through, in its shadow
+    addBox({0, -0.5f, 10}, {80, 1, 80}, lit);  // the ground
+    const Vec3 onGlass = cam->worldToScreenPoint({0, 1.25f, 4.3f});
+    renderer->setQualityLevel(2);
+    frame();
+    const Color c = pixel(int(onGlass.x), int(onGlass.y));
+    EXPECT_GT(c.x, c.y + 0.3f) << "the glass is drawn";
+}
+
 TEST_F(Frame, TexturedAndPlainSurfacesTakeTheSameLightAndFog) {
     // Surfaces with and without a texture are drawn by different programs; a white texture
     // must look exactly like none, near (lit) and far (fogged).

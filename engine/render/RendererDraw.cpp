@@ -439,7 +439,8 @@ void Renderer::drawCamera(Camera& cam) {
     };
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
-    for (pass = 0; pass < 2; ++pass) {
+    for (const int p : {0, 1}) {
+        pass = p;
         for (std::size_t i = 0; i < opaque.size();) {
             std::size_t j = i + 1;
             while (j < opaque.size() && opaque[j].mesh == opaque[i].mesh &&

@@ -120,18 +120,20 @@ void GameSettings::setQuality(Quality value) {
 }
 
 void GameSettings::applyRenderQuality(Quality value) {
+    // Not a quality the renderer has: its level is left alone.
+    if (const int level = renderLevelOf(value); level >= 0) device::setRenderQualityLevel(level);
+}
+
+int GameSettings::renderLevelOf(Quality value) {
     switch (value) {
         case Quality::Low:
-            device::setRenderQualityLevel(0);
-            break;
+            return 0;
         case Quality::Medium:
-            device::setRenderQualityLevel(1);
-            break;
+            return 1;
         case Quality::High:
-            device::setRenderQualityLevel(2);
-            break;
+            return 2;
         default:
-            break;  // not a quality the renderer has: leave its level alone
+            return -1;
     }
 }
 

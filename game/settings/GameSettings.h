@@ -68,6 +68,8 @@ class GameSettings : public SingletonSettingsAsset<GameSettings> {
     void setQuality(Quality value);
     // Sets the renderer's quality level (0, 1, 2) for a quality, without storing it.
     static void applyRenderQuality(Quality value);
+    // The renderer's level for a quality: Low 0, Medium 1, High 2; -1 for any other value.
+    static int renderLevelOf(Quality value);
 
     // Reads the asset file. Bad fields are reported by name and keep their built-in default.
     static std::shared_ptr<GameSettings> load(engine::ResourceStore& store,

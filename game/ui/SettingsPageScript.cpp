@@ -191,8 +191,10 @@ void SettingsPageScript::onHighQuality(bool) {
 
 void SettingsPageScript::setQuality(Quality quality) {
     if (engine::ui::Text* t = qualityText.get()) t->setText(nameOf(quality));
-    if (engine::ui::Text* t = qualityNote.get())
-        t->setText(device::renderQualityDescription(static_cast<int>(quality) / 2));
+    if (engine::ui::Text* t = qualityNote.get()) {
+        const int level = GameSettings::renderLevelOf(quality);
+        t->setText(level >= 0 ? device::renderQualityDescription(level) : std::string());
+    }
 }
 
 // ---- control type -----------------------------------------------------------------------------

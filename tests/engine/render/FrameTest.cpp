@@ -20,7 +20,21 @@ using rendertest::kH;
 using rendertest::kW;
 using rendertest::near;
 
-class Frame : public rendertest::RenderFixture {};
+class Frame : public rendertest::RenderFixture {
+  protected:
+    // A sun straight overhead (white, no fog, an ambient of 0.2) and a camera 10 units up and
+    // 10 back, looking down at 35 degrees: shadows fall straight below their casters.
+    Camera* underTheNoonSun() {
+        Camera* cam = addCamera({0, 10, -10}, 60, {35, 0, 0});
+        auto* sun = e->createObject("Sun")->addComponent<Light>();
+        sun->transform().setEulerAngles({90, 0, 0});  // straight down
+        sun->color = {1, 1, 1, 1};
+        auto* atm = e->createObject("Atmosphere")->addComponent<SceneAtmosphere>();
+        atm->fog = false;
+        atm->ambientColor = {0.2f, 0.2f, 0.2f, 1};
+        return cam;
+    }
+};
 
 TEST_F(Frame, FarGeometryTakesTheFogColourAndTheSkyShowsAboveTheHorizon) {
     Camera* cam = addCamera({0, 0, 0}, 60);
@@ -542,13 +556,7 @@ TEST_F(Frame, MetricsReadoutTogglesWithF3) {
 }
 
 TEST_F(Frame, HighQualityCastsSunShadowsOfSmallObjects) {
-    Camera* cam = addCamera({0, 10, -10}, 60, {35, 0, 0});
-    auto* sun = e->createObject("Sun")->addComponent<Light>();
-    sun->transform().setEulerAngles({90, 0, 0});  // straight down
-    sun->color = {1, 1, 1, 1};
-    auto* atm = e->createObject("Atmosphere")->addComponent<SceneAtmosphere>();
-    atm->fog = false;
-    atm->ambientColor = {0.2f, 0.2f, 0.2f, 1};
+    Camera* cam = underTheNoonSun();
     auto lit = std::make_shared<Material>(Material::Shader::Lit);
     auto textured = std::make_shared<Material>(Material::Shader::Lit);
     textured->setMainTexture(Texture::solid({1, 1, 1, 1}));
@@ -600,19 +608,13 @@ TEST_F(Frame, HighQualityCastsSunShadowsOfSmallObjects) {
 // At High the surfaces that read the shadow map are drawn apart from the rest: every one of
 // them, opaque or see-through, must still be drawn.
 TEST_F(Frame, EverySurfaceUnderACasterIsDrawnAtHigh) {
-    Camera* cam = addCamera({0, 10, -10}, 60, {35, 0, 0});
-    auto* sun = e->createObject("Sun")->addComponent<Light>();
-    sun->transform().setEulerAngles({90, 0, 0});  // straight down
-    sun->color = {1, 1, 1, 1};
-    auto* atm = e->createObject("Atmosphere")->addComponent<SceneAtmosphere>();
-    atm->fog = false;
-    atm->ambientColor = {0.2f, 0.2f, 0.2f, 1};
+    Camera* cam = underTheNoonSun();
     auto lit = std::make_shared<Material>(Material::Shader::Lit);
     auto glass = std::make_shared<Material>(Material::Shader::Lit);
     glass->transparent = true;
     glass->setColor("_Color", {1, 0, 0, 0.6f});
     addBox({0, 3, 5}, {2, 2, 2}, lit);         // the caster, in the air
-    addBox({0, 1, 5}, {2, 0.5f, 2}, glass);    // see-through, in its shadow
+    addBox({0, 1, 5}, {2, 0.5f, 2}, glass);    // see-through, under it
     addBox({0, -0.5f, 10}, {80, 1, 80}, lit);  // the ground
     const Vec3 onGlass = cam->worldToScreenPoint({0, 1.25f, 4.3f});
     renderer->setQualityLevel(2);

@@ -108,6 +108,8 @@ std::unique_ptr<Renderer> Renderer::create(const RendererConfig& config0, std::s
         s.shadowVP = u(s.id, "uShadowVP");
         s.shadowMap = u(s.id, "uShadowMap");
         s.shadowTexel = u(s.id, "uShadowTexel");
+        s.shadowBias = u(s.id, "uShadowBias");
+        s.shadowLift = u(s.id, "uShadowLift");
     }
     g.depthViewProj = u(g.depthProgram, "uViewProj");
     for (Gpu::Sky& k : g.skies) {

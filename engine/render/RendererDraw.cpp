@@ -307,6 +307,9 @@ void Renderer::drawCamera(Camera& cam) {
             glUniformMatrix4fv(want.shadowVP, 1, GL_FALSE, glm::value_ptr(g.shadowVP));
             glUniform1i(want.shadowMap, 1);
             glUniform1f(want.shadowTexel, 0.75f / static_cast<float>(g.shadowSize));
+            glUniform1f(want.shadowBias, Gpu::kShadowBias / (2 * Gpu::kShadowDepth));
+            glUniform1f(want.shadowLift, Gpu::kShadowLiftTexels * 2 * g.shadowHalf /
+                                             static_cast<float>(g.shadowSize));
         }
         glUniformMatrix4fv(want.viewProj, 1, GL_FALSE, glm::value_ptr(vp));
         glUniform3fv(want.camPos, 1, glm::value_ptr(camPos));

@@ -45,7 +45,7 @@ struct Renderer::Gpu {
     struct Surface {
         GLuint id = 0;
         GLint viewProj, camPos, sunDir, sunColor, ambient, color, uvST, fog, lit, tex, fogColor;
-        GLint shadowVP = -1, shadowMap = -1, shadowTexel = -1;
+        GLint shadowVP = -1, shadowMap = -1, shadowTexel = -1, shadowBias = -1, shadowLift = -1;
     } surfaces[4];
     static int surfaceVariant(bool shadows, bool textured) {
         return (shadows ? 1 : 0) | (textured ? 2 : 0);
@@ -65,6 +65,12 @@ struct Renderer::Gpu {
     float shadowHalf = 0;
     std::vector<Vec4> casterDiscs;
     static constexpr float kShadowDepth = 1000.0f;  // reach along the sun each way, units
+    // A surface reads the map a texel and a half out along its normal, and its depth pulled
+    // kShadowBias (units) towards the sun: then it does not shadow itself where the map's
+    // texels step, even where the sun grazes it, and a shadow still starts right below its
+    // caster (an aviator about to land, a crate on legs).
+    static constexpr float kShadowBias = 0.05f;
+    static constexpr float kShadowLiftTexels = 1.5f;
     bool inShadowSquare(const Vec4& worldSphere) const;
     bool inShadowSquare(const Mat4& world, const Bounds& localBox) const;
     // Whether a box in the sun's view (lo, hi corners) lies behind any caster's disc.

@@ -30,6 +30,7 @@ out float vFog;
 #endif
 #ifdef SHADOWS
 uniform mat4 uShadowVP;   // world to the sun's shadow map (0..1 after the divide)
+uniform float uShadowLift;  // the map is read this far out along the surface's normal
 out vec3 vShadow;
 out vec3 vSun;            // the sun's share of the colour, dimmed per pixel in shadow
 #endif
@@ -43,7 +44,7 @@ void main() {
 #ifdef SHADOWS
     vec3 light = mix(vec3(1.0), uAmbient, uLit);
     vSun = albedo * uSunColor * (d * uLit);
-    vShadow = (uShadowVP * wp).xyz * 0.5 + 0.5;
+    vShadow = (uShadowVP * (wp + vec4(n * uShadowLift, 0.0))).xyz * 0.5 + 0.5;
 #else
     vec3 light = mix(vec3(1.0), uAmbient + uSunColor * d, uLit);
 #endif
@@ -80,13 +81,14 @@ in vec3 vShadow;
 in vec3 vSun;
 uniform sampler2DShadow uShadowMap;
 uniform float uShadowTexel;
+uniform float uShadowBias;  // how far a surface's own depth is pulled towards the sun
 #endif
 out vec4 fragColor;
 void main() {
 #ifdef SHADOWS
     float lit = 1.0;
     if (all(greaterThan(vShadow, vec3(0.0))) && all(lessThan(vShadow, vec3(1.0)))) {
-        vec3 p = vShadow - vec3(0.0, 0.0, 0.0015);
+        vec3 p = vShadow - vec3(0.0, 0.0, uShadowBias);
         float o = uShadowTexel;
         lit = 0.25 * (texture(uShadowMap, p + vec3(-o, -o, 0.0)) +
                       texture(uShadowMap, p + vec3(o, -o, 0.0)) +

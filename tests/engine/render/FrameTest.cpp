@@ -605,8 +605,28 @@ TEST_F(Frame, HighQualityCastsSunShadowsOfSmallObjects) {
     }
 }
 
+// A shadow starts right below its caster: the ground under a crate that floats a unit above it,
+// or half a unit, is as dark as under one high in the air (a landing aviator, a crate on legs).
+TEST_F(Frame, AShadowFallsRightBelowItsCaster) {
+    Camera* cam = underTheNoonSun();
+    auto lit = std::make_shared<Material>(Material::Shader::Lit);
+    addBox({0, -0.5f, 10}, {80, 1, 80}, lit);  // the ground, its top at 0
+    renderer->setQualityLevel(2);
+    for (float gap : {1.0f, 0.5f}) {
+        MeshRenderer* crate = addBox({0, gap + 1, 5}, {2, 2, 2}, lit);
+        // Seen past the crate's front edge, under it.
+        const Vec3 under = cam->worldToScreenPoint({0, 0, 4.3f});
+        const Vec3 aside = cam->worldToScreenPoint({3, 0, 4.3f});
+        frame();
+        EXPECT_NEAR(pixel(int(under.x), int(under.y)).x, 0.2f, 0.05f)
+            << gap << " unit(s) below the crate only ambient light is left";
+        EXPECT_GT(pixel(int(aside.x), int(aside.y)).x, 0.9f) << "sunlit beside it";
+        crate->object().setActive(false);
+    }
+}
+
 // At High the surfaces that read the shadow map are drawn apart from the rest: every one of
-// them, opaque or see-through, must still be drawn.
+// them, opaque or see-through, must still be drawn, and see-through ones take the shadow too.
 TEST_F(Frame, EverySurfaceUnderACasterIsDrawnAtHigh) {
     Camera* cam = underTheNoonSun();
     auto lit = std::make_shared<Material>(Material::Shader::Lit);
@@ -615,12 +635,18 @@ TEST_F(Frame, EverySurfaceUnderACasterIsDrawnAtHigh) {
     glass->setColor("_Color", {1, 0, 0, 0.6f});
     addBox({0, 3, 5}, {2, 2, 2}, lit);         // the caster, in the air
     addBox({0, 1, 5}, {2, 0.5f, 2}, glass);    // see-through, under it
+    addBox({3, 1, 5}, {2, 0.5f, 2}, glass);    // and beside it, in the sun
     addBox({0, -0.5f, 10}, {80, 1, 80}, lit);  // the ground
-    const Vec3 onGlass = cam->worldToScreenPoint({0, 1.25f, 4.3f});
+    // Both seen with the sunlit ground behind them.
+    const Vec3 under = cam->worldToScreenPoint({0, 1.25f, 4.3f});
+    const Vec3 aside = cam->worldToScreenPoint({3, 1.25f, 4.3f});
     renderer->setQualityLevel(2);
     frame();
-    const Color c = pixel(int(onGlass.x), int(onGlass.y));
-    EXPECT_GT(c.x, c.y + 0.3f) << "the glass is drawn";
+    const Color shaded = pixel(int(under.x), int(under.y));
+    const Color sunlit = pixel(int(aside.x), int(aside.y));
+    EXPECT_GT(sunlit.x, sunlit.y + 0.3f) << "the glass in the sun is drawn";
+    EXPECT_GT(shaded.x, shaded.y + 0.05f) << "the glass under the caster is drawn";
+    EXPECT_LT(shaded.x, sunlit.x - 0.3f) << "and lies in its shadow";
 }
 
 TEST_F(Frame, TexturedAndPlainSurfacesTakeTheSameLightAndFog) {

@@ -161,6 +161,8 @@ Renderer::~Renderer() {
         glDeleteProgram(gpu_->depthProgram);
         glDeleteFramebuffers(1, &gpu_->shadowFbo);
         glDeleteTextures(1, &gpu_->shadowTex);
+        glDeleteFramebuffers(1, &gpu_->shadowCopyFbo);
+        glDeleteTextures(1, &gpu_->shadowCopyTex);
         for (const Gpu::Sky& k : gpu_->skies) glDeleteProgram(k.id);
         glDeleteProgram(gpu_->sunProgram);
         glDeleteProgram(gpu_->colorProgram);

@@ -150,6 +150,7 @@ class Renderer : public EngineModule {
     void drawCamera(Camera& cam);
     void drawSky(const Lighting& light, const Mat4& view, const Mat4& proj, bool behind);
     bool drawShadowMap();
+    void copyShadowMap();
     void takeDueScreenshots();
     // Shows the frame: swaps it into the window, or waits for it offscreen.
     void show();

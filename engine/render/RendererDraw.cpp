@@ -109,6 +109,7 @@ void Renderer::render() {
     // The last frame leaves the back buffer here, if present() left it to finish (the sun's
     // shadow map above was drawn meanwhile).
     showPendingFrame();
+    copyShadowMap();
     const GLuint sceneTarget = g.separateScene ? g.sceneFbo : g.frameFbo;
     glBindFramebuffer(GL_FRAMEBUFFER, sceneTarget);
     glViewport(0, 0, g.sceneW, g.sceneH);
@@ -285,7 +286,7 @@ void Renderer::drawCamera(Camera& cam) {
     glFrontFace(GL_CW);  // the game's front faces wind clockwise; the view mirrors z
     if (g.shadowReady) {
         glActiveTexture(GL_TEXTURE1);
-        glBindTexture(GL_TEXTURE_2D, g.shadowTex);
+        glBindTexture(GL_TEXTURE_2D, g.shadowSampled());
     }
     glActiveTexture(GL_TEXTURE0);
     for (int i = 4; i < 8; ++i) glDisableVertexAttribArray(static_cast<GLuint>(i));

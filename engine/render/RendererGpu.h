@@ -52,6 +52,11 @@ struct Renderer::Gpu {
     }
     // The sun's shadow map (high quality): depth texture, its framebuffer, the depth program.
     GLuint shadowFbo = 0, shadowTex = 0, depthProgram = 0;
+    // On a software rasteriser the surfaces read a copy of the map (see copyShadowMap), made
+    // once the map is drawn and the last frame shown; `shadowCopyDue` until then.
+    GLuint shadowCopyFbo = 0, shadowCopyTex = 0;
+    bool shadowCopyDue = false;
+    GLuint shadowSampled() const { return shadowCopyTex ? shadowCopyTex : shadowTex; }
     GLint depthViewProj = -1;
     int shadowSize = 2048;
     bool shadowReady = false;  // drawn this frame

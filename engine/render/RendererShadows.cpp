@@ -85,6 +85,31 @@ bool Renderer::Gpu::inShadowSquare(const Mat4& world, const Bounds& b) const {
            behindACaster(lo, hi);
 }
 
+namespace {
+
+// A depth texture the surfaces compare against (linear: four compares per lookup), and a
+// framebuffer with it as the depth attachment and no colour.
+void makeDepthTarget(GLuint& tex, GLuint& fbo, int size) {
+    glGenTextures(1, &tex);
+    glBindTexture(GL_TEXTURE_2D, tex);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, tex, 0);
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+}
+
+}  // namespace
+
 // The sun's shadow map around the main camera's view: small shadow casters within the shadow
 // reach of a point ahead of the main camera. Large meshes (terrain) only receive, so the depth
 // pass stays cheap.
@@ -95,22 +120,8 @@ bool Renderer::drawShadowMap() {
     const Lighting L = currentLighting();
     if (!cam || glm::length(L.sunColor) < 1e-4f) return false;
     if (!g.shadowFbo) {
-        glGenTextures(1, &g.shadowTex);
-        glBindTexture(GL_TEXTURE_2D, g.shadowTex);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, g.shadowSize, g.shadowSize, 0,
-                     GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-        glGenFramebuffers(1, &g.shadowFbo);
-        glBindFramebuffer(GL_FRAMEBUFFER, g.shadowFbo);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, g.shadowTex, 0);
-        const GLenum none = GL_NONE;
-        glDrawBuffers(1, &none);
-        glReadBuffer(GL_NONE);
+        makeDepthTarget(g.shadowTex, g.shadowFbo, g.shadowSize);
+        if (software_) makeDepthTarget(g.shadowCopyTex, g.shadowCopyFbo, g.shadowSize);
     }
     const Transform& ct = cam->transform();
     const Vec3 focus = ct.position() + ct.forward() * (kShadowReach * 0.6f);
@@ -182,7 +193,26 @@ bool Renderer::drawShadowMap() {
     glDisable(GL_POLYGON_OFFSET_FILL);
     // A software rasteriser's threads fill the map while this one shades the view.
     if (software_ && !warming_) glFlush();
+    g.shadowCopyDue = g.shadowCopyTex != 0;
     return true;
+}
+
+// llvmpipe waits for all the work handed to its threads whenever a program that samples a
+// texture is bound while a batch of its work that drew into that texture is still on its
+// books, and it keeps a batch there until it reuses it for new work, frames later. The map is
+// drawn while the last frame's pixels are still being filled, so its batch would make the
+// first shadowed surface of every frame wait for the whole of the frame so far (up to a
+// millisecond, with the rasteriser's threads idle after it). Instead the surfaces read a copy
+// that is never drawn into, made once the last frame is shown, when nothing is in flight: a
+// copy of the whole map by the CPU, about 0.2 ms.
+void Renderer::copyShadowMap() {
+    Gpu& g = *gpu_;
+    if (!g.shadowCopyDue) return;
+    g.shadowCopyDue = false;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, g.shadowFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, g.shadowCopyFbo);
+    glBlitFramebuffer(0, 0, g.shadowSize, g.shadowSize, 0, 0, g.shadowSize, g.shadowSize,
+                      GL_DEPTH_BUFFER_BIT, GL_NEAREST);
 }
 
 }  // namespace engine

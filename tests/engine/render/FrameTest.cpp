@@ -625,6 +625,26 @@ TEST_F(Frame, AShadowFallsRightBelowItsCaster) {
     }
 }
 
+// The shadow is where its caster is in the frame being drawn, not where it was a frame ago
+// (on a software rasteriser the surfaces read a copy of the map).
+TEST_F(Frame, AShadowMovesWithItsCasterInTheSameFrame) {
+    Camera* cam = underTheNoonSun();
+    auto lit = std::make_shared<Material>(Material::Shader::Lit);
+    addBox({0, -0.5f, 10}, {80, 1, 80}, lit);
+    MeshRenderer* crate = addBox({-2, 3, 5}, {2, 2, 2}, lit);
+    const Vec3 left = cam->worldToScreenPoint({-2, 0, 5});
+    const Vec3 right = cam->worldToScreenPoint({2, 0, 5});
+    renderer->setQualityLevel(2);
+    for (float x : {-2.0f, 2.0f, -2.0f}) {
+        crate->transform().setPosition({x, 3, 5});
+        frame();
+        const float l = pixel(int(left.x), int(left.y)).x;
+        const float r = pixel(int(right.x), int(right.y)).x;
+        EXPECT_NEAR(x < 0 ? l : r, 0.2f, 0.05f) << "the shadow under the crate at " << x;
+        EXPECT_GT(x < 0 ? r : l, 0.9f) << "and none where it was";
+    }
+}
+
 // At High the surfaces that read the shadow map are drawn apart from the rest: every one of
 // them, opaque or see-through, must still be drawn, and see-through ones take the shadow too.
 TEST_F(Frame, EverySurfaceUnderACasterIsDrawnAtHigh) {

@@ -336,12 +336,11 @@ void Renderer::drawCamera(Camera& cam) {
         else
             glEnable(GL_CULL_FACE);
     };
-    // The surfaces that read the sun's shadow map go first, right after the sky. On llvmpipe
-    // binding a program that samples the map hands everything drawn so far to the rasteriser's
-    // threads (the map is still the target of a batch of work it has not reused yet), and this
-    // thread waits whenever all its batches are taken; at the start of the view there is least
-    // to hand over. Pass 0 draws those surfaces (the shadowed patches of a patched mesh), pass
-    // 1 the rest; the transparent ones after them go in one pass (2) as they come.
+    // The surfaces that read the sun's shadow map go first, right after the sky: if the
+    // rasteriser has to wait for the work in flight when they bind the map (see
+    // copyShadowMap), there is least of it then. Pass 0 draws those surfaces (the shadowed
+    // patches of a patched mesh), pass 1 the rest; the transparent ones after them go in one
+    // pass (2) as they come.
     int pass = 2;
     auto inPass = [&](bool shadowed) { return pass == 2 || (pass == 0) == shadowed; };
     auto drawItem = [&](const Item& it) {

@@ -32,8 +32,21 @@ class Frame : public rendertest::RenderFixture {
         auto* atm = e->createObject("Atmosphere")->addComponent<SceneAtmosphere>();
         atm->fog = false;
         atm->ambientColor = {0.2f, 0.2f, 0.2f, 1};
+        noonCam_ = cam;
         return cam;
     }
+    // The frame's colour where that camera sees the world point `p`.
+    Color seen(const Vec3& p) {
+        const Vec3 at = noonCam_->worldToScreenPoint(p);
+        return pixel(int(at.x), int(at.y));
+    }
+    // Flat lit ground under the noon sun, its top at y 0.
+    void addNoonGround(const std::shared_ptr<Material>& lit) {
+        addBox({0, -0.5f, 10}, {80, 1, 80}, lit);
+    }
+
+  private:
+    Camera* noonCam_ = nullptr;
 };
 
 TEST_F(Frame, FarGeometryTakesTheFogColourAndTheSkyShowsAboveTheHorizon) {
@@ -608,19 +621,17 @@ TEST_F(Frame, HighQualityCastsSunShadowsOfSmallObjects) {
 // A shadow starts right below its caster: the ground under a crate that floats a unit above it,
 // or half a unit, is as dark as under one high in the air (a landing aviator, a crate on legs).
 TEST_F(Frame, AShadowFallsRightBelowItsCaster) {
-    Camera* cam = underTheNoonSun();
+    underTheNoonSun();
     auto lit = std::make_shared<Material>(Material::Shader::Lit);
-    addBox({0, -0.5f, 10}, {80, 1, 80}, lit);  // the ground, its top at 0
+    addNoonGround(lit);
     renderer->setQualityLevel(2);
     for (float gap : {1.0f, 0.5f}) {
         MeshRenderer* crate = addBox({0, gap + 1, 5}, {2, 2, 2}, lit);
-        // Seen past the crate's front edge, under it.
-        const Vec3 under = cam->worldToScreenPoint({0, 0, 4.3f});
-        const Vec3 aside = cam->worldToScreenPoint({3, 0, 4.3f});
         frame();
-        EXPECT_NEAR(pixel(int(under.x), int(under.y)).x, 0.2f, 0.05f)
+        // Seen past the crate's front edge, under it.
+        EXPECT_NEAR(seen({0, 0, 4.3f}).x, 0.2f, 0.05f)
             << gap << " unit(s) below the crate only ambient light is left";
-        EXPECT_GT(pixel(int(aside.x), int(aside.y)).x, 0.9f) << "sunlit beside it";
+        EXPECT_GT(seen({3, 0, 4.3f}).x, 0.9f) << "sunlit beside it";
         crate->object().setActive(false);
     }
 }
@@ -628,42 +639,36 @@ TEST_F(Frame, AShadowFallsRightBelowItsCaster) {
 // The shadow is where its caster is in the frame being drawn, not where it was a frame ago
 // (on a software rasteriser the surfaces read a copy of the map).
 TEST_F(Frame, AShadowMovesWithItsCasterInTheSameFrame) {
-    Camera* cam = underTheNoonSun();
+    underTheNoonSun();
     auto lit = std::make_shared<Material>(Material::Shader::Lit);
-    addBox({0, -0.5f, 10}, {80, 1, 80}, lit);
+    addNoonGround(lit);
     MeshRenderer* crate = addBox({-2, 3, 5}, {2, 2, 2}, lit);
-    const Vec3 left = cam->worldToScreenPoint({-2, 0, 5});
-    const Vec3 right = cam->worldToScreenPoint({2, 0, 5});
     renderer->setQualityLevel(2);
     for (float x : {-2.0f, 2.0f, -2.0f}) {
         crate->transform().setPosition({x, 3, 5});
         frame();
-        const float l = pixel(int(left.x), int(left.y)).x;
-        const float r = pixel(int(right.x), int(right.y)).x;
-        EXPECT_NEAR(x < 0 ? l : r, 0.2f, 0.05f) << "the shadow under the crate at " << x;
-        EXPECT_GT(x < 0 ? r : l, 0.9f) << "and none where it was";
+        EXPECT_NEAR(seen({x, 0, 5}).x, 0.2f, 0.05f) << "the shadow under the crate at " << x;
+        EXPECT_GT(seen({-x, 0, 5}).x, 0.9f) << "and none where it was";
     }
 }
 
 // At High the surfaces that read the shadow map are drawn apart from the rest: every one of
 // them, opaque or see-through, must still be drawn, and see-through ones take the shadow too.
 TEST_F(Frame, EverySurfaceUnderACasterIsDrawnAtHigh) {
-    Camera* cam = underTheNoonSun();
+    underTheNoonSun();
     auto lit = std::make_shared<Material>(Material::Shader::Lit);
     auto glass = std::make_shared<Material>(Material::Shader::Lit);
     glass->transparent = true;
     glass->setColor("_Color", {1, 0, 0, 0.6f});
-    addBox({0, 3, 5}, {2, 2, 2}, lit);         // the caster, in the air
-    addBox({0, 1, 5}, {2, 0.5f, 2}, glass);    // see-through, under it
-    addBox({3, 1, 5}, {2, 0.5f, 2}, glass);    // and beside it, in the sun
-    addBox({0, -0.5f, 10}, {80, 1, 80}, lit);  // the ground
-    // Both seen with the sunlit ground behind them.
-    const Vec3 under = cam->worldToScreenPoint({0, 1.25f, 4.3f});
-    const Vec3 aside = cam->worldToScreenPoint({3, 1.25f, 4.3f});
+    addBox({0, 3, 5}, {2, 2, 2}, lit);       // the caster, in the air
+    addBox({0, 1, 5}, {2, 0.5f, 2}, glass);  // see-through, under it
+    addBox({3, 1, 5}, {2, 0.5f, 2}, glass);  // and beside it, in the sun
+    addNoonGround(lit);
     renderer->setQualityLevel(2);
     frame();
-    const Color shaded = pixel(int(under.x), int(under.y));
-    const Color sunlit = pixel(int(aside.x), int(aside.y));
+    // Both seen with the sunlit ground behind them.
+    const Color shaded = seen({0, 1.25f, 4.3f});
+    const Color sunlit = seen({3, 1.25f, 4.3f});
     EXPECT_GT(sunlit.x, sunlit.y + 0.3f) << "the glass in the sun is drawn";
     EXPECT_GT(shaded.x, shaded.y + 0.05f) << "the glass under the caster is drawn";
     EXPECT_LT(shaded.x, sunlit.x - 0.3f) << "and lies in its shadow";
